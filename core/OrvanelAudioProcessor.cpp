@@ -1,0 +1,99 @@
+#include "core/OrvanelAudioProcessor.h"
+
+std::atomic<float> OrvanelAudioProcessor::missingParameterValue { 0.0f };
+
+OrvanelAudioProcessor::OrvanelAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "OrvanelParams", createParameterLayout())
+{
+    for (size_t i = 0; i < rawGlobalValues.size(); ++i)
+        rawGlobalValues[i] = rawValueOrMissing (globalParameterIds[i]);
+
+    bindEngineParameters (engineOne, engineSuffixes[0]);
+    bindEngineParameters (engineTwo, engineSuffixes[1]);
+}
+
+OrvanelAudioProcessor::~OrvanelAudioProcessor()
+{
+    cancelPendingUpdate();
+}
+
+std::atomic<float>* OrvanelAudioProcessor::rawValueOrMissing (const juce::String& parameterId)
+{
+    if (auto* raw = parameters.getRawParameterValue (parameterId))
+        return raw;
+    return &missingParameterValue;
+}
+
+void OrvanelAudioProcessor::bindEngineParameters (ChorusEngine& engine, const juce::String& suffix)
+{
+    for (size_t i = 0; i < engineParameterBaseIds.size(); ++i)
+        engine.bindParameter ((int) i, rawValueOrMissing (engineParameterBaseIds[i] + suffix));
+}
+
+//==============================================================================
+const juce::String OrvanelAudioProcessor::getName() const { return "orvanel"; }
+
+double OrvanelAudioProcessor::getTailLengthSeconds() const { return 2.0; }
+bool OrvanelAudioProcessor::acceptsMidi() const { return false; }
+bool OrvanelAudioProcessor::producesMidi() const { return false; }
+bool OrvanelAudioProcessor::supportsMPE() const { return false; }
+bool OrvanelAudioProcessor::isMidiEffect() const { return false; }
+
+// The host's own bypass is JUCE's; bypassOn is an ordinary automatable parameter.
+juce::AudioProcessorParameter* OrvanelAudioProcessor::getBypassParameter() const { return nullptr; }
+
+juce::AudioProcessorEditor* OrvanelAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool OrvanelAudioProcessor::hasEditor() const { return true; }
+
+int OrvanelAudioProcessor::getNumPrograms() { return 1; }
+int OrvanelAudioProcessor::getCurrentProgram() { return 0; }
+void OrvanelAudioProcessor::setCurrentProgram (int) {}
+const juce::String OrvanelAudioProcessor::getProgramName (int) { return {}; }
+void OrvanelAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+//==============================================================================
+void OrvanelAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    // Slot parameters report here once modified tracking registers the processor as listener.
+}
+
+void OrvanelAudioProcessor::handleAsyncUpdate()
+{
+    setLatencySamples (0);
+}
+
+//==============================================================================
+void OrvanelAudioProcessor::setSpaceGestureActive (int engine, bool on) noexcept
+{
+    if (engine == 0 || engine == 1)
+        spaceGestureActive[(size_t) engine].store (on, std::memory_order_relaxed);
+}
+
+void OrvanelAudioProcessor::setSwirlGestureActive (int engine, bool on) noexcept
+{
+    if (engine == 0 || engine == 1)
+        swirlGestureActive[(size_t) engine].store (on, std::memory_order_relaxed);
+}
+
+bool OrvanelAudioProcessor::isSpaceGestureActive (int engine) const noexcept
+{
+    return (engine == 0 || engine == 1) && spaceGestureActive[(size_t) engine].load (std::memory_order_relaxed);
+}
+
+bool OrvanelAudioProcessor::isSwirlGestureActive (int engine) const noexcept
+{
+    return (engine == 0 || engine == 1) && swirlGestureActive[(size_t) engine].load (std::memory_order_relaxed);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new OrvanelAudioProcessor();
+}

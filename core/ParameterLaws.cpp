@@ -1,0 +1,369 @@
+#include "core/ParameterLaws.h"
+
+#include <cmath>
+
+using namespace ParameterLaws;
+
+namespace
+{
+    float clampUnit (float x) noexcept
+    {
+        return std::isfinite (x) ? juce::jlimit (0.0f, 1.0f, x) : 0.0f;
+    }
+
+    /** Whole hertz, halves away from zero. */
+    float roundHz (float hz) noexcept
+    {
+        return std::round (hz);
+    }
+
+    /** A fixed-point text that never shows a minus sign on zero ("-0.0" -> "0.0"). */
+    juce::String fixed (double value, int decimals)
+    {
+        auto text = juce::String (value, decimals);
+        if (text.startsWithChar ('-') && text.substring (1).containsOnly ("0."))
+            return text.substring (1);
+        return text;
+    }
+
+    juce::String percentText (float value, float low, float high)
+    {
+        const auto v = std::isfinite (value) ? juce::jlimit (low, high, value) : low;
+        return fixed ((double) (v * 100.0f), 1) + "%";
+    }
+
+    float percentFromText (const juce::String& text, float low, float high)
+    {
+        const auto v = parseValueText (text);
+        return std::isfinite (v) ? juce::jlimit (low, high, v / 100.0f) : low;
+    }
+}
+
+float rateNormalisedToHz (float normalised) noexcept
+{
+    const auto x = clampUnit (normalised);
+    if (x <= 0.5f)
+        return rateLowestHz * std::pow (rateLowRatio, 2.0f * x);
+    return rateMiddleHz * std::pow (rateHighRatio, 2.0f * (x - 0.5f));
+}
+
+float rateHzToNormalised (float hz) noexcept
+{
+    if (! std::isfinite (hz))
+        return 0.0f;
+
+    const auto h = juce::jlimit (rateLowestHz, rateHighestHz, hz);
+    if (h <= rateMiddleHz)
+        return 0.5f * std::log (h / rateLowestHz) / std::max (std::log (rateLowRatio), 0.000001f);
+    return 0.5f + 0.5f * std::log (h / rateMiddleHz) / std::max (std::log (rateHighRatio), 0.000001f);
+}
+
+int rateBpmIndexFromNormalised (float normalised) noexcept
+{
+    const auto x = clampUnit (normalised);
+    return juce::jlimit (0, lastRateDivision, juce::roundToInt (x * (float) lastRateDivision));
+}
+
+float normalisedFromRateBpmIndex (int index) noexcept
+{
+    if (index < 0)
+        return 0.0f;
+    if (index > lastRateDivision)
+        return 1.0f;
+    return (float) index / (float) lastRateDivision;
+}
+
+juce::StringArray getRateBpmDivisionNames()
+{
+    return { "1/64", "1/64D", "1/32T", "1/32", "1/32D", "1/16T", "1/16", "1/16D", "1/8T", "1/8",
+             "1/8D", "1/4T", "1/4", "1/4D", "1/2T", "1/2", "1/2D", "1 Bar", "2 Bars" };
+}
+
+float snapHpfFrequency (float hz) noexcept
+{
+    if (! std::isfinite (hz))
+        return hpfOff;
+
+    const auto r = roundHz (hz);
+    if (r < filterLowestHz)
+        return hpfOff;
+    return std::min (r, filterHighestHz);
+}
+
+float snapLpfFrequency (float hz) noexcept
+{
+    if (! std::isfinite (hz))
+        return filterLowestHz;
+
+    const auto r = roundHz (hz);
+    if (r > filterHighestHz)
+        return lpfOff;
+    return std::max (r, filterLowestHz);
+}
+
+juce::NormalisableRange<float> hpfRange()
+{
+    constexpr float pivot = hpfPivotHz;
+    constexpr float zone = filterOffZone;
+
+    auto toHz = [] (float, float, float proportion)
+    {
+        const auto p = clampUnit (proportion);
+        if (p <= zone)
+            return hpfOff;
+
+        const auto c = (p - zone) / (1.0f - zone);
+        if (c <= 0.5f)
+            return filterLowestHz + 2.0f * c * (pivot - filterLowestHz);
+        return (float) (pivot * std::pow ((double) (filterHighestHz / pivot), 2.0 * (double) (c - 0.5f)));
+    };
+
+    auto toProportion = [] (float, float, float hz)
+    {
+        if (! std::isfinite (hz))
+            return 0.0f;
+
+        auto a = roundHz (hz);
+        if (a < filterLowestHz)
+            return 0.0f;
+        a = std::min (a, filterHighestHz);
+
+        float result;
+        if (a <= pivot)
+            result = zone + (a - filterLowestHz) / std::max (pivot - filterLowestHz, 0.0001f) * ((1.0f - zone) * 0.5f);
+        else
+            result = zone + (1.0f - zone) * (float) (0.5 + 0.5 * std::log ((double) (a / pivot))
+                                                                / std::log ((double) (filterHighestHz / pivot)));
+        // 10 Hz sits exactly on the edge of the Off zone; keep it just inside the "on" travel
+        // so that the lowest legal frequency can be set at all.
+        return juce::jlimit (std::nextafter (zone, 1.0f), 1.0f, result);
+    };
+
+    auto snap = [] (float, float, float hz) { return snapHpfFrequency (hz); };
+
+    return { hpfOff, filterHighestHz, toHz, toProportion, snap };
+}
+
+juce::NormalisableRange<float> lpfRange()
+{
+    constexpr float pivot = lpfPivotHz;
+    constexpr float zone = filterOffZone;
+
+    auto toHz = [] (float, float, float proportion)
+    {
+        const auto p = clampUnit (proportion);
+        if (p >= 1.0f - zone)
+            return lpfOff;
+
+        const auto t = p / (1.0f - zone);
+        if (t <= 0.5f)
+            return filterLowestHz + 2.0f * t * (pivot - filterLowestHz);
+        return (float) (pivot * std::pow ((double) (filterHighestHz / pivot), 2.0 * (double) (t - 0.5f)));
+    };
+
+    auto toProportion = [] (float, float, float hz)
+    {
+        if (! std::isfinite (hz))
+            return 0.0f;
+
+        auto a = roundHz (hz);
+        if (a > filterHighestHz)
+            return 1.0f;
+        a = std::max (a, filterLowestHz);
+
+        float result;
+        if (a <= pivot)
+            result = (a - filterLowestHz) / std::max (pivot - filterLowestHz, 0.0001f) * ((1.0f - zone) * 0.5f);
+        else
+            result = (1.0f - zone) * (float) (0.5 + 0.5 * std::log ((double) (a / pivot))
+                                                     / std::log ((double) (filterHighestHz / pivot)));
+        // 20 kHz sits exactly on the edge of the Off zone; keep it just inside the "on" travel
+        // so that the highest legal frequency can be set at all.
+        return juce::jlimit (0.0f, std::nextafter (1.0f - zone, 0.0f), result);
+    };
+
+    auto snap = [] (float, float, float hz) { return snapLpfFrequency (hz); };
+
+    return { filterLowestHz, lpfOff, toHz, toProportion, snap };
+}
+
+float parseValueText (const juce::String& text)
+{
+    auto t = text.trim();
+    if (t.endsWithChar ('%'))
+        t = t.dropLastCharacters (1).trim();
+    return (float) t.getDoubleValue();
+}
+
+namespace ValueTexts
+{
+    juce::String unitPercentToText (float value)  { return percentText (value, 0.0f, 1.0f); }
+    juce::String widthPercentToText (float value) { return percentText (value, 0.0f, 2.0f); }
+    juce::String panPercentToText (float value)   { return percentText (value, -1.0f, 1.0f); }
+
+    juce::String rateHzToText (float normalised)
+    {
+        return fixed ((double) rateNormalisedToHz (normalised), 2) + " Hz";
+    }
+
+    juce::String divisionToText (float value)
+    {
+        return getRateBpmDivisionNames()[rateBpmIndexFromNormalised (value)];
+    }
+
+    juce::String spaceMsToText (float value)
+    {
+        return fixed (std::isfinite (value) ? (double) value : 0.0, 1) + " ms";
+    }
+
+    juce::String levelDbToText (float value)
+    {
+        return fixed (std::isfinite (value) ? (double) value : 0.0, 2) + " dB";
+    }
+
+    juce::String toneDbToText (float value)
+    {
+        return fixed (std::isfinite (value) ? (double) value : 0.0, 1) + " dB";
+    }
+
+    juce::String hpfHzToText (float value)
+    {
+        if (! std::isfinite (value))
+            return "Off";
+
+        const auto r = roundHz (value);
+        if (r < filterLowestHz)
+            return "Off";
+        return juce::String (juce::roundToInt (std::min (r, filterHighestHz))) + " Hz";
+    }
+
+    juce::String lpfHzToText (float value)
+    {
+        if (! std::isfinite (value))
+            return "Off";
+
+        const auto r = roundHz (value);
+        if (r > filterHighestHz)
+            return "Off";
+        return juce::String (juce::roundToInt (std::max (r, filterLowestHz))) + " Hz";
+    }
+
+    float unitPercentFromText (const juce::String& text)  { return percentFromText (text, 0.0f, 1.0f); }
+    float widthPercentFromText (const juce::String& text) { return percentFromText (text, 0.0f, 2.0f); }
+    float panPercentFromText (const juce::String& text)   { return percentFromText (text, -1.0f, 1.0f); }
+
+    bool onOffFromText (const juce::String& text)
+    {
+        return text.trim().compareIgnoreCase ("on") == 0;
+    }
+
+    bool syncModeFromText (const juce::String& text)
+    {
+        const auto t = text.trim();
+        return t.compareIgnoreCase ("bpm") == 0 || t.compareIgnoreCase ("on") == 0;
+    }
+
+    float rateHzFromText (const juce::String& text)
+    {
+        return rateHzToNormalised (parseValueText (text));
+    }
+
+    float divisionFromText (const juce::String& text)
+    {
+        auto t = text.trim();
+        if (t.compareIgnoreCase ("2 Bar") == 0)
+            t = "2 Bars";
+
+        const auto names = getRateBpmDivisionNames();
+        for (int i = 0; i < names.size(); ++i)
+            if (t.compareIgnoreCase (names[i]) == 0)
+                return normalisedFromRateBpmIndex (i);
+
+        const auto number = parseValueText (t);
+        if (! std::isfinite (number))
+            return 0.0f;
+
+        // Beyond int range the index is clamped anyway.
+        const auto index = juce::jlimit (-1.0e6f, 1.0e6f, number);
+        return normalisedFromRateBpmIndex (juce::jlimit (0, lastRateDivision, juce::roundToInt (index)));
+    }
+
+    float spaceMsFromText (const juce::String& text)
+    {
+        const auto v = parseValueText (text);
+        return std::isfinite (v) ? juce::jlimit (0.0f, 500.0f, v) : 0.0f;
+    }
+
+    float dbFromText (const juce::String& text, float lowestLegal)
+    {
+        const auto v = parseValueText (text);
+        return std::isfinite (v) ? v : lowestLegal;
+    }
+
+    float hpfHzFromText (const juce::String& text)
+    {
+        const auto t = text.trim();
+        if (t.compareIgnoreCase ("off") == 0)
+            return hpfOff;
+
+        const auto v = parseValueText (t);
+        return std::isfinite (v) ? snapHpfFrequency (v) : hpfOff;
+    }
+
+    float lpfHzFromText (const juce::String& text)
+    {
+        const auto t = text.trim();
+        if (t.compareIgnoreCase ("off") == 0)
+            return lpfOff;
+
+        const auto v = parseValueText (t);
+        return std::isfinite (v) ? snapLpfFrequency (v) : filterLowestHz;
+    }
+
+    //==========================================================================
+    namespace
+    {
+        using FloatAttributes = juce::AudioParameterFloatAttributes;
+        using BoolAttributes = juce::AudioParameterBoolAttributes;
+
+        FloatAttributes floatStyle (const juce::String& label,
+                                    juce::String (*toText) (float),
+                                    std::function<float (const juce::String&)> fromText)
+        {
+            return FloatAttributes().withLabel (label)
+                                    .withStringFromValueFunction ([toText] (float v, int) { return toText (v); })
+                                    .withValueFromStringFunction (std::move (fromText));
+        }
+    }
+
+    FloatAttributes unitPercentText()  { return floatStyle ("%", unitPercentToText, unitPercentFromText); }
+    FloatAttributes widthPercentText() { return floatStyle ("%", widthPercentToText, widthPercentFromText); }
+    FloatAttributes panPercentText()   { return floatStyle ("%", panPercentToText, panPercentFromText); }
+    FloatAttributes rateHzText()       { return floatStyle ("Hz", rateHzToText, rateHzFromText); }
+    FloatAttributes divisionText()     { return floatStyle ({}, divisionToText, divisionFromText); }
+    FloatAttributes spaceMsText()      { return floatStyle ("ms", spaceMsToText, spaceMsFromText); }
+    FloatAttributes hpfHzText()        { return floatStyle ("Hz", hpfHzToText, hpfHzFromText); }
+    FloatAttributes lpfHzText()        { return floatStyle ("Hz", lpfHzToText, lpfHzFromText); }
+
+    FloatAttributes levelDbText (float lowestLegal)
+    {
+        return floatStyle ("dB", levelDbToText, [lowestLegal] (const juce::String& t) { return dbFromText (t, lowestLegal); });
+    }
+
+    FloatAttributes toneDbText (float lowestLegal)
+    {
+        return floatStyle ("dB", toneDbToText, [lowestLegal] (const juce::String& t) { return dbFromText (t, lowestLegal); });
+    }
+
+    BoolAttributes onOffText()
+    {
+        return BoolAttributes().withStringFromValueFunction ([] (bool on, int) { return juce::String (on ? "On" : "Off"); })
+                               .withValueFromStringFunction (onOffFromText);
+    }
+
+    BoolAttributes syncModeText()
+    {
+        return BoolAttributes().withStringFromValueFunction ([] (bool on, int) { return juce::String (on ? "BPM" : "Hz"); })
+                               .withValueFromStringFunction (syncModeFromText);
+    }
+}
