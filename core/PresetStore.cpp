@@ -4,13 +4,14 @@
 #include "core/ParameterTrees.h"
 #include "core/Platform.h"
 
+#include <cstring>
+
 std::atomic<bool> shippedPresetsFailed { false };
 std::atomic<bool> embeddedPresetsInstalled { false };
 
-const char* const shippedPresetsMarkerName = ".tovrin-shipped-presets-v1.txt";
-
 namespace
 {
+    const char* const shippedPresetsMarkerName = ".tovrin-shipped-presets-v1.txt";
     const juce::String presetExtension { ".tov" };
     const juce::String cannotUseName { "This preset name can't be used. Please choose another name." };
 
@@ -29,10 +30,11 @@ namespace
     // file must not reach it.
     constexpr int maxXmlNesting = 32;
 
-    /** True when the elements of the text nest no deeper than the limit. Comments, processing
-        instructions, declarations and CDATA sections are skipped so that they cannot hide
-        structure from the count. */
-    bool isShallowXml (const juce::String& text, int limit)
+    /** True when the text is plain XML whose elements nest no deeper than the limit. Comments,
+        processing instructions and CDATA sections are skipped so that they cannot hide structure
+        from the count. Document type declarations are refused: presets never have one, and
+        JUCE would expand the entities they declare without bound. */
+    bool isPlainShallowXml (const juce::String& text, int limit)
     {
         auto p = text.getCharPointer();
         int depth = 0;
@@ -62,7 +64,7 @@ namespace
             if (p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0)         { skipPast ("-->"); continue; }
             if (p.compareUpTo (juce::CharPointer_ASCII ("<![CDATA["), 9) == 0)    { skipPast ("]]>"); continue; }
             if (p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)           { skipPast ("?>"); continue; }
-            if (p.compareUpTo (juce::CharPointer_ASCII ("<!"), 2) == 0)           { skipPast (">"); continue; }
+            if (p.compareUpTo (juce::CharPointer_ASCII ("<!"), 2) == 0)           return false;
 
             if (p.compareUpTo (juce::CharPointer_ASCII ("</"), 2) == 0)
             {
@@ -298,7 +300,7 @@ bool PresetStore::loadPresetFile (const juce::File& file)
 
     const auto text = file.loadFileAsString();
 
-    if (! isShallowXml (text, maxXmlNesting))
+    if (! isPlainShallowXml (text, maxXmlNesting))
         return false;
 
     const auto xml = juce::XmlDocument::parse (text);

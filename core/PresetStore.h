@@ -125,9 +125,6 @@ void syncShippedPresets (const juce::File& rootFolder, const std::vector<Shipped
     afterwards holds exactly that many bytes. */
 bool writeFileAtomically (const juce::File& target, const void* data, size_t numBytes);
 
-/** The name of the marker file in the preset root. */
-extern const char* const shippedPresetsMarkerName;
-
 /** Checks a typed preset name: true with the cleaned name, or false with the reason. */
 bool sanitisePresetName (const juce::String& name, juce::String& cleanName, juce::String& error);
 

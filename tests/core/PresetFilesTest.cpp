@@ -141,6 +141,8 @@ TEST_F (PresetLoading, RefusesWhatIsNotAPreset)
         { "Empty", "" },
         { "Truncated", "<OrvanelParams><PARAM id=\"mix\" value=\"0.9\"" },
         { "Deep", "<OrvanelParams>" + open (5000) + "<PARAM id=\"mix\" value=\"0.9\"/>" },
+        { "Entities", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+                      "<OrvanelParams><PARAM id=\"mix\" value=\"0.9\" note=\"&b;\"/></OrvanelParams>" },
         { "Deep Hidden", "<OrvanelParams><!-- </a></a></a></a> -->" + open (35) + close (35)
                              + "<PARAM id=\"mix\" value=\"0.9\"/></OrvanelParams>" },
     };
