@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-// Stand-ins for the stages behind the engines until the global tone stages, the output
+// Provisional stand-ins for the stages behind the engines until the global tone stages, the output
 // limiter and the meters are built: the wet signal goes straight to the dry/wet mix, nothing is
 // limited and no meter values are published. This file goes away as a whole when they land.
 
