@@ -28,6 +28,7 @@ void OrvanelAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerB
 
     bypassGain.reset ((double) sampleRate, 0.02);
     bypassGain.setCurrentAndTargetValue (isOn (rawGlobalValues[bypassOnValue]) ? 0.0f : 1.0f);
+    // The limiter's smoothers get their ramps here.
 
     const auto channels = std::clamp (getTotalNumOutputChannels(), 1, 2);
     maxBlockSize = std::max (1, samplesPerBlock);
@@ -38,16 +39,20 @@ void OrvanelAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerB
     prepareDsp (sampleRate, maxBlockSize, channels);
     applyLfoRateSync();
     setLatencySamples (0);
+    // The limiter takes its mode from the parameter here.
 }
 
 void OrvanelAudioProcessor::prepareDsp (float rate, int preparedBlockSize, int channels)
 {
     juce::ignoreUnused (channels);
 
+    // The order matters where stages draw from the shared generator.
     hostBpm = 120.0;
     lfoSmoothingCoefficients = EngineSetup::makeLfoSmoothingCoefficients (rate);
+    // The side-synthesis envelope coefficients are computed here.
     coreMaxDelaySamples = std::max (1, (int) std::ceil (0.55 * (double) rate));
     vintageMaxDelaySamples = std::max (1, (int) std::ceil (0.05 * (double) rate));
+    // The vintage delay lines and the vintage modulation phase are prepared here.
 
     const auto setup = makeEngineSetup();
     engineOne.prepare (setup, 0);
@@ -75,6 +80,8 @@ void OrvanelAudioProcessor::prepareDsp (float rate, int preparedBlockSize, int c
         }
     }
 
+    // The global stages' filters, state-variable filters and smoothers are prepared here.
+
     outputLevelDb.reset ((double) rate, 0.02);
     outputLevelDb.setCurrentAndTargetValue (rawGlobalValues[levelValue]->load (std::memory_order_relaxed));
     juce::ignoreUnused (preparedBlockSize);
@@ -94,6 +101,8 @@ EngineSetup OrvanelAudioProcessor::makeEngineSetup() noexcept
 
 void OrvanelAudioProcessor::reset()
 {
+    // The limiter's gain returns to unity here.
+
     for (auto& filter : outputHighPass)
         filter.reset();
 
@@ -116,6 +125,8 @@ void OrvanelAudioProcessor::resetDsp() noexcept
     const auto setup = makeEngineSetup();
     engineOne.reset (setup);
     engineTwo.reset (setup);
+
+    // The global stages' states are cleared here.
 }
 
 void OrvanelAudioProcessor::releaseResources()
