@@ -11,6 +11,10 @@ namespace
 
     juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height)
     {
+        // A font that failed to load leaves text in the default font rather than crashing.
+        if (typeface == nullptr)
+            return juce::Font (height);
+
         // Built from the typeface itself, the font always renders in it, whatever the
         // look-and-feel in charge.
         return juce::Font (typeface).withHeight (height);

@@ -199,6 +199,19 @@ TEST (BarButton, MenuHoverLockKeepsTheHighlightOnExit)
     EXPECT_EQ (button.getHover(), 0.0f);
 }
 
+TEST (BarButton, HidingAHoveredButtonDropsItsHighlight)
+{
+    UiClock::ManualClock clock (0);
+    BarButton button ("x", juce::Font (14.0f));
+    button.setVisible (true);
+    button.mouseEnter (testmouse::at (button, testmouse::noButton()));
+    stepTo (clock, 100, 0);
+
+    button.setVisible (false);
+    EXPECT_EQ (button.getHover(), 0.0f);
+    EXPECT_FALSE (TovUiTicker::getInstance().isRegistered (&button));
+}
+
 TEST (BarButton, AnimateHoverClampsItsTarget)
 {
     UiClock::ManualClock clock (0);
