@@ -76,7 +76,9 @@ juce::Typeface::Ptr typefaceForFont (const juce::Font& font)
 
     if (name.contains ("montserrat"))
     {
-        if (name.contains ("light"))
+        // JUCE 7 names the embedded light face "Montserrat" with the style "Light", so a font
+        // asking for that style is light too.
+        if (name.contains ("light") || font.getTypefaceStyle().toLowerCase().contains ("light"))
             return getMontserratLightTypeface();
 
         return font.isBold() ? getMontserratBoldTypeface() : getMontserratMediumTypeface();

@@ -23,7 +23,7 @@ juce::Font montserratBoldFontStrict (float height);
 juce::Font montserratMediumFontStrict (float height);
 
 /** The embedded typeface for a font that names none: any name containing "montserrat" maps to
-    Light (name contains "light"), Bold (bold flag) or Medium; any name containing "jost" to
+    Light (name or style contains "light"), Bold (bold flag) or Medium; any name containing "jost" to
     Jost Black; everything else, the default sans-serif font included, to Montserrat Medium.
     Case is ignored. */
 juce::Typeface::Ptr typefaceForFont (const juce::Font& font);

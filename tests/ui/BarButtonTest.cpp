@@ -114,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P (BothButtonClasses, RightPress, ::testing::Values (
     RightPressCase { false, true, false, false }, RightPressCase { false, true, true, true },
     RightPressCase { false, false, true, false }, RightPressCase { false, false, false, true },
     RightPressCase { true, true, true, false }, RightPressCase { true, true, true, true },
-    RightPressCase { true, false, false, true }));
+    RightPressCase { true, false, false, true }),
+    [] (const ::testing::TestParamInfo<RightPressCase>& info)
+    {
+        const auto& c = info.param;
+        return std::string (c.animatedButton ? "Animated" : "Bar") + (c.withCallback ? "WithCallback" : "NoCallback")
+             + (c.toggleable ? "Toggle" : "Plain") + (c.dragBeforeRelease ? "Dragged" : "Still");
+    });
 
 TEST (BarButton, RightPressHighlightsTheButton)
 {

@@ -91,6 +91,10 @@ TEST (Typefaces, RuleMapsEveryNameToAnEmbeddedFace)
         EXPECT_EQ (orvanel.getTypefaceForFont (font).get(), r.face) << r.name;
         EXPECT_EQ (global.getTypefaceForFont (font).get(), r.face) << r.name;
     }
+
+    // The embedded light face calls itself family "Montserrat", style "Light".
+    EXPECT_EQ (typefaceForFont (juce::Font ("Montserrat", "Light", 14.0f)).get(), f.light);
+    EXPECT_EQ (typefaceForFont (juce::Font ("Jost", "Light", 14.0f)).get(), f.jost);
 }
 
 TEST (Typefaces, DefaultLookAndFeelDrawsPlainLabelsInMontserratMedium)
