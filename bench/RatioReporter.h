@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 /** Prints the usual table, then each case against the JUCE chorus at the same block size. */
 class RatioReporter : public benchmark::ConsoleReporter
@@ -21,8 +22,13 @@ public:
                 continue;
 
             const auto found = run.counters.find ("ns_per_stereo_sample");
-            if (found != run.counters.end())
-                nsPerSample[run.benchmark_name()] = found->second.value * 1.0e9;
+            if (found == run.counters.end())
+                continue;
+
+            if (nsPerSample.count (run.benchmark_name()) == 0)
+                order.push_back (run.benchmark_name());
+
+            nsPerSample[run.benchmark_name()] = found->second.value * 1.0e9;
         }
     }
 
@@ -35,8 +41,9 @@ public:
 
         std::cout << "\nns per stereo sample at 48 kHz, and the ratio to juce::dsp::Chorus at the same block size\n";
 
-        for (const auto& [name, ns] : nsPerSample)
+        for (const auto& name : order)
         {
+            const auto ns = nsPerSample[name];
             const auto slash = name.find ('/');
             const auto baseline = nsPerSample.find ("juceChorusBaseline" + (slash == std::string::npos ? std::string() : name.substr (slash)));
             std::printf ("  %-32s %8.2f ns", name.c_str(), ns);
@@ -50,4 +57,5 @@ public:
 
 private:
     std::map<std::string, double> nsPerSample;
+    std::vector<std::string> order;
 };
