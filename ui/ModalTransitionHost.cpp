@@ -1,11 +1,12 @@
 #include "ui/ModalTransitionHost.h"
 
+#include "ui/UiClock.h"
+
 namespace tovrin::ui
 {
 
 ModalTransitionHost::ModalTransitionHost (juce::Component* contentToOwn)
-    : content (contentToOwn),
-      clock ([] { return juce::Time::getMillisecondCounterHiRes(); })
+    : content (contentToOwn)
 {
     setOpaque (false);
     setMouseClickGrabsKeyboardFocus (false);
@@ -30,15 +31,9 @@ ModalTransitionHost::~ModalTransitionHost()
     content.reset();
 }
 
-void ModalTransitionHost::setClock (Clock newClock)
+double ModalTransitionHost::now()
 {
-    if (newClock != nullptr)
-        clock = std::move (newClock);
-}
-
-double ModalTransitionHost::now() const
-{
-    return clock();
+    return UiClock::highResolutionMs();
 }
 
 void ModalTransitionHost::fadeIn()

@@ -16,10 +16,6 @@ class ModalTransitionHost : public juce::Component,
                             public juce::Timer
 {
 public:
-    /** Milliseconds on a high-resolution clock; replaceable so that fades can be tested without
-        waiting. */
-    using Clock = std::function<double()>;
-
     static constexpr double fadeDurationMs = 250.0;
     static constexpr int timerIntervalMs = 16;
     /** A full backdrop darkens by this much: black at alpha 140. */
@@ -40,15 +36,14 @@ public:
     void paint (juce::Graphics&) override;
     void timerCallback() override;
 
-    void setClock (Clock newClock);
-
     juce::Component* getContent() const noexcept        { return content.get(); }
     bool isClosing() const noexcept                      { return closing; }
     bool paintsBackdrop() const noexcept                 { return ownsBackdrop; }
     float getBackdropLevel() const noexcept              { return backdropLevel; }
 
 private:
-    double now() const;
+    /** High-resolution milliseconds from the interface clock, which tests can stop and step. */
+    static double now();
     static float smoothstep (float t) noexcept           { return t * t * (3.0f - 2.0f * t); }
 
     std::unique_ptr<juce::Component> content;
@@ -59,7 +54,6 @@ private:
     float backdropLevel = 0.0f;
     bool closing = false;
     bool ownsBackdrop = true;
-    Clock clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModalTransitionHost)
 };

@@ -1,6 +1,6 @@
 #include "ui/ModalMessageLabel.h"
 
-#include "TransitionTestSupport.h"
+#include "MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ protected:
     void wheel (float deltaY, bool smooth)
     {
         juce::MouseWheelDetails details { 0.0f, deltaY, false, smooth, false };
-        label.mouseWheelMove (dialogtest::makeMouseEvent (label, { 10.0f, 10.0f }), details);
+        label.mouseWheelMove (testmouse::event (label, { 10.0f, 10.0f }, testmouse::noButton()), details);
     }
 
     /** Rows (top, bottom exclusive) and rightmost column that the painted text covers. */

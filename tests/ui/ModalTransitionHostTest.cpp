@@ -1,6 +1,6 @@
 #include "ui/ModalTransitionHost.h"
 
-#include "TransitionTestSupport.h"
+#include "ui/UiClock.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ protected:
     {
         hosts.push_back (std::make_unique<ModalTransitionHost> (content != nullptr ? content : new juce::Component()));
         auto& host = *hosts.back();
-        host.setClock (clock.source());
         parent.addAndMakeVisible (host);
         host.setBounds (parent.getLocalBounds());
         return host;
@@ -72,7 +71,7 @@ protected:
     }
 
     juce::Component parent;
-    dialogtest::ManualClock clock;
+    tovrin::ui::UiClock::ManualClock clock;
     std::vector<std::unique_ptr<ModalTransitionHost>> hosts;
 };
 
@@ -117,7 +116,7 @@ TEST_F (ModalTransitionHostTest, FadeInFollowsSmoothstepOnTheInjectedClock)
     // s(0.5) = 0.5; the alpha is stored as a byte.
     for (auto step : { Step { 0.0, 0.0f, 0.0f }, Step { 125.0, 128.0f / 255.0f, 0.5f }, Step { 250.0, 1.0f, 1.0f } })
     {
-        *clock.ms = 1000.0 + step.atMs;
+        clock.set (1000.0 + step.atMs);
         host.timerCallback();
         EXPECT_FLOAT_EQ (content->getAlpha(), step.alpha) << step.atMs;
         EXPECT_FLOAT_EQ (host.getBackdropLevel(), step.backdrop) << step.atMs;
@@ -138,14 +137,14 @@ TEST_F (ModalTransitionHostTest, FadeOutStartsFromTheCurrentAlphaAndCallsTheComp
     EXPECT_TRUE (host.isClosing());
     EXPECT_FALSE (content->isEnabled());
 
-    const auto startMs = *clock.ms;
-    *clock.ms = startMs + 125.0;
+    const auto startMs = clock.now();
+    clock.set (startMs + 125.0);
     host.timerCallback();
     EXPECT_NEAR (content->getAlpha(), 0.25f, 1.0f / 255.0f);
     EXPECT_NEAR (host.getBackdropLevel(), 0.25f, 1.0e-3f);
     EXPECT_EQ (calls, 0);
 
-    *clock.ms = startMs + 250.0;
+    clock.set (startMs + 250.0);
     host.timerCallback();
     EXPECT_EQ (content->getAlpha(), 0.0f);
     EXPECT_EQ (host.getBackdropLevel(), 0.0f);
@@ -199,7 +198,6 @@ TEST_F (ModalTransitionHostTest, DestructionDeletesTheContentWithoutCallingThePe
     int calls = 0;
     {
         ModalTransitionHost host (new TrackedContent (contentDeleted));
-        host.setClock (clock.source());
         host.fadeOut ([&calls] { ++calls; });
     }
     EXPECT_TRUE (contentDeleted);
@@ -296,7 +294,7 @@ TEST_F (ModalTransitionHostTest, BackdropPaintsBlackAtFiftyFivePercentOfItsLevel
 
     for (auto c : { Case { 0.0, 0 }, Case { 125.0, 70 }, Case { 250.0, 140 } })
     {
-        *clock.ms = 1000.0 + c.ms;
+        clock.set (1000.0 + c.ms);
         host.timerCallback();
         EXPECT_EQ (backdropAlphaPainted (host), c.alpha) << c.ms;
     }
