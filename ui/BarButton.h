@@ -41,6 +41,7 @@ public:
     void fadeOutHover();
 
     float getHover() const noexcept                { return hover.getValue(); }
+    float getHoverTarget() const noexcept          { return hover.getTarget(); }
     bool isHoverAnimating() const noexcept         { return hover.isRunning(); }
     bool isSelected() const noexcept               { return selected; }
     const CornerStyle& getCornerStyle() const noexcept { return corners; }
