@@ -114,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P (BothButtonClasses, RightPress, ::testing::Values (
     RightPressCase { false, true, false, false }, RightPressCase { false, true, true, true },
     RightPressCase { false, false, true, false }, RightPressCase { false, false, false, true },
     RightPressCase { true, true, true, false }, RightPressCase { true, true, true, true },
-    RightPressCase { true, false, false, true }));
+    RightPressCase { true, false, false, true }),
+    [] (const ::testing::TestParamInfo<RightPressCase>& info)
+    {
+        const auto& c = info.param;
+        return std::string (c.animatedButton ? "Animated" : "Bar") + (c.withCallback ? "WithCallback" : "NoCallback")
+             + (c.toggleable ? "Toggle" : "Plain") + (c.dragBeforeRelease ? "Dragged" : "Still");
+    });
 
 TEST (BarButton, RightPressHighlightsTheButton)
 {
@@ -197,6 +203,19 @@ TEST (BarButton, MenuHoverLockKeepsTheHighlightOnExit)
     button.fadeOutHover();
     stepTo (clock, 850, 0);
     EXPECT_EQ (button.getHover(), 0.0f);
+}
+
+TEST (BarButton, HidingAHoveredButtonDropsItsHighlight)
+{
+    UiClock::ManualClock clock (0);
+    BarButton button ("x", juce::Font (14.0f));
+    button.setVisible (true);
+    button.mouseEnter (testmouse::at (button, testmouse::noButton()));
+    stepTo (clock, 100, 0);
+
+    button.setVisible (false);
+    EXPECT_EQ (button.getHover(), 0.0f);
+    EXPECT_FALSE (TovUiTicker::getInstance().isRegistered (&button));
 }
 
 TEST (BarButton, AnimateHoverClampsItsTarget)
