@@ -1,6 +1,7 @@
 #include "ui/ModalMessageLabel.h"
 
 #include "MouseEvents.h"
+#include "ui/Typefaces.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
     {
         parent.setSize (600, 400);
         parent.addAndMakeVisible (label);
-        label.setFont (juce::Font (15.0f));
+        label.setFont (montserratMediumFontStrict (15.0f));
         label.setColour (juce::Label::textColourId, juce::Colours::white);
     }
 
@@ -100,7 +101,7 @@ TEST_F (ModalMessageLabelTest, TextHeightIsTheLaidOutHeightRoundedUpPlusFour)
 {
     label.setText (shortText, juce::dontSendNotification);
     const auto oneLine = label.getTextHeightForWidth (400);
-    EXPECT_EQ (oneLine, (int) std::ceil (juce::Font (15.0f).getHeight()) + 4);
+    EXPECT_EQ (oneLine, (int) std::ceil (montserratMediumFontStrict (15.0f).getHeight()) + 4);
 
     // A wider label never needs more height; a narrow one wraps onto more lines.
     EXPECT_EQ (label.getTextHeightForWidth (600), oneLine);
