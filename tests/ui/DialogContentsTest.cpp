@@ -1,5 +1,6 @@
 #include "ui/DialogContents.h"
 #include "ui/Typefaces.h"
+#include "ui/UiClock.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,26 @@ TEST (ConfirmContent, TextStylesFollowTheDialogLook)
 
     EXPECT_FALSE (content.isOpaque());
     EXPECT_TRUE (content.confirmsOnReturn());
+}
+
+TEST (ConfirmContent, EveryDialogButtonIsAFilledBarThatHoversPink)
+{
+    tovrin::ui::UiClock::ManualClock clock;
+    ConfirmContent confirm ("t", oneLine, "Yes", "No");
+    PresetNameContent name ("t", "m", "x");
+
+    for (auto* button : { &confirm.confirmButton, &confirm.cancelButton, &name.confirmButton, &name.cancelButton })
+    {
+        EXPECT_EQ (button->getCurrentFillColour(), juce::Colour (0xff2d2d2d)) << button->getButtonText();
+        EXPECT_EQ (button->getCurrentTextColour(), juce::Colours::white) << button->getButtonText();
+        EXPECT_FLOAT_EQ (button->getCornerStyle().radius, 12.0f);
+
+        button->animateHoverTo (1.0f);
+        clock.advance (250.0);
+        button->tick();
+        EXPECT_EQ (button->getCurrentFillColour(), juce::Colour (0xffd368ac)) << button->getButtonText();
+        EXPECT_FLOAT_EQ (button->getFont().getHeight(), 15.0f);
+    }
 }
 
 TEST (ConfirmContent, LayoutNeverGoesNegativeInATinyArea)
