@@ -258,6 +258,22 @@ TEST_F (DialogLaunchersTest, NothingIsShownWithoutAnOwnerOrAContent)
     EXPECT_EQ (results, 0);
 }
 
+TEST_F (DialogLaunchersTest, AnOwnerThatDropsTheHostLeavesNothingBehind)
+{
+    struct RefusingOwner : juce::Component, DialogOwner
+    {
+        juce::Component* pushModalDialog (std::unique_ptr<juce::Component>) override { return nullptr; }
+        void popModalDialog (juce::Component*) override { ADD_FAILURE() << "nothing was pushed"; }
+    };
+
+    RefusingOwner refusing;
+    int results = 0;
+    showConfirmDialog (&refusing, "t", "m", "OK", "", [&results] (int) { ++results; });
+    showPresetNameDialog (&refusing, "t", "m", "x", [&results] (int, const juce::String&) { ++results; });
+    EXPECT_EQ (refusing.getNumChildComponents(), 0);
+    EXPECT_EQ (results, 0);
+}
+
 TEST_F (DialogLaunchersTest, EmptyCallbacksAreAllowed)
 {
     showConfirmDialog (owner.get(), "t", "m", "OK", "", {});
