@@ -95,8 +95,8 @@ void ColourStage::reset() noexcept
 void ColourStage::setTargets (float react, float rateHz, bool isStereo) noexcept
 {
     const float d = juce::jlimit (0.0f, 1.0f, react);
-    const float m = smoothstep ((d - 0.32f) / 0.48f);
-    const float l = smoothstep ((d - 0.7f) * 4.0f);
+    const float m = DspMath::smoothstep ((d - 0.32f) / 0.48f);
+    const float l = DspMath::smoothstep ((d - 0.7f) * 4.0f);
     stereoFlag = isStereo;
 
     rate.setTargetValue (juce::jlimit (0.01f, 5.0f, juce::jlimit (0.01f, 5.0f, rateHz) * 0.42f + 0.12f + 0.22f * m + 0.1f * l));
@@ -203,8 +203,8 @@ ColourStage::Output ColourStage::process (float xL, float xR) noexcept
     if (dr > 0.0001f)
     {
         const float a = 1.0f + 2.8f * dr;
-        outL = sanitise (outL + 0.42f * dr * (padeTanh (a * outL) / a - outL), 0.0f);
-        outR = sanitise (outR + 0.42f * dr * (padeTanh (a * outR) / a - outR), 0.0f);
+        outL = sanitise (outL + 0.42f * dr * (DspMath::padeTanh (a * outL) / a - outL), 0.0f);
+        outR = sanitise (outR + 0.42f * dr * (DspMath::padeTanh (a * outR) / a - outR), 0.0f);
     }
 
     return { outL, outR };

@@ -2,6 +2,7 @@
 
 #include "core/ParameterLaws.h"
 #include "engine/DspMath.h"
+#include "engine/PreciseTanh.h"
 
 #include <cmath>
 
@@ -215,7 +216,7 @@ float ToneStages::vintageChannel (float x, VintageLine& line, float tap1, float 
     const float tw = a * juce::jlimit (0.0f, 0.75f, 0.3f + 0.45f * o);
     const float e = x + (0.1f * tv * r1 + 0.06f * tv * r2) * tw;
     const float big = e + (m - e) * tx;
-    const float coloured = highShelf.processSample (lowShelf.processSample (std::tanh (1.5f * big)));
+    const float coloured = highShelf.processSample (lowShelf.processSample (preciseTanh (1.5f * big)));
     return big + (coloured * makeUp - big) * a;
 }
 
@@ -238,7 +239,7 @@ void ToneStages::process (float* L, float* R, int n, float largestVosk, float de
     const float K = 0.25f * largestVosk + 0.45f * halfDepth;
     const bool vintageRamping = vintageAmount.isSmoothing();
     const float blockMakeUp = std::pow (10.0f, -2.0f * vintageAmount.getCurrentValue() / 20.0f);
-    const float tapJ = smoothstep (juce::jlimit (0.0f, 1.0f, J));
+    const float tapJ = DspMath::smoothstep (juce::jlimit (0.0f, 1.0f, J));
     const float taps[4] = { vintageRead (3.7f), vintageRead (7.9f), vintageRead (4.4f), vintageRead (8.6f) };
 
     // Filter cut-offs: once per block unless the cut-off is sweeping.
@@ -315,7 +316,7 @@ void ToneStages::process (float* L, float* R, int n, float largestVosk, float de
             sideAllpassState = 0.5f * y + mid;
 
             const float sign = synthSideSign.getNextValue();
-            const float s = sideEnvelope != 0.0f ? std::tanh (2.0f * y) * sign * sideEnvelope + side : side;
+            const float s = sideEnvelope != 0.0f ? preciseTanh (2.0f * y) * sign * sideEnvelope + side : side;
             l = mid + s;
             r = mid - s;
 
@@ -384,9 +385,9 @@ void ToneStages::process (float* L, float* R, int n, float largestVosk, float de
                 saturationRefreshCounter = (saturationRefreshCounter + 1) % 16;
 
                 const float drive = 1.0f + 10.0f * s;
-                l = l + (std::tanh (saturationPeak[0].processSample (l) * drive) - l) * s;
+                l = l + (preciseTanh (saturationPeak[0].processSample (l) * drive) - l) * s;
                 if (stereo)
-                    r = r + (std::tanh (saturationPeak[1].processSample (r) * drive) - r) * s;
+                    r = r + (preciseTanh (saturationPeak[1].processSample (r) * drive) - r) * s;
             }
 
             l *= lastSatGain;

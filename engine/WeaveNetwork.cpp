@@ -1,6 +1,7 @@
 #include "engine/WeaveNetwork.h"
 
 #include "engine/DspMath.h"
+#include "engine/PreciseTanh.h"
 
 #include <cmath>
 
@@ -47,11 +48,9 @@ int lineLength (double reachMs, double sampleRate, int fullLength) noexcept
     return juce::jmin (fullLength, (int) std::ceil (reachMs * sampleRate / 1000.0) + interpolationMargin);
 }
 
-void prepareLine (WeaveNetwork::Line& line, int length, double sampleRate)
+void prepareLine (WeaveNetwork::Line& line, int length, double)
 {
     line.setMaximumDelayInSamples (juce::jmax (1, length));
-    line.prepare ({ sampleRate, 1, 1 });
-    line.reset();
 }
 } // namespace
 
@@ -64,7 +63,7 @@ WeaveNetwork::Spread WeaveNetwork::weaveVoiceSpread (int k, float amount) noexce
 {
     const float d = 2.0f * (float) k / 9.0f - 1.0f;
     const float ad = std::abs (d);
-    const float cents = smoothstep (amount) * 24.0f * d;
+    const float cents = DspMath::smoothstep (amount) * 24.0f * d;
 
     if (ad < 0.001f)
         return { cents, 1.0f };
@@ -219,9 +218,9 @@ void WeaveNetwork::reset() noexcept
 void WeaveNetwork::setBlockTargets (float slowReact, float colourRateHz, bool stereo) noexcept
 {
     const float r = juce::jlimit (0.0f, 1.0f, slowReact);
-    const float a = smoothstep ((r - 0.1f) / 0.35f);
-    const float b = smoothstep ((r - 0.4f) / 0.35f);
-    const float c = smoothstep ((r - 0.72f) / 0.28f);
+    const float a = DspMath::smoothstep ((r - 0.1f) / 0.35f);
+    const float b = DspMath::smoothstep ((r - 0.4f) / 0.35f);
+    const float c = DspMath::smoothstep ((r - 0.72f) / 0.28f);
 
     allpassMix.setTargetValue (b * (0.46f + 0.28f * c));
     driveBlend.setTargetValue (0.12f * a + 0.26f * c);
@@ -232,8 +231,8 @@ void WeaveNetwork::setBlockTargets (float slowReact, float colourRateHz, bool st
 
 void WeaveNetwork::initialiseVoices (float r, float spaceF) noexcept
 {
-    const float a = smoothstep ((r - 0.1f) / 0.35f);
-    const float b = smoothstep ((r - 0.4f) / 0.35f);
+    const float a = DspMath::smoothstep ((r - 0.1f) / 0.35f);
+    const float b = DspMath::smoothstep ((r - 0.4f) / 0.35f);
     const float msToSamples = fs / 1000.0f;
     const float maxRead = (float) juce::jmax (1, maxDelay - 1);
     auto toSamples = [&] (float ms) { return juce::jlimit (1.0f, maxRead, ms * msToSamples); };
@@ -302,7 +301,7 @@ void WeaveNetwork::beginBlock (float slowReact, float fastReact, bool fastReactR
     float energy = 0.0f;
     for (int k = 0; k < numShortVoices; ++k)
     {
-        const float s = smoothstep ((r - weaveThresholds[(size_t) k]) / 0.1f);
+        const float s = DspMath::smoothstep ((r - weaveThresholds[(size_t) k]) / 0.1f);
         shortWeaveVoices[(size_t) k].voiceGain.setTargetValue (active ? s : 0.0f);
         const float spread = weaveVoiceSpread (k, 0.0f).gain;
         energy += spread * spread * s * s;
@@ -311,7 +310,7 @@ void WeaveNetwork::beginBlock (float slowReact, float fastReact, bool fastReactR
 
     for (int j = 0; j < numLongVoices; ++j)
     {
-        const float s = smoothstep ((r - (0.26f + 0.095f * (float) j)) / 0.16f);
+        const float s = DspMath::smoothstep ((r - (0.26f + 0.095f * (float) j)) / 0.16f);
         longWeaveVoices[(size_t) j].voiceGain.setTargetValue (active ? s : 0.0f);
     }
 
@@ -322,9 +321,9 @@ void WeaveNetwork::beginBlock (float slowReact, float fastReact, bool fastReactR
 float WeaveNetwork::allpass (int index, float x, float delay, float gain) noexcept
 {
     auto& line = weaveAllpasses[(size_t) index];
-    const float d = line.popSample (0, delay, true);
+    const float d = line.popSample (delay, true);
     const float y = d - gain * x;
-    line.pushSample (0, x + gain * y);
+    line.pushSample (x + gain * y);
     return y;
 }
 
@@ -363,19 +362,19 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
 
         if (v.baseCrossfadeLeft <= 0)
         {
-            outA = v.delayA.popSample (0, tL, true);
-            outB = v.delayB.popSample (0, tR, true);
+            outA = v.delayA.popSample (tL, true);
+            outB = v.delayB.popSample (tR, true);
             return;
         }
 
         const float x = juce::jlimit (0.0f, 1.0f, 1.0f - (float) v.baseCrossfadeLeft / (float) v.baseCrossfadeLength);
-        const float phi = smoothstep (x) * juce::MathConstants<float>::halfPi;
+        const float phi = DspMath::smoothstep (x) * juce::MathConstants<float>::halfPi;
         const float sn = std::sin (phi), cs = std::cos (phi);
 
-        const float oldA = v.delayA.popSample (0, tL, false);
-        const float oldB = v.delayB.popSample (0, tR, false);
-        const float newA = v.delayA.popSample (0, clampRead (modL + v.nextBaseLeft), true);
-        const float newB = v.delayB.popSample (0, clampRead (modR + v.nextBaseRight), true);
+        const float oldA = v.delayA.popSample (tL, false);
+        const float oldB = v.delayB.popSample (tR, false);
+        const float newA = v.delayA.popSample (clampRead (modL + v.nextBaseLeft), true);
+        const float newB = v.delayB.popSample (clampRead (modR + v.nextBaseRight), true);
         outA = newA * sn + oldA * cs;
         outB = newB * sn + oldB * cs;
 
@@ -408,9 +407,9 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         const float xL = left[i], xR = right[i];
         const float rF = fastReact[i], rS = slowReact[i];
         const float e = juce::jlimit (0.0f, 1.0f, rS / 0.15f);
-        const float sA = smoothstep ((rS - 0.1f) / 0.35f);
-        const float sB = smoothstep ((rS - 0.4f) / 0.35f);
-        const float sC = smoothstep ((rS - 0.72f) / 0.28f);
+        const float sA = DspMath::smoothstep ((rS - 0.1f) / 0.35f);
+        const float sB = DspMath::smoothstep ((rS - 0.4f) / 0.35f);
+        const float sC = DspMath::smoothstep ((rS - 0.72f) / 0.28f);
         const float fade = weaveFade.getNextValue();
         const float norm = weaveNormaliser.getNextValue();
 
@@ -422,13 +421,13 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         const float qB = std::sin (twoPi * weaveLfoPhaseB);
 
         const float by = juce::jlimit (0.0f, 1.0f, (1.0f + 0.25f * sA + 0.65f * sC) * detuneValue);
-        const float spreadAmount = smoothstep (by);
+        const float spreadAmount = DspMath::smoothstep (by);
 
         // Short voices.
         float shortL = 0.0f, shortR = 0.0f;
         {
             const float panSwing = 0.045f + 0.105f * sC;
-            const float w = 0.58f + 0.28f * smoothstep (e);
+            const float w = 0.58f + 0.28f * DspMath::smoothstep (e);
             const float mix = 0.65f * sB + 0.35f * sA;
 
             for (int k = 0; k < numShortVoices; ++k)
@@ -449,7 +448,7 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
                 wrapPhase (v.phaseA);
                 v.phaseB += (addB + v.rateB) * invFs;
                 wrapPhase (v.phaseB);
-                const float m = std::tanh ((0.72f * std::sin (twoPi * v.phaseA) + 0.28f * std::sin (twoPi * v.phaseB))
+                const float m = preciseTanh ((0.72f * std::sin (twoPi * v.phaseA) + 0.28f * std::sin (twoPi * v.phaseB))
                                            * (1.0f + 0.4f * sC));
 
                 const float md = (0.45f + 0.95f * mz) * depthFactor * msToSamples;
@@ -466,8 +465,8 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
                 readVoice (v, modL, modR, outA, outB);
 
                 const float cross = 0.08f + 0.08f * std::abs (p) + 0.07f * sB;
-                v.delayA.pushSample (0, (1.0f - cross) * xL + cross * xR);
-                v.delayB.pushSample (0, (1.0f - cross) * xR + cross * xL);
+                v.delayA.pushSample ((1.0f - cross) * xL + cross * xR);
+                v.delayB.pushSample ((1.0f - cross) * xR + cross * xL);
 
                 const float gl = std::sqrt ((1.0f - w * p) / 2.0f);
                 const float gr = std::sqrt ((1.0f + w * p) / 2.0f);
@@ -510,8 +509,8 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
                 readVoice (v, modScaleL * h, modScaleR * h, outA, outB);
 
                 const float cross = 0.1f + 0.02f * fj + 0.045f * sB;
-                v.delayA.pushSample (0, (1.0f - cross) * xL + cross * xR + weaveFeedbackLeft * fb);
-                v.delayB.pushSample (0, (1.0f - cross) * xR + cross * xL + weaveFeedbackRight * fb);
+                v.delayA.pushSample ((1.0f - cross) * xL + cross * xR + weaveFeedbackLeft * fb);
+                v.delayB.pushSample ((1.0f - cross) * xR + cross * xL + weaveFeedbackRight * fb);
 
                 const float gain = v.voiceGain.getNextValue();
                 const float blend = 0.1f + 0.02f * fj + 0.08f * sB;
@@ -549,12 +548,12 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         const float db = driveBlend.getNextValue();
         const float dr = driveAmount.getNextValue();
         const float k2 = 1.0f / juce::jmax (0.96f * dr, 1.0f);
-        const float wL = (dL + (padeTanh (dL * dr) * k2 - dL) * db) * fade;
-        const float wR = (dR + (padeTanh (dR * dr) * k2 - dR) * db) * fade;
+        const float wL = (dL + (DspMath::padeTanh (dL * dr) * k2 - dL) * db) * fade;
+        const float wR = (dR + (DspMath::padeTanh (dR * dr) * k2 - dR) * db) * fade;
 
         const float fb = weaveFeedback.getNextValue();
-        weaveFeedbackLeft = padeTanh (fb * wL + 0.74f * weaveFeedbackLeft);
-        weaveFeedbackRight = padeTanh (fb * wR + 0.74f * weaveFeedbackRight);
+        weaveFeedbackLeft = DspMath::padeTanh (fb * wL + 0.74f * weaveFeedbackLeft);
+        weaveFeedbackRight = DspMath::padeTanh (fb * wR + 0.74f * weaveFeedbackRight);
 
         const float reactGain = reactRamping ? std::pow (10.0f, -3.6f * rF / 20.0f) : blockReactGain;
         const float og = 3.107361f * reactGain;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ColourStage.h"
+#include "engine/LagrangeDelayLine.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -10,7 +11,7 @@
     base times crossfade instead of jumping when react or space move them. */
 struct WeaveVoice
 {
-    using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd>;
+    using Line = LagrangeDelayLine;
 
     Line delayA, delayB;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> voiceGain;
@@ -87,7 +88,7 @@ public:
     //==============================================================================
     std::array<WeaveVoice, numShortVoices> shortWeaveVoices;
     std::array<WeaveVoice, numLongVoices> longWeaveVoices;
-    std::array<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd>, 4> weaveAllpasses;
+    std::array<Line, 4> weaveAllpasses;
 
     struct HighPassSection
     {
