@@ -1,36 +1,171 @@
+// processBlock cost per stereo sample at 48 kHz, with JUCE's own dsp::Chorus timed in the same
+// run as a yardstick. Run: build/bench/orvanel_bench (add --benchmark_filter=... to narrow).
+
 #include <benchmark/benchmark.h>
 
 #include "core/OrvanelAudioProcessor.h"
 
+#include <iostream>
+#include <map>
+
 namespace
 {
-    void processDefaultState (benchmark::State& state)
+    constexpr double sampleRate = 48000.0;
+
+    juce::AudioBuffer<float> stereoNoise (int numSamples)
     {
-        juce::ScopedJuceInitialiser_GUI juceRuntime;
-        OrvanelAudioProcessor processor;
-        const auto blockSize = (int) state.range (0);
-        processor.setRateAndBufferSizeDetails (48000.0, blockSize);
-        processor.prepareToPlay (48000.0, blockSize);
-
-        juce::AudioBuffer<float> buffer (2, blockSize);
         juce::Random random (1);
+        juce::AudioBuffer<float> buffer (2, numSamples);
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+            for (int i = 0; i < numSamples; ++i)
+                buffer.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
+        return buffer;
+    }
 
-        juce::MidiBuffer midi;
-        for (auto _ : state)
+    void setParameter (OrvanelAudioProcessor& processor, const juce::String& id, float value)
+    {
+        auto* parameter = processor.getParameterState().getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    /** Every engine control at its most expensive: both engines on, deep, detuned, high swirl,
+        long space, fast LFO, vosk and weave on. */
+    void engagesBothEnginesFully (OrvanelAudioProcessor& processor)
+    {
+        for (juce::String suffix : { "One", "Two" })
         {
+            setParameter (processor, "power" + suffix, 1.0f);
+            setParameter (processor, "depth" + suffix, 1.0f);
+            setParameter (processor, "detune" + suffix, 1.0f);
+            setParameter (processor, "swirl" + suffix, 1.0f);
+            setParameter (processor, "space" + suffix, 500.0f);
+            setParameter (processor, "rate" + suffix, 1.0f);
+            setParameter (processor, "vosk" + suffix, 1.0f);
+            setParameter (processor, "react" + suffix, 1.0f);
+        }
+    }
+
+    void setPerSampleCounter (benchmark::State& state, int blockSize)
+    {
+        state.counters["ns_per_stereo_sample"] =
+            benchmark::Counter ((double) state.iterations() * blockSize,
+                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    void runProcessor (benchmark::State& state, void (*configure) (OrvanelAudioProcessor&))
+    {
+        const auto blockSize = (int) state.range (0);
+        OrvanelAudioProcessor processor;
+        processor.setRandomSeed (1);
+
+        if (configure != nullptr)
+            configure (processor);
+
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        const auto source = stereoNoise (blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        // Let every smoother settle and the delay lines fill before timing.
+        for (int i = 0; i < (int) sampleRate / blockSize; ++i)
+        {
+            buffer.makeCopyOf (source, true);
             processor.processBlock (buffer, midi);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 
-        state.SetItemsProcessed (state.iterations() * blockSize);
-        state.counters["ns_per_stereo_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
-                                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        for (auto _ : state)
+        {
+            buffer.makeCopyOf (source, true);
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+
+        setPerSampleCounter (state, blockSize);
     }
+
+    void processDefaultState (benchmark::State& state)     { runProcessor (state, nullptr); }
+    void processEnginesFullyOn (benchmark::State& state)   { runProcessor (state, engagesBothEnginesFully); }
+
+    void juceChorusBaseline (benchmark::State& state)
+    {
+        const auto blockSize = (int) state.range (0);
+        juce::dsp::Chorus<float> chorus;
+        chorus.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+
+        const auto source = stereoNoise (blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        for (auto _ : state)
+        {
+            buffer.makeCopyOf (source, true);
+            juce::dsp::AudioBlock<float> block (buffer);
+            chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+
+        setPerSampleCounter (state, blockSize);
+    }
+
+    /** Prints the usual table, then each case against the JUCE chorus at the same block size. */
+    class RatioReporter : public benchmark::ConsoleReporter
+    {
+    public:
+        void ReportRuns (const std::vector<Run>& runs) override
+        {
+            ConsoleReporter::ReportRuns (runs);
+
+            for (const auto& run : runs)
+            {
+                if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                    continue;
+
+                const auto found = run.counters.find ("ns_per_stereo_sample");
+                if (found != run.counters.end())
+                    nsPerSample[run.benchmark_name()] = found->second.value * 1.0e9;
+            }
+        }
+
+        void Finalize() override
+        {
+            ConsoleReporter::Finalize();
+            std::cout << "\nns per stereo sample at 48 kHz, and the ratio to juce::dsp::Chorus at the same block size\n";
+
+            for (const auto& [name, ns] : nsPerSample)
+            {
+                const auto slash = name.find ('/');
+                const auto baseline = nsPerSample.find ("juceChorusBaseline" + (slash == std::string::npos ? std::string() : name.substr (slash)));
+                std::printf ("  %-32s %8.2f ns", name.c_str(), ns);
+
+                if (baseline != nsPerSample.end() && baseline->second > 0.0)
+                    std::printf ("   x%.2f of juce::dsp::Chorus", ns / baseline->second);
+
+                std::printf ("\n");
+            }
+        }
+
+    private:
+        std::map<std::string, double> nsPerSample;
+    };
 }
 
+BENCHMARK (juceChorusBaseline)->Arg (32)->Arg (64)->Arg (512);
 BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (processEnginesFullyOn)->Arg (32)->Arg (64)->Arg (512);
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
