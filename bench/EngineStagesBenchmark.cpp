@@ -47,6 +47,31 @@ void weaveNetworkFullReact (benchmark::State& state)
     setNsPerSample (state, benchBlock);
 }
 
+/** The block in which the weave starts: every voice line and allpass is cleared, then 64
+    samples run. Argument 0: lines sized to what they can read (as shipped); 1: lines as long
+    as the core's (0.55 s), for comparison. */
+void weaveActivationBlock (benchmark::State& state)
+{
+    const auto sizing = state.range (0) == 0 ? WeaveNetwork::LineSizing::trimmed : WeaveNetwork::LineSizing::full;
+    WeaveNetwork weave;
+    weave.prepare (benchRate, benchBlock, (int) std::ceil (0.55 * benchRate), 0, sizing);
+    auto left = benchNoise (benchBlock, 1), right = benchNoise (benchBlock, 2);
+
+    for (int i = 0; i < benchBlock; ++i)
+        weave.fastReactScratch()[i] = weave.slowReactScratch()[i] = 0.5f;
+
+    for (auto _ : state)
+    {
+        weave.weaveInitialised = false;
+        weave.weaveTailCountdown = 0;
+        weave.setBlockTargets (0.5f, 0.3f, true);
+        weave.beginBlock (0.5f, 0.5f, false, 250.0f, 0.5f);
+        weave.process (left.data(), right.data(), weave.fastReactScratch(), weave.slowReactScratch(), benchBlock);
+        benchmark::DoNotOptimize (left.data());
+    }
+    // Time per iteration is the time of one activation block.
+}
+
 void toneStagesEverythingOn (benchmark::State& state)
 {
     ToneParameters p { 6.0f, -4.0f, 0.7f, 1.5f, 120.0f, 9000.0f, 1.0f, 0.8f };
@@ -81,5 +106,6 @@ void outputLimiterSafe (benchmark::State& state)
 } // namespace
 
 BENCHMARK (weaveNetworkFullReact);
+BENCHMARK (weaveActivationBlock)->Arg (0)->Arg (1);
 BENCHMARK (toneStagesEverythingOn);
 BENCHMARK (outputLimiterSafe);
