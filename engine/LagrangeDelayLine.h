@@ -1,84 +1,109 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
-/** A one-channel delay line with third-order Lagrange interpolation.
+/** One channel of fractional delay with third-order Lagrange interpolation.
 
-    Reads give exactly what juce::dsp::DelayLine<float, Lagrange3rd> gives for the same
-    history and delay (the same interpolation arithmetic), for delays up to the maximum
-    set here. The ring is a power of two, so reads and writes wrap with a mask instead of a
-    division, and everything on the audio path is inline.
-
-    Like JUCE's line, a read (pop) and a write (push) each move their own position back by
-    one sample; a voice that reads before it writes, once per sample, hears the sample
-    written `delay` samples ago.
-*/
+    Reads exactly what juce::dsp::DelayLine<float, Lagrange3rd> reads - the same ring of
+    maximum + 1 samples, the same read-before-write order, the same interpolation arithmetic -
+    without its per-sample integer divisions and channel bookkeeping, which dominate its cost on
+    a per-sample modulated path. setMaximumDelayInSamples() allocates; the rest never does. */
 class LagrangeDelayLine
 {
 public:
-    /** Longest delay in samples that reads may ask for (>= 1). Allocates. */
-    void setMaximumDelayInSamples (int maxDelay)
+    /** Sizes and clears the line. Allocates. */
+    void setMaximumDelayInSamples (int maxDelayInSamples)
     {
-        maximumDelay = juce::jmax (1, maxDelay);
-        const int size = juce::nextPowerOfTwo (maximumDelay + 4);
-        buffer.assign ((size_t) size, 0.0f);
-        mask = size - 1;
+        totalSize = std::max (4, maxDelayInSamples + 1);
+        data.assign ((size_t) totalSize, 0.0f);
         reset();
     }
 
-    int getMaximumDelayInSamples() const noexcept { return maximumDelay; }
+    int getMaximumDelayInSamples() const noexcept { return totalSize - 1; }
 
-    /** Clears the history and the positions. */
     void reset() noexcept
     {
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
-        readPos = writePos = 0;
+        std::fill (data.begin(), data.end(), 0.0f);
+        writePos = readPos = 0;
     }
 
-    /** Reads at delay samples (limited to 0 .. maximum); advance moves the read position on. */
-    float popSample (float delayInSamples, bool advance) noexcept
+    void pushSample (float sample) noexcept
     {
-        const float delay = juce::jlimit (0.0f, (float) maximumDelay, delayInSamples);
-        int delayInt = (int) std::floor (delay);
-        float delayFrac = delay - (float) delayInt;
+        data[(size_t) writePos] = sample;
+        writePos = writePos > 0 ? writePos - 1 : totalSize - 1;
+    }
 
+    /** Reads the line delayInSamples (0 .. maximum) behind the read pointer; advances the read
+        pointer unless this is an extra tap of the same sample. A negative delay keeps the last. */
+    float popSample (float delayInSamples, bool updateReadPointer = true) noexcept
+    {
+        if (delayInSamples >= 0.0f)
+            setDelay (delayInSamples);
+
+        auto i1 = readPos + delayInt;
+        auto i2 = i1 + 1;
+        auto i3 = i2 + 1;
+        auto i4 = i3 + 1;
+
+        if (i4 >= totalSize)
+        {
+            i1 = wrap (i1);
+            i2 = wrap (i2);
+            i3 = wrap (i3);
+            i4 = wrap (i4);
+        }
+
+        const auto* samples = data.data();
+        const auto value1 = samples[i1];
+        const auto value2 = samples[i2];
+        const auto value3 = samples[i3];
+        const auto value4 = samples[i4];
+
+        const auto d1 = delayFrac - 1.f;
+        const auto d2 = delayFrac - 2.f;
+        const auto d3 = delayFrac - 3.f;
+
+        const auto c1 = -d1 * d2 * d3 / 6.f;
+        const auto c2 = d2 * d3 * 0.5f;
+        const auto c3 = -d1 * d3 * 0.5f;
+        const auto c4 = d1 * d2 / 6.f;
+
+        const auto result = value1 * c1 + delayFrac * (value2 * c2 + value3 * c3 + value4 * c4);
+
+        if (updateReadPointer)
+            readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
+
+        return result;
+    }
+
+private:
+    void setDelay (float newDelay) noexcept
+    {
+        const auto upper = (float) (totalSize - 1);
+        const auto delay = newDelay < 0.0f ? 0.0f : (upper < newDelay ? upper : newDelay);
+        delayInt = (int) std::floor (delay);
+        delayFrac = delay - (float) delayInt;
+
+        // Lagrange reads one sample either side: keep the fractional part in [1, 2).
         if (delayInt >= 1)
         {
             delayFrac++;
             delayInt--;
         }
-
-        const int index1 = (readPos + delayInt) & mask;
-        const float value1 = buffer[(size_t) index1];
-        const float value2 = buffer[(size_t) ((index1 + 1) & mask)];
-        const float value3 = buffer[(size_t) ((index1 + 2) & mask)];
-        const float value4 = buffer[(size_t) ((index1 + 3) & mask)];
-
-        const float d1 = delayFrac - 1.f;
-        const float d2 = delayFrac - 2.f;
-        const float d3 = delayFrac - 3.f;
-
-        const float c1 = -d1 * d2 * d3 / 6.f;
-        const float c2 = d2 * d3 * 0.5f;
-        const float c3 = -d1 * d3 * 0.5f;
-        const float c4 = d1 * d2 / 6.f;
-
-        if (advance)
-            readPos = (readPos - 1) & mask;
-
-        return value1 * c1 + delayFrac * (value2 * c2 + value3 * c3 + value4 * c4);
     }
 
-    void pushSample (float x) noexcept
+    int wrap (int index) const noexcept
     {
-        buffer[(size_t) writePos] = x;
-        writePos = (writePos - 1) & mask;
+        while (index >= totalSize)
+            index -= totalSize;
+        return index;
     }
 
-private:
-    std::vector<float> buffer = std::vector<float> (8, 0.0f);
-    int mask = 7, maximumDelay = 1, readPos = 0, writePos = 0;
+    std::vector<float> data = std::vector<float> (4, 0.0f);
+    int totalSize = 4;
+    int writePos = 0, readPos = 0;
+    int delayInt = 0;
+    float delayFrac = 0.0f;
 };

@@ -41,15 +41,7 @@ namespace LfoShapes
 
     float evalLfoShape (int waveform, double phase) noexcept
     {
-        const auto x = (float) DspMath::wrapPhase (phase);
-
-        switch (waveform)
-        {
-            case triangleWave: return 1.0f - 4.0f * std::abs (x - 0.5f);
-            case sawWave:      return 2.0f * x - 1.0f;
-            case squareWave:   return x < 0.5f ? 1.0f : -1.0f;
-            default:       return std::sin (DspMath::twoPi * x);
-        }
+        return evalReducedLfoShape (waveform, (float) DspMath::wrapPhase (phase));
     }
 
     float lfoPhaseOffset (int waveform, int engineIndex, int voice) noexcept

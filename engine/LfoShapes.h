@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+
+#include "engine/DspMath.h"
 
 /** The LFO's waveforms, their per-voice phase offsets and signs, and the tempo divisions. */
 namespace LfoShapes
@@ -16,6 +19,18 @@ namespace LfoShapes
 
     /** Clamps any index to a valid waveform for table lookups. */
     int clampWaveform (int waveform) noexcept;
+
+    /** One cycle of the shape at a phase already reduced to [0, 1). */
+    inline float evalReducedLfoShape (int waveform, float x) noexcept
+    {
+        switch (waveform)
+        {
+            case triangleWave: return 1.0f - 4.0f * std::abs (x - 0.5f);
+            case sawWave:      return 2.0f * x - 1.0f;
+            case squareWave:   return x < 0.5f ? 1.0f : -1.0f;
+            default:           return std::sin (DspMath::twoPi * x);
+        }
+    }
 
     /** One cycle of the shape at phase x (cycles, any value; reduced to [0, 1)), -1..1.
         Triangle, saw and square are naive shapes; sine and any other index give a sine. */

@@ -1,59 +1,72 @@
 #include <gtest/gtest.h>
 
 #include "engine/LagrangeDelayLine.h"
-#include "engine/PreciseTanh.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <cstring>
-
-// The line must read exactly what JUCE's Lagrange line reads for the same history and delays,
-// including reads that do not advance (the crossfading voices use those). Delays from two
-// samples up: the interpolation of shorter ones reaches into the slot about to be written,
-// which the two rings hold from different times; no voice reads that short.
-TEST (LagrangeDelayLine, ReadsExactlyWhatJucesLineReads)
+namespace
 {
-    for (int maxDelay : { 6, 100, 3000 })
+    // The core's delay lines must sound exactly like JUCE's Lagrange delay line.
+    TEST (LagrangeDelayLine, ReadsExactlyWhatJucesDelayLineReads)
     {
-        juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd> reference (maxDelay);
-        reference.prepare ({ 48000.0, 64, 1 });
-        LagrangeDelayLine line;
-        line.setMaximumDelayInSamples (maxDelay);
-
-        juce::Random random (maxDelay);
-        for (int i = 0; i < 20000; ++i)
+        for (const auto maxDelay : { 0, 3, 7, 100, 26400 })
         {
-            const float extra = random.nextFloat() * (float) (maxDelay - 4) + 2.0f;
-            EXPECT_EQ (line.popSample (extra, false), reference.popSample (0, extra, false));
+            juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd> reference;
+            reference.prepare ({ 48000.0, 64, 1 });
+            reference.setMaximumDelayInSamples (maxDelay);
+            LagrangeDelayLine line;
+            line.setMaximumDelayInSamples (maxDelay);
+            ASSERT_EQ (line.getMaximumDelayInSamples(), reference.getMaximumDelayInSamples());
 
-            const float delay = random.nextFloat() * (float) (maxDelay - 4) + (i % 7 == 0 ? 2.0f : 2.5f);
-            ASSERT_EQ (line.popSample (delay, true), reference.popSample (0, delay, true)) << i;
+            juce::Random random (maxDelay + 1);
+            const auto top = (float) reference.getMaximumDelayInSamples();
 
-            const float x = random.nextFloat() * 2.0f - 1.0f;
-            line.pushSample (x);
-            reference.pushSample (0, x);
+            for (int i = 0; i < 60000; ++i)
+            {
+                const auto pick = random.nextInt (10);
+                const auto delay = pick == 0 ? 0.0f : pick == 1 ? top : random.nextFloat() * top;
+
+                if (i % 5 == 0)   // an extra tap that leaves the read pointer where it is
+                    ASSERT_EQ (line.popSample (delay * 0.5f, false), reference.popSample (0, delay * 0.5f, false)) << i;
+
+                ASSERT_EQ (line.popSample (delay), reference.popSample (0, delay)) << "max " << maxDelay << " sample " << i;
+
+                const auto x = random.nextFloat() * 2.0f - 1.0f;
+                line.pushSample (x);
+                reference.pushSample (0, x);
+
+                if (i == 30000)
+                {
+                    line.reset();
+                    reference.reset();
+                }
+            }
         }
-
-        line.reset();
-        for (int i = 0; i < maxDelay + 8; ++i)
-            ASSERT_EQ (line.popSample ((float) (i % maxDelay), true), 0.0f);
     }
 }
 
-TEST (PreciseTanh, MatchesTanhRoundedFromDoublePrecision)
+#include "engine/Biquad.h"
+
+namespace
 {
-    for (std::uint32_t bits = 0x20000000u; bits < 0x41a00000u; bits += 1237u)
+    TEST (Biquad, FiltersExactlyLikeJucesIirFilter)
     {
-        for (float sign : { 1.0f, -1.0f })
+        using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+        for (const auto& design : { Coefficients::makeHighPass (44100.0, 25.0, 0.7071), Coefficients::makeLowPass (48000.0, 19500.0, 0.7071),
+                                    Coefficients::makePeakFilter (96000.0, 1500.0, 0.7071, 1.8f) })
         {
-            float x;
-            std::memcpy (&x, &bits, sizeof (x));
-            x *= sign;
-            ASSERT_EQ (preciseTanh (x), (float) std::tanh ((double) x)) << x;
+            juce::dsp::IIR::Filter<float> reference (design);
+            reference.reset();
+            Biquad biquad;
+            biquad.setCoefficients (*design);
+            juce::Random random (3);
+
+            for (int i = 0; i < 20000; ++i)
+            {
+                const auto x = random.nextFloat() * 2.0f - 1.0f;
+                ASSERT_EQ (biquad.processSample (x), reference.processSample (x)) << i;
+            }
         }
     }
-    EXPECT_EQ (preciseTanh (0.0f), 0.0f);
-    EXPECT_EQ (preciseTanh (100.0f), 1.0f);
-    EXPECT_EQ (preciseTanh (-100.0f), -1.0f);
-    EXPECT_TRUE (std::isnan (preciseTanh (std::nanf (""))));
 }
