@@ -154,9 +154,6 @@ public:
     std::array<std::atomic<float>, 2> auxMeterValues { { 0.0f, 0.0f } };           // dB of reduction
     std::atomic<int> meterBlockCounter { 0 };
 
-    const ToneStages& getToneStages() const noexcept { return toneStages; }
-    const OutputLimiter& getOutputLimiter() const noexcept { return outputLimiter; }
-
 private:
     ToneParameters currentToneParameters() const noexcept;
     void prepareToneStages (float rate, int preparedBlockSize);
