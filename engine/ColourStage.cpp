@@ -26,7 +26,7 @@ void ColourStage::prepare (double newSampleRate)
 {
     sampleRate = juce::jmax (newSampleRate, 1000.0);
 
-    const juce::dsp::ProcessSpec spec { sampleRate, 1, 1 };
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) retunePeriod, 1 };
     chorusA.prepare (spec);
     chorusB.prepare (spec);
 
@@ -43,7 +43,7 @@ void ColourStage::prepare (double newSampleRate)
 
     const int tapSize = (int) std::ceil (0.006 * sampleRate) + 8;
     tapLine.setMaximumDelayInSamples (tapSize);
-    tapLine.prepare (spec);
+    tapLine.prepare ({ sampleRate, 1, 1 });
     tapLine.setDelay ((float) juce::jmin (juce::jmax (1, (int) std::lround (0.00045 * sampleRate)), tapSize - 2));
 
     auto ramp = [this] (Smoother& s, double seconds) { s.reset ((int) std::floor (seconds * sampleRate)); };
@@ -146,66 +146,110 @@ void ColourStage::updateShelf() noexcept
     *shelfB.coefficients = c;
 }
 
-float ColourStage::runChorus (juce::dsp::Chorus<float>& chorus, juce::AudioBuffer<float>& buffer, float x) noexcept
+void ColourStage::runChorus (juce::dsp::Chorus<float>& chorus, juce::AudioBuffer<float>& buffer, int length) noexcept
 {
-    buffer.setSample (0, 0, x);
-    juce::dsp::AudioBlock<float> block (buffer);
+    auto block = juce::dsp::AudioBlock<float> (buffer).getSubBlock (0, (size_t) length);
     chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
-    return buffer.getSample (0, 0);
+}
+
+void ColourStage::finishSegment (float* outL, float* outR, int length) noexcept
+{
+    if (length <= 0)
+        return;
+
+    // The choruses only change their settings between segments, so running them over the
+    // whole segment gives what running them sample by sample gives.
+    runChorus (chorusA, bufferA, length);
+    runChorus (chorusB, bufferB, length);
+    const auto* chorusOutA = bufferA.getReadPointer (0);
+    const auto* chorusOutB = bufferB.getReadPointer (0);
+
+    for (int j = 0; j < length; ++j)
+    {
+        const float n = shelfA.processSample (sanitise (chorusOutA[j]));
+        float o = shelfB.processSample (sanitise (chorusOutB[j], n));
+
+        tapLine.pushSample (0, o);
+        const float t = sanitise (tapLine.popSample (0), o);
+        const float x = juce::jlimit (0.0f, 1.0f, segmentTapBlend[(size_t) j]);
+        o = (1.0f - x) * o + x * t;
+
+        const float st = segmentStereo[(size_t) j];
+        const float side = (n - o) / 2.0f * st;
+        const float m2 = (n + o) / 2.0f;
+        float left = sanitise (m2 + side);
+        float right = sanitise (m2 - side);
+
+        const float dr = segmentDrive[(size_t) j];
+        if (dr > 0.0001f)
+        {
+            const float a = 1.0f + 2.8f * dr;
+            left = sanitise (left + 0.42f * dr * (DspMath::padeTanh (a * left) / a - left), 0.0f);
+            right = sanitise (right + 0.42f * dr * (DspMath::padeTanh (a * right) / a - right), 0.0f);
+        }
+
+        outL[j] = left;
+        outR[j] = right;
+    }
+}
+
+void ColourStage::processBlock (const float* xL, const float* xR, float* outL, float* outR, int numSamples) noexcept
+{
+    if (! prepared)
+    {
+        std::fill (outL, outL + juce::jmax (0, numSamples), 0.0f);
+        std::fill (outR, outR + juce::jmax (0, numSamples), 0.0f);
+        return;
+    }
+
+    auto* inA = bufferA.getWritePointer (0);
+    auto* inB = bufferB.getWritePointer (0);
+    int segmentStart = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float r = rate.getNextValue();
+        const float d = depth.getNextValue();
+        const float c = centre.getNextValue();
+        const float f = feedback.getNextValue();
+        const float st = stereo.getNextValue();
+        const float tone = colourTone.getNextValue();
+        const float dr = drive.getNextValue();
+        const float tb = tapBlend.getNextValue();
+
+        const float toneDb = juce::jlimit (-8.0f, 2.0f, 10.0f * (tone - 0.55f) - 2.5f);
+
+        if (--retuneCountdown <= 0)
+        {
+            finishSegment (outL + segmentStart, outR + segmentStart, i - segmentStart);
+            segmentStart = i;
+            retuneCountdown = retunePeriod;
+            retune (r, d, c, f);
+
+            if (std::abs (toneDb - appliedTone) > 0.02f)
+            {
+                appliedTone = toneDb;
+                updateShelf();
+            }
+        }
+
+        const auto j = (size_t) (i - segmentStart);
+        segmentStereo[j] = st;
+        segmentDrive[j] = dr;
+        segmentTapBlend[j] = tb;
+
+        const float mid = (xL[i] + xR[i]) / 2.0f;
+        const bool useMid = st <= 0.001f || ! stereoFlag;
+        inA[j] = sanitise (useMid ? mid : xL[i]);
+        inB[j] = sanitise (useMid ? mid : xR[i]);
+    }
+
+    finishSegment (outL + segmentStart, outR + segmentStart, numSamples - segmentStart);
 }
 
 ColourStage::Output ColourStage::process (float xL, float xR) noexcept
 {
-    if (! prepared)
-        return {};
-
-    const float r = rate.getNextValue();
-    const float d = depth.getNextValue();
-    const float c = centre.getNextValue();
-    const float f = feedback.getNextValue();
-    const float st = stereo.getNextValue();
-    const float tone = colourTone.getNextValue();
-    const float dr = drive.getNextValue();
-    const float tb = tapBlend.getNextValue();
-
-    const float toneDb = juce::jlimit (-8.0f, 2.0f, 10.0f * (tone - 0.55f) - 2.5f);
-
-    if (--retuneCountdown <= 0)
-    {
-        retuneCountdown = 32;
-        retune (r, d, c, f);
-
-        if (std::abs (toneDb - appliedTone) > 0.02f)
-        {
-            appliedTone = toneDb;
-            updateShelf();
-        }
-    }
-
-    const float mid = (xL + xR) / 2.0f;
-    const bool useMid = st <= 0.001f || ! stereoFlag;
-    const float inA = useMid ? mid : xL;
-    const float inB = useMid ? mid : xR;
-
-    const float n = shelfA.processSample (sanitise (runChorus (chorusA, bufferA, sanitise (inA))));
-    float o = shelfB.processSample (sanitise (runChorus (chorusB, bufferB, sanitise (inB)), n));
-
-    tapLine.pushSample (0, o);
-    const float t = sanitise (tapLine.popSample (0), o);
-    const float x = juce::jlimit (0.0f, 1.0f, tb);
-    o = (1.0f - x) * o + x * t;
-
-    const float side = (n - o) / 2.0f * st;
-    const float m2 = (n + o) / 2.0f;
-    float outL = sanitise (m2 + side);
-    float outR = sanitise (m2 - side);
-
-    if (dr > 0.0001f)
-    {
-        const float a = 1.0f + 2.8f * dr;
-        outL = sanitise (outL + 0.42f * dr * (DspMath::padeTanh (a * outL) / a - outL), 0.0f);
-        outR = sanitise (outR + 0.42f * dr * (DspMath::padeTanh (a * outR) / a - outR), 0.0f);
-    }
-
-    return { outL, outR };
+    Output out;
+    processBlock (&xL, &xR, &out.left, &out.right, 1);
+    return out;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+
 /** Per-sample colour of the weave network: two mono choruses (one per side), a high
     shelf on each, a short tap that thickens the second side, and a gentle drive.
 
@@ -25,11 +27,18 @@ struct ColourStage
     /** react 0..1, LFO rate in Hz, stereo = the engine renders two independent channels. */
     void setTargets (float react, float rateHz, bool stereo) noexcept;
 
+    /** One sample. */
     Output process (float xL, float xR) noexcept;
+
+    /** numSamples samples; the same result as calling process() for each. */
+    void processBlock (const float* xL, const float* xR, float* outL, float* outR, int numSamples) noexcept;
+
+    /** The choruses and shelves are retuned every this many samples. */
+    static constexpr int retunePeriod = 32;
 
     //==============================================================================
     double sampleRate = 1000.0;
-    juce::AudioBuffer<float> bufferA { 1, 1 }, bufferB { 1, 1 };
+    juce::AudioBuffer<float> bufferA { 1, retunePeriod }, bufferB { 1, retunePeriod };
     juce::dsp::Chorus<float> chorusA, chorusB;
     juce::dsp::IIR::Filter<float> shelfA, shelfB;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> tapLine;
@@ -48,7 +57,11 @@ struct ColourStage
 private:
     void retune (float newRate, float newDepth, float newCentre, float newFeedback) noexcept;
     void updateShelf() noexcept;
-    float runChorus (juce::dsp::Chorus<float>& chorus, juce::AudioBuffer<float>& buffer, float x) noexcept;
+    void runChorus (juce::dsp::Chorus<float>& chorus, juce::AudioBuffer<float>& buffer, int length) noexcept;
+    void finishSegment (float* outL, float* outR, int length) noexcept;
+
+    // Per-sample values of the samples since the last retune (at most one retune period).
+    std::array<float, retunePeriod> segmentStereo {}, segmentDrive {}, segmentTapBlend {};
 
     bool shelvesHaveCoefficients = false;
 };

@@ -131,7 +131,7 @@ void WeaveNetwork::prepare (double sampleRate, int maxBlockSize, int maxDelaySam
     weaveFade.reset ((int) std::floor (0.06 * fs));
     weaveNormaliser.reset ((int) std::floor (0.08 * fs));
 
-    reactScratch.setSize (2, juce::jmax (1, maxBlockSize));
+    reactScratch.setSize (4, juce::jmax (1, maxBlockSize));
     reactScratch.clear();
 
     reset();
@@ -395,6 +395,11 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         }
     };
 
+    // The colour stage hears only the weave's input, so it can run ahead over the sub-block.
+    auto* colourLeft = reactScratch.getWritePointer (2);
+    auto* colourRight = reactScratch.getWritePointer (3);
+    colourStage.processBlock (left, right, colourLeft, colourRight, n);
+
     float spreadGain[numShortVoices], spreadPosition[numShortVoices];
     for (int k = 0; k < numShortVoices; ++k)
     {
@@ -523,7 +528,6 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         if (! active && weaveTailCountdown > 0)
             --weaveTailCountdown;
 
-        const auto colour = colourStage.process (xL, xR);
 
         const float k1 = 0.025f + 0.02f * sB;
         longSmoothLeft += (longL - longSmoothLeft) * k1;
@@ -531,8 +535,8 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
 
         const float longWeight = 0.35f + 0.4f * sB;
         const float colourWeight = (0.24f + 0.34f * sA + 0.42f * sC) * rF;
-        const float sL = longWeight * longSmoothLeft + shortL + colourWeight * colour.left;
-        const float sR = longWeight * longSmoothRight + shortR + colourWeight * colour.right;
+        const float sL = longWeight * longSmoothLeft + shortL + colourWeight * colourLeft[i];
+        const float sR = longWeight * longSmoothRight + shortR + colourWeight * colourRight[i];
 
         const float hL = weaveHighPass[0].process (sL);
         const float hR = weaveHighPass[1].process (sR);

@@ -81,7 +81,8 @@ public:
 
     bool isRunning() const noexcept { return running; }
 
-    /** Scratch for the per-sample react values of one sub-block (maxBlockSize long). */
+    /** Scratch for the per-sample react values of one sub-block (maxBlockSize long); the
+        colour stage's output of the sub-block lives beside them. */
     float* fastReactScratch() noexcept { return reactScratch.getWritePointer (0); }
     float* slowReactScratch() noexcept { return reactScratch.getWritePointer (1); }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 TEST (ColourStage, UnpreparedStageIsSilent)
 {
@@ -70,5 +71,48 @@ TEST (ColourStage, ResetClearsTheSound)
         const auto out = stage.process (0.0f, 0.0f);
         ASSERT_EQ (out.left, 0.0f);
         ASSERT_EQ (out.right, 0.0f);
+    }
+}
+
+// The weave runs the colour stage over whole sub-blocks; that must sound exactly like running
+// it sample by sample, whatever the block sizes and however the targets move.
+TEST (ColourStage, BlocksSoundExactlyLikeSingleSamples)
+{
+    ColourStage bySample, byBlock;
+    bySample.prepare (44100.0);
+    byBlock.prepare (44100.0);
+
+    juce::Random random (12);
+    const int sizes[] = { 1, 7, 32, 33, 64, 100, 5 };
+    std::vector<float> inL (100), inR (100), outL (100), outR (100);
+
+    for (int block = 0; block < 300; ++block)
+    {
+        const int n = sizes[block % 7];
+        const float react = block < 100 ? 0.2f : (block < 200 ? 1.0f : 0.6f);
+        const bool stereo = block % 50 < 40;
+        bySample.setTargets (react, 0.1f + 0.01f * (float) (block % 9), stereo);
+        byBlock.setTargets (react, 0.1f + 0.01f * (float) (block % 9), stereo);
+
+        for (int i = 0; i < n; ++i)
+        {
+            inL[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+            inR[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        }
+
+        byBlock.processBlock (inL.data(), inR.data(), outL.data(), outR.data(), n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto expected = bySample.process (inL[(size_t) i], inR[(size_t) i]);
+            ASSERT_EQ (outL[(size_t) i], expected.left) << "block " << block << " sample " << i;
+            ASSERT_EQ (outR[(size_t) i], expected.right) << "block " << block << " sample " << i;
+        }
+
+        if (block == 150)
+        {
+            bySample.reset();
+            byBlock.reset();
+        }
     }
 }
