@@ -1,5 +1,6 @@
 // processBlock cost per stereo sample at 48 kHz, with JUCE's own dsp::Chorus timed in the same
-// run as a yardstick. Run: build/bench/orvanel_bench (add --benchmark_filter=... to narrow).
+// run as a yardstick (the ratio table at the end of the run comes from RatioReporter).
+// Run: build/bench/orvanel_bench --benchmark_filter='process|Chorus'.
 
 #include <benchmark/benchmark.h>
 
@@ -7,8 +8,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <iostream>
-#include <map>
 
 namespace
 {
@@ -70,6 +69,7 @@ namespace
     void runProcessor (benchmark::State& state, void (*configure) (OrvanelAudioProcessor&))
     {
         const auto blockSize = (int) state.range (0);
+        juce::ScopedJuceInitialiser_GUI juceRuntime;
         OrvanelAudioProcessor processor;
         processor.setRandomSeed (1);
 
@@ -192,47 +192,6 @@ namespace
 
         setPerSampleCounter (state, blockSize);
     }
-
-    /** Prints the usual table, then each case against the JUCE chorus at the same block size. */
-    class RatioReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        void ReportRuns (const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns (runs);
-
-            for (const auto& run : runs)
-            {
-                if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                    continue;
-
-                const auto found = run.counters.find ("ns_per_stereo_sample");
-                if (found != run.counters.end())
-                    nsPerSample[run.benchmark_name()] = found->second.value * 1.0e9;
-            }
-        }
-
-        void Finalize() override
-        {
-            ConsoleReporter::Finalize();
-            std::cout << "\nns per stereo sample at 48 kHz, and the ratio to juce::dsp::Chorus at the same block size\n";
-
-            for (const auto& [name, ns] : nsPerSample)
-            {
-                const auto slash = name.find ('/');
-                const auto baseline = nsPerSample.find ("juceChorusBaseline" + (slash == std::string::npos ? std::string() : name.substr (slash)));
-                std::printf ("  %-32s %8.2f ns", name.c_str(), ns);
-
-                if (baseline != nsPerSample.end() && baseline->second > 0.0)
-                    std::printf ("   x%.2f of juce::dsp::Chorus", ns / baseline->second);
-
-                std::printf ("\n");
-            }
-        }
-
-    private:
-        std::map<std::string, double> nsPerSample;
-    };
 }
 
 BENCHMARK (juceChorusBaseline)->Arg (32)->Arg (64)->Arg (512);
@@ -240,17 +199,3 @@ BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512);
 BENCHMARK (processEnginesFullyOn)->Arg (32)->Arg (64)->Arg (512);
 BENCHMARK (processHeaviest)->Arg (32)->Arg (64)->Arg (512);
 BENCHMARK (worstBlockReactToggling)->Iterations (1)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juceRuntime;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,12 +12,20 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
     static constexpr std::array<const char*, numGlobalValues> globalValueIds {
         "bypassOn", "safeLimiterMode", "level", "mix", "depth", "tilt", "sat", "width", "hpf", "lpf", "vintage"
     };
+    // The store creates the preset folders and installs the factory presets before anything
+    // can ask for one.
+    presetStore = std::make_unique<PresetStore> (parameters, "orvanel");
 
     for (size_t i = 0; i < rawGlobalValues.size(); ++i)
         rawGlobalValues[i] = rawValueOrMissing (globalValueIds[i]);
 
     bindEngineParameters (engineOne, engineSuffixes[0]);
     bindEngineParameters (engineTwo, engineSuffixes[1]);
+
+    // A new instance starts from the factory default preset when it is on disk, else from the
+    // layout defaults.
+    if (const auto factoryDefault = presetStore->resolvePresetFile ("Factory/Default"); factoryDefault.existsAsFile())
+        presetStore->loadPresetFile (factoryDefault);
 }
 
 OrvanelAudioProcessor::~OrvanelAudioProcessor()

@@ -381,7 +381,9 @@ inline float ChorusEngine::advanceVoice (int v, double increment, float morph, f
 
     const auto oldPhase = voice.phase;
     auto phase = oldPhase + increment;
-    phase = (phase >= 1.0 && phase < 2.0) ? phase - 1.0 : DspMath::wrapPhase (phase);
+    // Steps are far below a cycle: one subtraction wraps exactly as x - floor (x) would.
+    if (phase >= 1.0)
+        phase = phase < 2.0 ? phase - 1.0 : DspMath::wrapPhase (phase);
     voice.phase = phase;
 
     constexpr auto randomWave = LfoShapes::randomWave;
@@ -483,7 +485,9 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
         for (int v = 0; v < 4; ++v)
             y[v] = advanceVoice (v, voiceIncrements[(size_t) v], morph, smoothing);
 
-        law.sineOffset = std::sin (DspMath::twoPi * (float) DspMath::wrapPhase (lfoVoices[0].phase + engineSineShift))
+        auto sinePhase = lfoVoices[0].phase + engineSineShift;
+        sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
+        law.sineOffset = std::sin (DspMath::twoPi * (float) sinePhase)
                          * 7.0f * samplesPerMs * detuneCurve;
 
         if (waveformMorphing && ! waveformMorph.isSmoothing())

@@ -83,7 +83,7 @@ private:
     {
         const auto upper = (float) (totalSize - 1);
         const auto delay = newDelay < 0.0f ? 0.0f : (upper < newDelay ? upper : newDelay);
-        delayInt = (int) std::floor (delay);
+        delayInt = (int) delay;   // the delay is never negative here: truncation is the floor
         delayFrac = delay - (float) delayInt;
 
         // Lagrange reads one sample either side: keep the fractional part in [1, 2).

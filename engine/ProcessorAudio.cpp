@@ -45,6 +45,7 @@ void OrvanelAudioProcessor::prepareDsp (float rate, int preparedBlockSize, int c
 {
     juce::ignoreUnused (channels);
 
+    // The order matters where stages draw from the shared generator.
     hostBpm = 120.0;
     lfoSmoothingCoefficients = EngineSetup::makeLfoSmoothingCoefficients (rate);
     coreMaxDelaySamples = std::max (1, (int) std::ceil (0.55 * (double) rate));
