@@ -28,7 +28,6 @@ void OrvanelAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerB
 
     bypassGain.reset ((double) sampleRate, 0.02);
     bypassGain.setCurrentAndTargetValue (isOn (rawGlobalValues[bypassOnValue]) ? 0.0f : 1.0f);
-    // The limiter's smoothers get their ramps here.
 
     const auto channels = std::clamp (getTotalNumOutputChannels(), 1, 2);
     maxBlockSize = std::max (1, samplesPerBlock);
@@ -39,7 +38,7 @@ void OrvanelAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerB
     prepareDsp (sampleRate, maxBlockSize, channels);
     applyLfoRateSync();
     setLatencySamples (0);
-    // The limiter takes its mode from the parameter here.
+    outputLimiter.prepare (sampleRate, currentLimiterMode());
 }
 
 void OrvanelAudioProcessor::prepareDsp (float rate, int preparedBlockSize, int channels)
@@ -49,10 +48,9 @@ void OrvanelAudioProcessor::prepareDsp (float rate, int preparedBlockSize, int c
     // The order matters where stages draw from the shared generator.
     hostBpm = 120.0;
     lfoSmoothingCoefficients = EngineSetup::makeLfoSmoothingCoefficients (rate);
-    // The side-synthesis envelope coefficients are computed here.
     coreMaxDelaySamples = std::max (1, (int) std::ceil (0.55 * (double) rate));
     vintageMaxDelaySamples = std::max (1, (int) std::ceil (0.05 * (double) rate));
-    // The vintage delay lines and the vintage modulation phase are prepared here.
+    prepareToneStages (rate, preparedBlockSize);
 
     const auto setup = makeEngineSetup();
     engineOne.prepare (setup, 0);
@@ -80,8 +78,6 @@ void OrvanelAudioProcessor::prepareDsp (float rate, int preparedBlockSize, int c
         }
     }
 
-    // The global stages' filters, state-variable filters and smoothers are prepared here.
-
     outputLevelDb.reset ((double) rate, 0.02);
     outputLevelDb.setCurrentAndTargetValue (rawGlobalValues[levelValue]->load (std::memory_order_relaxed));
     juce::ignoreUnused (preparedBlockSize);
@@ -101,7 +97,7 @@ EngineSetup OrvanelAudioProcessor::makeEngineSetup() noexcept
 
 void OrvanelAudioProcessor::reset()
 {
-    // The limiter's gain returns to unity here.
+    outputLimiter.reset();
 
     for (auto& filter : outputHighPass)
         filter.reset();
@@ -121,12 +117,11 @@ void OrvanelAudioProcessor::resetDsp() noexcept
         flag.store (false, std::memory_order_relaxed);
 
     hostBpm = 120.0;
+    resetToneStages();
 
     const auto setup = makeEngineSetup();
     engineOne.reset (setup);
     engineTwo.reset (setup);
-
-    // The global stages' states are cleared here.
 }
 
 void OrvanelAudioProcessor::releaseResources()
@@ -228,7 +223,8 @@ void OrvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto levelRamping = outputLevelDb.isSmoothing();
     const auto blockGain = DspMath::decibelsToGainFloored (outputLevelDb.getCurrentValue());
 
-    // The auxiliary meter values are set here.
+    auxMeterValues[0].store (0.0f, std::memory_order_relaxed);
+    auxMeterValues[1].store (0.0f, std::memory_order_relaxed);
 
     const auto dryChannels = bypassDryCopy.getNumChannels();
     auto smallestLimiterGain = 1.0f;
@@ -317,7 +313,7 @@ void OrvanelAudioProcessor::renderBlock (juce::dsp::AudioBlock<float>& view, int
     ++renderedSubBlocks;
     lastSubBlockLength = n;
 
-    // Global block targets (width, mix, tilt, depth, sat, filters) are set here.
+    setGlobalBlockTargets();
 
     const auto transportStarting = transportStartCountdown > 0;
 
