@@ -8,6 +8,10 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "OrvanelParams", createParameterLayout())
 {
+    // The store creates the preset folders and installs the factory presets before anything
+    // can ask for one.
+    presetStore = std::make_unique<PresetStore> (parameters, "orvanel");
+
     // rawGlobalValues follows GlobalValue, whose order differs from the layout's creation order.
     static constexpr std::array<const char*, numGlobalValues> globalValueIds {
         "bypassOn", "safeLimiterMode", "level", "mix", "depth", "tilt", "sat", "width", "hpf", "lpf", "vintage"
@@ -18,6 +22,11 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
 
     bindEngineParameters (engineOne, engineSuffixes[0]);
     bindEngineParameters (engineTwo, engineSuffixes[1]);
+
+    // A new instance starts from the factory default preset when it is on disk, else from the
+    // layout defaults.
+    if (const auto factoryDefault = presetStore->resolvePresetFile ("Factory/Default"); factoryDefault.existsAsFile())
+        presetStore->loadPresetFile (factoryDefault);
 }
 
 OrvanelAudioProcessor::~OrvanelAudioProcessor()
