@@ -23,15 +23,19 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
     bindEngineParameters (engineOne, engineSuffixes[0]);
     bindEngineParameters (engineTwo, engineSuffixes[1]);
 
-    // A new instance starts from the factory default preset when it is on disk, else from the
-    // layout defaults.
-    if (const auto factoryDefault = presetStore->resolvePresetFile ("Factory/Default"); factoryDefault.existsAsFile())
-        presetStore->loadPresetFile (factoryDefault);
+    // The processor follows the 38 slot parameters; then both slots start from the factory
+    // default preset when it is on disk, else from the layout defaults.
+    registerSlotListeners();
+    setUpSlotsFromFactoryDefault();
+    notificationPoller.start();
 }
 
 OrvanelAudioProcessor::~OrvanelAudioProcessor()
 {
+    notificationPoller.stop();
     cancelPendingUpdate();
+    uiUpdatePending = false;
+    removeSlotListeners();
 }
 
 std::atomic<float>* OrvanelAudioProcessor::rawValueOrMissing (const juce::String& parameterId)
@@ -71,17 +75,6 @@ int OrvanelAudioProcessor::getCurrentProgram() { return 0; }
 void OrvanelAudioProcessor::setCurrentProgram (int) {}
 const juce::String OrvanelAudioProcessor::getProgramName (int) { return {}; }
 void OrvanelAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-//==============================================================================
-void OrvanelAudioProcessor::parameterChanged (const juce::String&, float)
-{
-    // Slot parameters report here once modified tracking registers the processor as listener.
-}
-
-void OrvanelAudioProcessor::handleAsyncUpdate()
-{
-    setLatencySamples (0);
-}
 
 //==============================================================================
 void OrvanelAudioProcessor::setSpaceGestureActive (int engine, bool on) noexcept
