@@ -4,6 +4,7 @@
 
 #include "core/DeveloperTuning.h"
 #include "core/ParameterLayout.h"
+#include "engine/Biquad.h"
 #include "core/PresetStore.h"
 #include "engine/ChorusEngine.h"
 
@@ -138,7 +139,7 @@ private:
     LinearSmoother bypassGain { 1.0f };
     LinearSmoother outputLevelDb { 0.0f };
     juce::AudioBuffer<float> bypassDryCopy, wetBuffer;
-    std::array<juce::dsp::IIR::Filter<float>, 2> outputHighPass, outputLowPass;
+    std::array<Biquad, 2> outputHighPass, outputLowPass;
     bool outputLowPassEnabled = false;
     int coreMaxDelaySamples = 1;
     int vintageMaxDelaySamples = 1;

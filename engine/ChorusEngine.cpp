@@ -100,15 +100,16 @@ void ChorusEngine::prepare (const EngineSetup& setup, int index)
     maxBlockSize = std::max (setup.maxBlockSize, 1);
     coreMaxDelaySamples = std::max (setup.coreMaxDelaySamples, 1);
 
-    const juce::dsp::ProcessSpec spec { (double) sampleRate, (juce::uint32) maxBlockSize, 1 };
-
     for (auto* line : { &coreDelayLeft, &coreDelayRight })
-    {
-        line->prepare (spec);
-
         if (line->getMaximumDelayInSamples() != coreMaxDelaySamples)
             line->setMaximumDelayInSamples (coreMaxDelaySamples);
-    }
+
+    for (int w = 0; w < LfoShapes::numWaveforms; ++w)
+        for (int v = 0; v < LfoShapes::numVoices; ++v)
+        {
+            voicePhaseOffsets[(size_t) w][(size_t) v] = LfoShapes::lfoPhaseOffset (w, engineIndex, v);
+            voiceSigns[(size_t) w][(size_t) v] = LfoShapes::lfoVoiceSign (w, v);
+        }
 
     coreBuffer.setSize (2, maxBlockSize, false, true, true);
 
@@ -127,6 +128,7 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
     const double rate = sampleRate;
 
     resetWaveformAndVoices();
+    incrementRate = -1.0f;
 
     if (recomputeRate)
     {
@@ -330,45 +332,60 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
 }
 
 //==============================================================================
+float ChorusEngine::voiceValue (int w, int v, double phase) const noexcept
+{
+    if (w == LfoShapes::randomWave)
+        return lfoVoices[(size_t) v].heldRandom;
+
+    // Phase and offset both lie in [0, 1): one subtraction reduces their sum exactly.
+    auto x = phase + (double) voicePhaseOffsets[(size_t) w][(size_t) v];
+    x = x >= 1.0 ? x - 1.0 : x;
+    return voiceSigns[(size_t) w][(size_t) v] * LfoShapes::evalReducedLfoShape (w, (float) x);
+}
+
+double ChorusEngine::voicePhaseIncrement (int v, float rateHz, float spread) const noexcept
+{
+    return (double) (((lfoVoices[(size_t) v].rateMultiplier - 1.0f) * spread + 1.0f) * rateHz) / (double) sampleRate;
+}
+
 float ChorusEngine::tickLfoVoice (int v, float rateHz, float morph, float spread) noexcept
+{
+    return advanceVoice (v, voicePhaseIncrement (v, rateHz, spread), morph,
+                         lfoSmoothingCoefficients[(size_t) LfoShapes::clampWaveform (effectiveWaveform())]);
+}
+
+inline float ChorusEngine::advanceVoice (int v, double increment, float morph, float smoothing) noexcept
 {
     auto& voice = lfoVoices[(size_t) v];
 
     const auto oldPhase = voice.phase;
-    voice.phase = DspMath::wrapPhase (oldPhase + (double) (((voice.rateMultiplier - 1.0f) * spread + 1.0f) * rateHz)
-                                                     / (double) sampleRate);
+    auto phase = oldPhase + increment;
+    // Steps are far below a cycle: one subtraction wraps exactly as x - floor (x) would.
+    if (phase >= 1.0)
+        phase = phase < 2.0 ? phase - 1.0 : DspMath::wrapPhase (phase);
+    voice.phase = phase;
 
     constexpr auto randomWave = LfoShapes::randomWave;
 
-    if (voice.phase < oldPhase
+    if (phase < oldPhase
         && (currentWaveform == randomWave || previousWaveform == randomWave || targetWaveform == randomWave))
         voice.heldRandom = 2.0f * nextRandomUnit (random) - 1.0f;
-
-    const auto valueOf = [&] (int w)
-    {
-        if (w == randomWave)
-            return voice.heldRandom;
-
-        return LfoShapes::lfoVoiceSign (w, v)
-               * LfoShapes::evalLfoShape (w, voice.phase + LfoShapes::lfoPhaseOffset (w, engineIndex, v));
-    };
 
     float target;
 
     if (waveformMorphing)
     {
-        const auto from = valueOf (previousWaveform);
-        target = from + (valueOf (targetWaveform) - from) * morph;
+        const auto from = voiceValue (previousWaveform, v, phase);
+        target = from + (voiceValue (targetWaveform, v, phase) - from) * morph;
     }
     else
     {
-        target = valueOf (currentWaveform);
+        target = voiceValue (currentWaveform, v, phase);
     }
 
     voice.ramp.setTargetValue (target);
     const auto u = voice.ramp.getNextValue();
-    const auto c = lfoSmoothingCoefficients[(size_t) LfoShapes::clampWaveform (effectiveWaveform())];
-    voice.output = (voice.output - u) * c + u;
+    voice.output = (voice.output - u) * smoothing + u;
     return voice.output;
 }
 
@@ -406,13 +423,21 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
         if (! std::isfinite (inRight)) inRight = 0.0f;
 
         // Detune first: the depth below needs this sample's curve.
-        const auto detuneCurve = detuneCurveOf (clamp01 (detuneSmoother.getNextValue()));
+        const auto d = clamp01 (detuneSmoother.getNextValue());
+
+        if (! (d == lastDetune))
+        {
+            lastDetune = d;
+            lastDetuneCurve = detuneCurveOf (d);
+        }
+
+        const auto detuneCurve = lastDetuneCurve;
 
         const auto depth = depthSmoother.getNextValue();
         const auto spaceSamples = spaceSmoother.getNextValue() * samplesPerMs;
         const auto dip = spaceJumpDip.getNextValue();
         const auto swirl = clamp01 (swirlSmoother.getNextValue());
-        const auto sw = DspMath::swirlWeights (swirl);
+        const auto& sw = smoothedSwirlWeights.get (swirl);
 
         const auto density = clamp01 (0.45f * depth + 0.25f * vb + 0.2f * vin + 0.1f * wd);
         law.depthSamples = (1.0f - 0.18f * density) * (1.0f + 0.38f * detuneCurve) * depth * 20.0f * samplesPerMs;
@@ -424,11 +449,24 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
         const auto morph = waveformMorphing ? waveformMorph.getNextValue() : 1.0f;
         const auto spread = 0.85f * detuneCurve + 0.15f;
 
+        // The voices' phase steps only change while the rate or the detune moves.
+        if (! (rate == incrementRate && spread == incrementSpread))
+        {
+            incrementRate = rate;
+            incrementSpread = spread;
+
+            for (int v = 0; v < 4; ++v)
+                voiceIncrements[(size_t) v] = voicePhaseIncrement (v, rate, spread);
+        }
+
+        const auto smoothing = lfoSmoothingCoefficients[(size_t) LfoShapes::clampWaveform (effectiveWaveform())];
         float y[4];
         for (int v = 0; v < 4; ++v)
-            y[v] = tickLfoVoice (v, rate, morph, spread);
+            y[v] = advanceVoice (v, voiceIncrements[(size_t) v], morph, smoothing);
 
-        law.sineOffset = std::sin (DspMath::twoPi * (float) DspMath::wrapPhase (lfoVoices[0].phase + engineSineShift))
+        auto sinePhase = lfoVoices[0].phase + engineSineShift;
+        sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
+        law.sineOffset = std::sin (DspMath::twoPi * (float) sinePhase)
                          * 7.0f * samplesPerMs * detuneCurve;
 
         if (waveformMorphing && ! waveformMorph.isSmoothing())
@@ -484,12 +522,12 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
         if (crossfading)
         {
             fade = DspMath::smoothstep (swirlCrossfade.getNextValue());
-            settled = computeCoreDelayTimes (law, swirlSettled);
-            next = computeCoreDelayTimes (law, swirlNext);
+            settled = computeCoreDelayTimes (law, settledSwirlWeights.get (swirlSettled));
+            next = computeCoreDelayTimes (law, nextSwirlWeights.get (swirlNext));
         }
         else
         {
-            settled = next = computeCoreDelayTimes (law, swirlHeld ? swirl : swirlSettled);
+            settled = next = computeCoreDelayTimes (law, swirlHeld ? sw : settledSwirlWeights.get (swirlSettled));
         }
 
         // The stereo offset pushes the two taps apart, more for sharper waveforms.
@@ -519,8 +557,8 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
 
         if (! crossfading)
         {
-            outL = coreDelayLeft.popSample (0, tL, true);
-            outR = coreDelayRight.popSample (0, tR, true);
+            outL = coreDelayLeft.popSample (tL, true);
+            outR = coreDelayRight.popSample (tR, true);
             nextDelayTimeLeft.setCurrentAndTargetValue (tL);
             nextDelayTimeRight.setCurrentAndTargetValue (tR);
         }
@@ -534,10 +572,10 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
             // Equal power: the two tap sets are decorrelated, so their powers add.
             const auto c = std::cos (fade * DspMath::halfPi);
             const auto s = std::sin (fade * DspMath::halfPi);
-            const auto oldL = coreDelayLeft.popSample (0, tL, false);
-            const auto oldR = coreDelayRight.popSample (0, tR, false);
-            outL = coreDelayLeft.popSample (0, nL, true) * s + oldL * c;
-            outR = coreDelayRight.popSample (0, nR, true) * s + oldR * c;
+            const auto oldL = coreDelayLeft.popSample (tL, false);
+            const auto oldR = coreDelayRight.popSample (tR, false);
+            outL = coreDelayLeft.popSample (nL, true) * s + oldL * c;
+            outR = coreDelayRight.popSample (nR, true) * s + oldR * c;
 
             if (! swirlCrossfade.isSmoothing())
             {
@@ -579,9 +617,17 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
                                        * ((transportDip && swirl < 0.99f) ? 0.35f : 1.0f),
                                    0.0f, maxFeedback);
 
-        const auto sn = std::clamp (0.12f + 0.04f * sw.w2 + 0.06f * sw.w3, 0.1f, 0.22f);
-        const auto cs = std::sqrt (std::max (1.0f - sn * sn, 0.0f));
-        const auto drive = 1.0f + 1.25f * sw.w2 + 2.75f * sw.w3;
+        if (! (swirl == rotationSwirl))
+        {
+            rotationSwirl = swirl;
+            rotationSin = std::clamp (0.12f + 0.04f * sw.w2 + 0.06f * sw.w3, 0.1f, 0.22f);
+            rotationCos = std::sqrt (std::max (1.0f - rotationSin * rotationSin, 0.0f));
+            rotationDrive = 1.0f + 1.25f * sw.w2 + 2.75f * sw.w3;
+        }
+
+        const auto sn = rotationSin;
+        const auto cs = rotationCos;
+        const auto drive = rotationDrive;
         auto fbL = DspMath::padeTanh ((outR * sn + outL * cs) * drive);
         auto fbR = DspMath::padeTanh ((outR * cs - outL * sn) * drive);
         const auto peak = std::max (std::abs (fbL), std::abs (fbR)) * f;
@@ -594,8 +640,8 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
         }
 
         const auto midIn = (inLeft + inRight) * 0.5f * 0.15f;
-        coreDelayLeft.pushSample (0, 0.85f * inLeft + midIn + fbL * f);
-        coreDelayRight.pushSample (0, 0.85f * inRight + midIn + fbR * f);
+        coreDelayLeft.pushSample (0.85f * inLeft + midIn + fbL * f);
+        coreDelayRight.pushSample (0.85f * inRight + midIn + fbR * f);
     }
 }
 

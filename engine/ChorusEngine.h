@@ -5,6 +5,7 @@
 
 #include "engine/CoreDelayTimes.h"
 #include "engine/DspMath.h"
+#include "engine/LagrangeDelayLine.h"
 #include "engine/LfoShapes.h"
 #include "engine/LfoVoice.h"
 
@@ -63,7 +64,8 @@ public:
     };
 
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using CoreDelayLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd>;
+    /** Reads exactly as juce::dsp::DelayLine<float, Lagrange3rd> does, at a fraction of its cost. */
+    using CoreDelayLine = LagrangeDelayLine;
 
     ChorusEngine() noexcept;
 
@@ -179,6 +181,18 @@ public:
 private:
     void resetState (const EngineSetup& setup, bool recomputeRate) noexcept;
     void resetWaveformAndVoices() noexcept;
+    float voiceValue (int waveform, int voice, double phase) const noexcept;
+    double voicePhaseIncrement (int voice, float rateHz, float spread) const noexcept;
+    float advanceVoice (int voice, double phaseIncrement, float morph, float smoothing) noexcept;
+
+    // Per-sample work that only changes with its inputs, kept from the last sample.
+    std::array<std::array<float, LfoShapes::numVoices>, LfoShapes::numWaveforms> voicePhaseOffsets {};
+    std::array<std::array<float, LfoShapes::numVoices>, LfoShapes::numWaveforms> voiceSigns {};
+    DspMath::SwirlWeightsCache smoothedSwirlWeights, settledSwirlWeights, nextSwirlWeights;
+    float rotationSwirl = -1.0f, rotationSin = 0.0f, rotationCos = 1.0f, rotationDrive = 1.0f;
+    float lastDetune = -1.0f, lastDetuneCurve = 0.0f;
+    float incrementRate = -1.0f, incrementSpread = -1.0f;
+    std::array<double, LfoShapes::numVoices> voiceIncrements {};
 
     std::array<std::atomic<float>*, numBoundParameters> boundParameters {};
 };

@@ -5,7 +5,11 @@
 
 CoreDelayTimes computeCoreDelayTimes (const CoreDelayInputs& in, float swirl) noexcept
 {
-    const auto w = DspMath::swirlWeights (swirl);
+    return computeCoreDelayTimes (in, DspMath::swirlWeights (swirl));
+}
+
+CoreDelayTimes computeCoreDelayTimes (const CoreDelayInputs& in, const DspMath::SwirlWeights& w) noexcept
+{
     const auto ms = in.samplesPerMs;
     const auto a = in.depthSamples;
     const auto d26 = 2.6f * ms * in.detuneCurve;

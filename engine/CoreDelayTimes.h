@@ -26,3 +26,6 @@ struct CoreDelayTimes
 /** Left and right read times of the core delay for one swirl setting, each within
     0.1 ms .. line length - 1. Higher swirl widens the modulation and spreads the taps apart. */
 CoreDelayTimes computeCoreDelayTimes (const CoreDelayInputs& in, float swirl) noexcept;
+
+/** The same law with the swirl's weights already worked out. */
+CoreDelayTimes computeCoreDelayTimes (const CoreDelayInputs& in, const DspMath::SwirlWeights& weights) noexcept;

@@ -65,4 +65,24 @@ namespace DspMath
                  smoothstep ((a - 0.68f) / 0.2f),
                  smoothstep ((a - 0.86f) / 0.14f) };
     }
+
+    /** The weights of the last swirl value asked for: swirl rarely moves, so most samples reuse them. */
+    class SwirlWeightsCache
+    {
+    public:
+        const SwirlWeights& get (float swirl) noexcept
+        {
+            if (! (swirl == lastSwirl))
+            {
+                lastSwirl = swirl;
+                weights = swirlWeights (swirl);
+            }
+
+            return weights;
+        }
+
+    private:
+        float lastSwirl = -1.0f;
+        SwirlWeights weights = swirlWeights (-1.0f);
+    };
 }

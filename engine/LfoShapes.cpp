@@ -19,10 +19,6 @@ namespace LfoShapes
 
         constexpr float engineTwoPhaseShift = 0.137f;
 
-        constexpr float smoothingSeconds[numWaveforms] = { 0.003f, 0.0045f, 0.007f, 0.01f, 0.016f };
-        constexpr float sideDepths[numWaveforms] = { 0.03f, 0.035f, 0.045f, 0.06f, 0.055f };
-        constexpr float stereoOffsetMs[numWaveforms] = { 0.36f, 0.44f, 0.58f, 0.72f, 0.62f };
-
         constexpr double beatsPerDivision[numDivisions] = {
             1.0 / 16.0, 3.0 / 32.0, 1.0 / 12.0,   // 1/64, 1/64D, 1/32T
             1.0 / 8.0,  3.0 / 16.0, 1.0 / 6.0,    // 1/32, 1/32D, 1/16T
@@ -34,22 +30,9 @@ namespace LfoShapes
         };
     }
 
-    int clampWaveform (int waveform) noexcept
-    {
-        return std::clamp (waveform, 0, numWaveforms - 1);
-    }
-
     float evalLfoShape (int waveform, double phase) noexcept
     {
-        const auto x = (float) DspMath::wrapPhase (phase);
-
-        switch (waveform)
-        {
-            case triangleWave: return 1.0f - 4.0f * std::abs (x - 0.5f);
-            case sawWave:      return 2.0f * x - 1.0f;
-            case squareWave:   return x < 0.5f ? 1.0f : -1.0f;
-            default:       return std::sin (DspMath::twoPi * x);
-        }
+        return evalReducedLfoShape (waveform, (float) DspMath::wrapPhase (phase));
     }
 
     float lfoPhaseOffset (int waveform, int engineIndex, int voice) noexcept
@@ -68,10 +51,6 @@ namespace LfoShapes
 
         return 1.0f;
     }
-
-    float lfoSmoothingSeconds (int waveform) noexcept  { return smoothingSeconds[clampWaveform (waveform)]; }
-    float lfoSideDepth (int waveform) noexcept         { return sideDepths[clampWaveform (waveform)]; }
-    float lfoStereoOffsetMs (int waveform) noexcept    { return stereoOffsetMs[clampWaveform (waveform)]; }
 
     double divisionBeats (int division) noexcept
     {

@@ -56,17 +56,21 @@ void OrvanelAudioProcessor::prepareDsp (float rate, int preparedBlockSize, int c
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
     outputLowPassEnabled = 0.45f * rate > outputLowPassHz;
 
+    const auto highPass = Coefficients::makeHighPass ((double) rate, outputHighPassHz, outputFilterQ);
+
     for (auto& filter : outputHighPass)
     {
-        filter.coefficients = Coefficients::makeHighPass ((double) rate, outputHighPassHz, outputFilterQ);
+        filter.setCoefficients (*highPass);
         filter.reset();
     }
 
     if (outputLowPassEnabled)
     {
+        const auto lowPass = Coefficients::makeLowPass ((double) rate, outputLowPassHz, outputFilterQ);
+
         for (auto& filter : outputLowPass)
         {
-            filter.coefficients = Coefficients::makeLowPass ((double) rate, outputLowPassHz, outputFilterQ);
+            filter.setCoefficients (*lowPass);
             filter.reset();
         }
     }
