@@ -25,6 +25,9 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
 
     // The processor follows the 38 slot parameters; then both slots start from the factory
     // default preset when it is on disk, else from the layout defaults.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        noteMessageThread();
+
     registerSlotListeners();
     setUpSlotsFromFactoryDefault();
     notificationPoller.start();

@@ -240,6 +240,8 @@ private:
     void applySlotTree (juce::ValueTree tree);
     void copyBaseline (int fromSlot, int toSlot) noexcept;
     juce::uint32 nowMs() const noexcept { return millisecondClock(); }
+    /** Called from code that only ever runs on the message thread. */
+    void noteMessageThread() noexcept;
 
     /** Delivers notifications raised off the message thread, where posting a message would
         allocate and lock. */
@@ -268,6 +270,7 @@ private:
     juce::CriticalSection developerStateLock;
     std::array<juce::RangedAudioParameter*, numSlotParameters> slotParameters {};
     MillisecondClock millisecondClock = &juce::Time::getMillisecondCounter;
+    std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
     NotificationPoller notificationPoller { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanelAudioProcessor)

@@ -21,12 +21,6 @@ namespace
         const auto remaining = deadline - now;  // modulo 2^32
         return remaining <= longestSuppressionMs ? remaining : 0;
     }
-
-    bool isMessageThread() noexcept
-    {
-        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-        return mm != nullptr && mm->isThisTheMessageThread();
-    }
 }
 
 //==============================================================================
@@ -205,14 +199,22 @@ void OrvanelAudioProcessor::notifyStateChanged() noexcept
 {
     stateChangeCounter.fetch_add (1);
 
-    bool expected = false;
-    if (uiUpdatePending.compare_exchange_strong (expected, true) && isMessageThread())
-        triggerAsyncUpdate();
     // Off the message thread the poller delivers it: posting a message allocates and locks.
+    // (JUCE's own message-thread test takes a mutex, hence the thread id kept here.)
+    bool expected = false;
+    if (uiUpdatePending.compare_exchange_strong (expected, true)
+        && juce::Thread::getCurrentThreadId() == messageThreadId.load())
+        triggerAsyncUpdate();
+}
+
+void OrvanelAudioProcessor::noteMessageThread() noexcept
+{
+    messageThreadId = juce::Thread::getCurrentThreadId();
 }
 
 void OrvanelAudioProcessor::handleAsyncUpdate()
 {
+    noteMessageThread();
     setLatencySamples (0);
 
     if (uiUpdatePending.exchange (false))
@@ -221,6 +223,7 @@ void OrvanelAudioProcessor::handleAsyncUpdate()
 
 void OrvanelAudioProcessor::NotificationPoller::timerCallback()
 {
+    owner.noteMessageThread();
     if (owner.uiUpdatePending.load())
         owner.triggerAsyncUpdate();
 }
