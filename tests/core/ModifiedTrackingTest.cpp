@@ -33,6 +33,10 @@ protected:
 
 TEST_F (ModifiedTracking, MarksFollowTheKnobs)
 {
+    set (p, "bypassOn", 1.0f);  // belongs to no slot
+    EXPECT_EQ (p.getModifiedMask (0), 0u);
+    EXPECT_EQ (notifications(), 0);
+
     set (p, "mix", 0.5f);
     EXPECT_EQ (p.getModifiedMask (0), std::uint64_t (1) << 29);
     EXPECT_EQ (notifications(), 1);
