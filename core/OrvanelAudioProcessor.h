@@ -239,7 +239,7 @@ private:
     /** Repairs a decoded slot tree and makes it the live state (the live bypass survives). */
     void applySlotTree (juce::ValueTree tree);
     void copyBaseline (int fromSlot, int toSlot) noexcept;
-    juce::uint32 nowMs() const noexcept { return millisecondClock(); }
+    juce::uint32 nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
     /** Called from code that only ever runs on the message thread. */
     void noteMessageThread() noexcept;
 
@@ -269,7 +269,7 @@ private:
     std::atomic<int> activeSlot { 0 };
     juce::CriticalSection developerStateLock;
     std::array<juce::RangedAudioParameter*, numSlotParameters> slotParameters {};
-    MillisecondClock millisecondClock = &juce::Time::getMillisecondCounter;
+    std::atomic<MillisecondClock> millisecondClock { &juce::Time::getMillisecondCounter };
     std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
     NotificationPoller notificationPoller { *this };
 
