@@ -6,6 +6,8 @@
 
 #include "core/OrvanelAudioProcessor.h"
 
+#include <chrono>
+#include <ctime>
 
 namespace
 {
@@ -42,6 +44,19 @@ namespace
             setParameter (processor, "vosk" + suffix, 1.0f);
             setParameter (processor, "react" + suffix, 1.0f);
         }
+    }
+
+    /** The heaviest setting: both engines fully on, plus vintage, saturation, both filters and
+        the Safe limiter behind them. */
+    void engagesEverything (OrvanelAudioProcessor& processor)
+    {
+        engagesBothEnginesFully (processor);
+        setParameter (processor, "vintage", 1.0f);
+        setParameter (processor, "sat", 0.8f);
+        setParameter (processor, "hpf", 120.0f);
+        setParameter (processor, "lpf", 9000.0f);
+        setParameter (processor, "width", 1.5f);
+        setParameter (processor, "safeLimiterMode", 1.0f);
     }
 
     void setPerSampleCounter (benchmark::State& state, int blockSize)
@@ -89,6 +104,74 @@ namespace
     void processDefaultState (benchmark::State& state)     { runProcessor (state, nullptr); }
     void processEnginesFullyOn (benchmark::State& state)   { runProcessor (state, engagesBothEnginesFully); }
 
+    void processHeaviest (benchmark::State& state)         { runProcessor (state, engagesEverything); }
+
+    /** CPU time of this thread in seconds: blocks are timed without the time the scheduler
+        gave to other processes, which on a busy machine would swamp the worst block. */
+    double threadSeconds() noexcept
+    {
+       #if JUCE_LINUX || JUCE_MAC
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+       #else
+        return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
+       #endif
+    }
+
+    /** The slowest single 64-sample block while both engines' weave goes 0 -> 0.5 -> 0 over and
+        over: each return after the tail sets the weave up from cleared lines. The mean and the
+        worst block of the run in microseconds of CPU time. */
+    void worstBlockReactToggling (benchmark::State& state)
+    {
+        constexpr int blockSize = 64;
+        OrvanelAudioProcessor processor;
+        processor.setRandomSeed (1);
+        engagesBothEnginesFully (processor);
+        setParameter (processor, "reactOne", 0.0f);
+        setParameter (processor, "reactTwo", 0.0f);
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        const auto source = stereoNoise (blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const auto blocksPerPhase = (int) (0.4 * sampleRate) / blockSize; // past the 140 ms glide and 150 ms tail
+        double worst = 0.0, worstActivation = 0.0, total = 0.0;
+        long blocks = 0;
+
+        for (auto _ : state)
+        {
+            for (int cycle = 0; cycle < 6; ++cycle)
+            {
+                for (const auto react : { 0.5f, 0.0f })
+                {
+                    setParameter (processor, "reactOne", react);
+                    setParameter (processor, "reactTwo", react);
+
+                    for (int b = 0; b < blocksPerPhase; ++b)
+                    {
+                        buffer.makeCopyOf (source, true);
+                        const auto start = threadSeconds();
+                        processor.processBlock (buffer, midi);
+                        const auto seconds = threadSeconds() - start;
+                        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+                        worst = std::max (worst, seconds);
+                        if (react > 0.0f && b == 1) // the slow react glide crosses the threshold here
+                            worstActivation = std::max (worstActivation, seconds);
+                        total += seconds;
+                        ++blocks;
+                    }
+                }
+            }
+        }
+
+        state.counters["worst_block_us"] = worst * 1.0e6;
+        state.counters["worst_activation_us"] = worstActivation * 1.0e6;
+        state.counters["mean_block_us"] = total / (double) std::max (1L, blocks) * 1.0e6;
+        state.counters["block_budget_us"] = blockSize / sampleRate * 1.0e6;
+    }
+
     void juceChorusBaseline (benchmark::State& state)
     {
         const auto blockSize = (int) state.range (0);
@@ -114,3 +197,5 @@ namespace
 BENCHMARK (juceChorusBaseline)->Arg (32)->Arg (64)->Arg (512);
 BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512);
 BENCHMARK (processEnginesFullyOn)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (processHeaviest)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (worstBlockReactToggling)->Iterations (1)->Unit (benchmark::kMillisecond);

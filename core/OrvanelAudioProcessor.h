@@ -7,6 +7,8 @@
 #include "engine/Biquad.h"
 #include "core/PresetStore.h"
 #include "engine/ChorusEngine.h"
+#include "engine/OutputLimiter.h"
+#include "engine/ToneStages.h"
 
 #include <array>
 #include <atomic>
@@ -151,6 +153,27 @@ private:
     //==============================================================================
     // Presets
     std::unique_ptr<PresetStore> presetStore;
+
+    //==============================================================================
+    // Global tone stages, output limiter and meter values
+public:
+    /** Meter values: written by the audio thread once per processed block, read by the meters
+        on the message thread. meterBlockCounter moves on after the others are written. */
+    std::array<std::atomic<float>, 2> outputPeakDb { { -100.0f, -100.0f } };       // dB, >= -100
+    std::array<std::atomic<float>, 2> limiterReductionDb { { 0.0f, 0.0f } };       // dB, -120..0
+    std::array<std::atomic<float>, 2> auxMeterValues { { 0.0f, 0.0f } };           // dB of reduction
+    std::atomic<int> meterBlockCounter { 0 };
+
+private:
+    ToneParameters currentToneParameters() const noexcept;
+    void prepareToneStages (float rate, int preparedBlockSize);
+    void resetToneStages() noexcept;
+    void setGlobalBlockTargets() noexcept;
+    int currentLimiterMode() const noexcept;
+    float nextVintagePhase() noexcept;
+
+    ToneStages toneStages;
+    OutputLimiter outputLimiter;
 
 public:
     //==============================================================================

@@ -64,6 +64,15 @@ namespace
         b = std::clamp (b - shift, -1.0f, 1.0f);
     }
 
+    /** +3 dB on the mean of the two vosk units (10^0.15 in single precision). */
+    const float voskGain = std::pow (10.0f, 0.15f);
+
+    std::array<float, 4> voskWeights (float swirl) noexcept
+    {
+        const auto w = DspMath::swirlWeights (swirl);
+        return { w.w0, w.w1, w.w2, w.w3 };
+    }
+
     float nextRandomUnit (juce::Random* random) noexcept
     {
         return random != nullptr ? std::min (random->nextFloat(), 0.9999999f) : 0.5f;
@@ -112,6 +121,9 @@ void ChorusEngine::prepare (const EngineSetup& setup, int index)
         }
 
     coreBuffer.setSize (2, maxBlockSize, false, true, true);
+
+    voskUnits.prepare (sampleRate, maxBlockSize, voskWeights (parameter (swirlParam)));
+    weave.prepare (sampleRate, maxBlockSize, coreMaxDelaySamples, engineIndex);
 
     resetState (setup, true);
 }
@@ -183,6 +195,9 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
     startAt (feedbackAmount, 0.14,
              std::clamp (0.68f * w.w0 + 0.18f * w.w1 + 0.06f * w.w2 + 0.025f * w.w3, 0.0f, maxFeedback));
 
+    voskUnits.reset (voskWeights (swirlSmoother.getCurrentValue()));
+    weave.reset();
+
     levelRampingAtBlockStart = false;
     blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
     const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
@@ -221,12 +236,16 @@ float ChorusEngine::getRateControl() const noexcept
     return clamp01 (parameter (timeParam) > 0.5f ? parameter (rateBpmParam) : parameter (rateParam));
 }
 
-float ChorusEngine::computeLfoRateHz (double hostBpm) const noexcept
+float ChorusEngine::computeUndetunedRateHz (double hostBpm) const noexcept
 {
     const auto control = getRateControl();
-    auto hz = parameter (timeParam) > 0.5f
-                  ? LfoShapes::divisionToHz (hostBpm, rateBpmIndexFromNormalised (control))
-                  : rateNormalisedToHz (control);
+    return parameter (timeParam) > 0.5f ? LfoShapes::divisionToHz (hostBpm, rateBpmIndexFromNormalised (control))
+                                        : rateNormalisedToHz (control);
+}
+
+float ChorusEngine::computeLfoRateHz (double hostBpm) const noexcept
+{
+    auto hz = computeUndetunedRateHz (hostBpm);
 
     const auto d = clamp01 (parameter (detuneParam));
 
@@ -318,7 +337,9 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     if (spaceHeld)
         duckCountdown = std::max (1, juce::roundToInt (0.01f * sampleRate));
 
-    // Vosk-unit and weave block targets plug in here.
+    voskUnits.setTargets ({ w.w0, w.w1, w.w2, w.w3 });
+    weave.setBlockTargets (reactSlowSmoother.getCurrentValue(), computeUndetunedRateHz (context.hostBpm),
+                           context.numChannels > 1 && ! context.monoLayout);
 
     levelRampingAtBlockStart = levelSmoother.isSmoothing();
     blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
@@ -677,19 +698,38 @@ void ChorusEngine::addOutputSample (float eL, float eR, float* wetLeft, float* w
 
 void ChorusEngine::renderOutput (int n, float* wetLeft, float* wetRight) noexcept
 {
-    if (n <= 0 || coreBuffer.getNumSamples() < n)
+    if (n <= 0 || coreBuffer.getNumSamples() < n || voskUnits.voskInputA.getNumSamples() < n)
         return;
 
     const auto* coreL = coreBuffer.getReadPointer (0);
     const auto* coreR = coreBuffer.getReadPointer (1);
 
-    // Until the vosk units and the weave network add to it, the engine sum is the core alone;
-    // their smoothers still advance so that switching them later starts from the right place.
+    voskUnits.process (coreL, coreR, n);
+
+    weave.beginBlock (reactSlowSmoother.getCurrentValue(), reactFastSmoother.getCurrentValue(),
+                      reactFastSmoother.isSmoothing(), spaceSmoother.getCurrentValue(),
+                      detuneSmoother.getCurrentValue());
+
+    // Core plus the vosk pair (their mean, +3 dB, faded by the vosk switch) goes into the weave;
+    // unit A's buffer takes that sum, so the core output stays readable.
+    auto* sumL = voskUnits.voskInputA.getWritePointer (0);
+    auto* sumR = voskUnits.voskInputA.getWritePointer (1);
+    const auto* unitBL = voskUnits.voskInputB.getReadPointer (0);
+    const auto* unitBR = voskUnits.voskInputB.getReadPointer (1);
+    auto* fastReact = weave.fastReactScratch();
+    auto* slowReact = weave.slowReactScratch();
+
     for (int k = 0; k < n; ++k)
     {
-        voskSmoother.getNextValue();
-        reactFastSmoother.getNextValue();
-        reactSlowSmoother.getNextValue();
-        addOutputSample (coreL[k], coreR[k], wetLeft, wetRight, k);
+        const auto vb = voskSmoother.getNextValue();
+        sumL[k] = coreL[k] + voskGain * vb * (sumL[k] + unitBL[k]) / 2.0f;
+        sumR[k] = coreR[k] + voskGain * vb * (sumR[k] + unitBR[k]) / 2.0f;
+        fastReact[k] = clamp01 (reactFastSmoother.getNextValue());
+        slowReact[k] = clamp01 (reactSlowSmoother.getNextValue());
     }
+
+    weave.process (sumL, sumR, fastReact, slowReact, n);
+
+    for (int k = 0; k < n; ++k)
+        addOutputSample (sumL[k], sumR[k], wetLeft, wetRight, k);
 }

@@ -8,6 +8,8 @@
 #include "engine/LagrangeDelayLine.h"
 #include "engine/LfoShapes.h"
 #include "engine/LfoVoice.h"
+#include "engine/VoskUnits.h"
+#include "engine/WeaveNetwork.h"
 
 #include <array>
 #include <atomic>
@@ -104,6 +106,9 @@ public:
         (down for engine One, up for Two), limited to 0.01..50 Hz. */
     float computeLfoRateHz (double hostBpm) const noexcept;
 
+    /** The LFO rate in Hz before detune and limits: the free rate or the tempo division. */
+    float computeUndetunedRateHz (double hostBpm) const noexcept;
+
     /** Re-targets the LFO rate when forced or when it moved by more than 0.001 Hz. */
     void updateLfoRate (double hostBpm, bool force) noexcept;
 
@@ -116,7 +121,8 @@ public:
         inL and inR may be the same channel. */
     void renderCore (const EngineBlockContext& context, const float* inL, const float* inR, int n) noexcept;
 
-    /** Adds the engine's output for n samples into the wet channels (wetRight null: mono). */
+    /** Runs the vosk units and the weave network over the core's n samples and adds the engine's
+        output into the wet channels (wetRight null: mono). */
     void renderOutput (int n, float* wetLeft, float* wetRight) noexcept;
 
     /** The engine's last stage for one sample: level, polarity, power and equal-power pan of the
@@ -152,7 +158,9 @@ public:
     Smoother stereoOffset;
     Smoother feedbackAmount;
 
-    // Vosk units and weave network plug in here.
+    // Vosk units and weave network
+    VoskUnits voskUnits;
+    WeaveNetwork weave;
 
     std::array<LfoVoice, LfoShapes::numVoices> lfoVoices;
     /** What the LFO stage handed the delay-time law at the last sample. */

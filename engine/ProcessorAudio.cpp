@@ -38,16 +38,19 @@ void OrvanelAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerB
     prepareDsp (sampleRate, maxBlockSize, channels);
     applyLfoRateSync();
     setLatencySamples (0);
+    outputLimiter.prepare (sampleRate, currentLimiterMode());
 }
 
 void OrvanelAudioProcessor::prepareDsp (float rate, int preparedBlockSize, int channels)
 {
     juce::ignoreUnused (channels);
 
+    // The order matters where stages draw from the shared generator.
     hostBpm = 120.0;
     lfoSmoothingCoefficients = EngineSetup::makeLfoSmoothingCoefficients (rate);
     coreMaxDelaySamples = std::max (1, (int) std::ceil (0.55 * (double) rate));
     vintageMaxDelaySamples = std::max (1, (int) std::ceil (0.05 * (double) rate));
+    prepareToneStages (rate, preparedBlockSize);
 
     const auto setup = makeEngineSetup();
     engineOne.prepare (setup, 0);
@@ -94,6 +97,8 @@ EngineSetup OrvanelAudioProcessor::makeEngineSetup() noexcept
 
 void OrvanelAudioProcessor::reset()
 {
+    outputLimiter.reset();
+
     for (auto& filter : outputHighPass)
         filter.reset();
 
@@ -112,6 +117,7 @@ void OrvanelAudioProcessor::resetDsp() noexcept
         flag.store (false, std::memory_order_relaxed);
 
     hostBpm = 120.0;
+    resetToneStages();
 
     const auto setup = makeEngineSetup();
     engineOne.reset (setup);
@@ -218,7 +224,8 @@ void OrvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto levelRamping = outputLevelDb.isSmoothing();
     const auto blockGain = DspMath::decibelsToGainFloored (outputLevelDb.getCurrentValue());
 
-    // The auxiliary meter values are set here.
+    auxMeterValues[0].store (0.0f, std::memory_order_relaxed);
+    auxMeterValues[1].store (0.0f, std::memory_order_relaxed);
 
     const auto dryChannels = bypassDryCopy.getNumChannels();
     auto smallestLimiterGain = 1.0f;
@@ -307,7 +314,7 @@ void OrvanelAudioProcessor::renderBlock (juce::dsp::AudioBlock<float>& view, int
     ++renderedSubBlocks;
     lastSubBlockLength = n;
 
-    // Global block targets (width, mix, tilt, depth, sat, filters) are set here.
+    setGlobalBlockTargets();
 
     const auto transportStarting = transportStartCountdown > 0;
 

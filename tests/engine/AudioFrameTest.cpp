@@ -270,14 +270,19 @@ namespace
 
     TEST (AudioFrameParameters, OutputLevelScalesTheResult)
     {
-        auto unity = preparedProcessor (48000.0, 256);
+        // The limiter stays out of the way: +12 dB of noise would reach it.
+        OrvanelAudioProcessor unity;
+        setParameter (unity, "safeLimiterMode", 0.0f);
+        unity.setRandomSeed (42);
+        unity.prepareToPlay (48000.0, 256);
         OrvanelAudioProcessor louder;
+        setParameter (louder, "safeLimiterMode", 0.0f);
         setParameter (louder, "level", 12.0f);
         louder.setRandomSeed (42);
         louder.prepareToPlay (48000.0, 256);
 
         const auto input = makeNoise (2, 4800, 11);
-        const auto a = processInBlocks (*unity, input, { 256 });
+        const auto a = processInBlocks (unity, input, { 256 });
         const auto b = processInBlocks (louder, input, { 256 });
         const auto gainDb = juce::Decibels::gainToDecibels (b.getRMSLevel (0, 0, 4800) / a.getRMSLevel (0, 0, 4800));
         EXPECT_NEAR (gainDb, 12.0f, 0.01f);

@@ -194,6 +194,11 @@ namespace
                                   engineSetting ("Two", 1, 1, 0, 2, 0, 0, 1, 0.5f, 0, 0.03f, 250, 0.5f, 0.5f, 6), globalHigh));
         settings.push_back (both (engineSetting ("One", 1, 0, 1, 1, 0, 0.5f, 0, 1, 0.5f, 0, 5, 0.1f, 0, 0),
                                   engineSetting ("Two", 1, 0, 1, 2, 0, 0.5f, 1, 1, 0.5f, 0, 16, 0.23f, 0, 0), globalLow));
+        // React held at 0 past the weave's tail, then back up: the network stops and starts
+        // again from cleared lines.
+        settings.push_back (settings[3]);
+        settings.push_back (settings[3]);
+        settings.push_back (settings[1]);
         return settings;
     }
 

@@ -131,3 +131,125 @@ TEST (HostAudio, BypassGivesTheInputBack)
 
     instance->releaseResources();
 }
+
+namespace
+{
+    /** Stereo noise with different left and right, full scale unless told. */
+    struct NoiseSource
+    {
+        juce::Random random { 5 };
+
+        void fill (juce::AudioBuffer<float>& buffer, float gain = 1.0f)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * gain);
+        }
+    };
+
+    /** Processes blocks of silence so that parameter changes arrive and settle. */
+    void settle (juce::AudioPluginInstance& instance, int blocks)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            instance.processBlock (buffer, midi);
+        }
+    }
+}
+
+TEST (HostAudio, SafeLimiterHoldsFullScaleNoiseAt24dBUnderTheClipLevel)
+{
+    for (const float mode : { 0.5f, 0.0f }) // Safe, then Off
+    {
+        auto instance = host::createInstance (sampleRate, blockSize);
+        ASSERT_NE (instance, nullptr);
+        instance->prepareToPlay (sampleRate, blockSize);
+        setParameter (*instance, "Level", 1.0f); // +24 dB
+        setParameter (*instance, "Limiter Mode", mode);
+
+        NoiseSource noise;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        float largest = 0.0f;
+
+        for (int block = 0; block < (int) sampleRate / blockSize; ++block)
+        {
+            noise.fill (buffer);
+            instance->processBlock (buffer, midi);
+            largest = std::max ({ largest, buffer.getMagnitude (0, 0, blockSize), buffer.getMagnitude (1, 0, blockSize) });
+        }
+
+        if (mode > 0.0f)
+            EXPECT_LE (largest, 0.99966f) << "Safe";
+        else
+            EXPECT_GT (largest, 1.0f) << "Off";
+
+        instance->releaseResources();
+    }
+}
+
+TEST (HostAudio, DryMixWithTheLimiterOffPasses1kHzUnchanged)
+{
+    auto instance = host::createInstance (sampleRate, blockSize);
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (sampleRate, blockSize);
+    setParameter (*instance, "Mix", 0.0f);
+    setParameter (*instance, "Limiter Mode", 0.0f);
+    settle (*instance, 10);
+
+    SineSource source;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    double inputEnergy = 0.0, outputEnergy[2] = {};
+
+    for (int block = 0; block < 40; ++block)
+    {
+        source.fill (buffer);
+        const juce::AudioBuffer<float> input (buffer);
+        instance->processBlock (buffer, midi);
+
+        if (block < 10)
+            continue;
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            inputEnergy += (double) input.getSample (0, i) * input.getSample (0, i);
+            for (int ch = 0; ch < 2; ++ch)
+                outputEnergy[ch] += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+        }
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_NEAR (10.0 * std::log10 (outputEnergy[ch] / inputEnergy), 0.0, 0.1) << "channel " << ch;
+
+    instance->releaseResources();
+}
+
+TEST (HostAudio, WidthZeroWithShallowEnginesGivesIdenticalChannels)
+{
+    auto instance = host::createInstance (sampleRate, blockSize);
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (sampleRate, blockSize);
+    setParameter (*instance, "Width", 0.0f);
+    setParameter (*instance, "One Depth", 0.4f);
+    setParameter (*instance, "Two Depth", 0.25f);
+    settle (*instance, 20); // silence while width and depths settle: nothing differs yet
+
+    NoiseSource noise;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 40; ++block)
+    {
+        noise.fill (buffer, 0.5f);
+        instance->processBlock (buffer, midi);
+
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i)) << "block " << block << " sample " << i;
+    }
+
+    instance->releaseResources();
+}
