@@ -50,7 +50,7 @@ namespace XmlGuard
         }
     }
 
-    bool isShallowEnough (const char* text, size_t numBytes, int maxDepth) noexcept
+    bool isSafeToParse (const char* text, size_t numBytes, int maxDepth) noexcept
     {
         const auto* p = text;
         const auto* end = text + numBytes;
@@ -70,6 +70,8 @@ namespace XmlGuard
                 p = skipPast (p + 9, end, "]]>");
             else if (startsWith (p, end, "<?"))
                 p = skipPast (p + 2, end, "?>");
+            else if (startsWith (p, end, "<!"))
+                return false;
             else if (startsWith (p, end, "</"))
             {
                 depth = depth > 0 ? depth - 1 : 0;
@@ -102,7 +104,7 @@ namespace XmlGuard
         const auto* terminator = static_cast<const char*> (std::memchr (text, 0, length));
         const auto textLength = terminator != nullptr ? (size_t) (terminator - text) : length;  // the parser stops there
 
-        if (! isShallowEnough (text, textLength))
+        if (! isSafeToParse (text, textLength))
             return {};
 
         return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);

@@ -12,10 +12,12 @@ namespace XmlGuard
     /** Deeper nesting than any document of ours has, far below what the stack can take. */
     constexpr int maxNestingDepth = 64;
 
-    /** Whether the UTF-8 text opens at most maxDepth elements inside each other. Errs on the
-        deep side (anything it cannot read as a comment, CDATA, declaration or closing tag counts
-        as an opening tag), so a document it accepts never nests deeper. */
-    bool isShallowEnough (const char* text, size_t numBytes, int maxDepth = maxNestingDepth) noexcept;
+    /** Whether the UTF-8 text opens at most maxDepth elements inside each other and declares
+        nothing. Errs on the deep side (anything it cannot read as a comment, CDATA, processing
+        instruction or closing tag counts as an opening tag), so a document it accepts never nests
+        deeper. Document type declarations are refused: none of our documents has one, and JUCE
+        expands the entities they declare without bound. */
+    bool isSafeToParse (const char* text, size_t numBytes, int maxDepth = maxNestingDepth) noexcept;
 
     /** juce::AudioProcessor::getXmlFromBinary, refusing documents nested too deeply. */
     std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes);

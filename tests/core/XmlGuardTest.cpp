@@ -17,7 +17,7 @@ namespace
 
     bool shallow (const std::string& text, int maxDepth = 3)
     {
-        return XmlGuard::isShallowEnough (text.data(), text.size(), maxDepth);
+        return XmlGuard::isSafeToParse (text.data(), text.size(), maxDepth);
     }
 }
 
@@ -34,7 +34,8 @@ TEST (XmlGuard, CountsOnlyRealNesting)
         { "<a><b><c></c></b><b><c></c></b></a>", true },             // siblings do not add up
         { "<a><b><c><d/>", true },
         { "<a><b><c><d>", false },                                    // unclosed tags count
-        { "<!DOCTYPE a><a><b></b></a>", true },
+        { "<!DOCTYPE a><a><b></b></a>", false },                       // declarations are refused
+        { "<!DOCTYPE a [<!ENTITY x \"&#38;x;&#38;x;\">]><a>&x;</a>", false },
         { "", true },
     };
 
