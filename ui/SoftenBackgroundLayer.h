@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The opaque, click-through bottom layer of the window: the background picture stretched over
+    the bounds, with an optional second picture over it at an adjustable opacity. */
+class SoftenBackgroundLayer : public juce::Component,
+                              public juce::Timer
+{
+public:
+    SoftenBackgroundLayer();
+    ~SoftenBackgroundLayer() override;
+
+    /** Both pictures share their pixel data with the caller's. */
+    void setImages (juce::Image base, juce::Image overlay);
+
+    /** Stops any overlay fade and shows the base picture alone. */
+    void resetFade();
+
+    float getOverlayOpacity() const noexcept { return overlayOpacity; }
+
+    void paint (juce::Graphics& g) override;
+    void timerCallback() override;
+
+    /** Shown where no base picture is set. */
+    static constexpr juce::uint32 emptyFillArgb = 0xFF1C1C1C;
+
+private:
+    juce::Image baseImage, overlayImage;
+    float overlayOpacity = 0.0f;
+    float fadeFrom = 0.0f, fadeTo = 0.0f;
+    juce::uint32 fadeStartMs = 0;
+    int fadeDurationMs = 250;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoftenBackgroundLayer)
+};
