@@ -32,5 +32,3 @@ namespace
 }
 
 BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512);
-
-BENCHMARK_MAIN();

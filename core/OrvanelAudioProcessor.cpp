@@ -8,11 +8,20 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "OrvanelParams", createParameterLayout())
 {
+    // The store creates the preset folders and installs the factory presets before anything
+    // can ask for one.
+    presetStore = std::make_unique<PresetStore> (parameters, "orvanel");
+
     for (size_t i = 0; i < rawGlobalValues.size(); ++i)
         rawGlobalValues[i] = rawValueOrMissing (globalParameterIds[i]);
 
     bindEngineParameters (engineOne, engineSuffixes[0]);
     bindEngineParameters (engineTwo, engineSuffixes[1]);
+
+    // A new instance starts from the factory default preset when it is on disk, else from the
+    // layout defaults.
+    if (const auto factoryDefault = presetStore->resolvePresetFile ("Factory/Default"); factoryDefault.existsAsFile())
+        presetStore->loadPresetFile (factoryDefault);
 }
 
 OrvanelAudioProcessor::~OrvanelAudioProcessor()

@@ -4,6 +4,7 @@
 
 #include "core/DeveloperTuning.h"
 #include "core/ParameterLayout.h"
+#include "core/PresetStore.h"
 #include "engine/ChorusEngine.h"
 
 #include <array>
@@ -69,6 +70,9 @@ public:
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
     ChorusEngine& getEngine (int index) noexcept { return index == 0 ? engineOne : engineTwo; }
 
+    /** The preset folders and files; lives as long as the processor. */
+    PresetStore& getPresetStore() noexcept { return *presetStore; }
+
     /** What a raw-value pointer of a parameter id that does not exist reads: always 0. */
     static std::atomic<float> missingParameterValue;
 
@@ -87,6 +91,10 @@ private:
     ChorusEngine engineOne, engineTwo;
     std::array<std::atomic<bool>, 2> spaceGestureActive { { false, false } };
     std::array<std::atomic<bool>, 2> swirlGestureActive { { false, false } };
+
+    //==============================================================================
+    // Presets
+    std::unique_ptr<PresetStore> presetStore;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanelAudioProcessor)
 };

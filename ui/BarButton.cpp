@@ -135,6 +135,19 @@ void BarButton::mouseUp (const juce::MouseEvent& e)
     juce::Button::mouseUp (e);
 }
 
+void BarButton::visibilityChanged()
+{
+    juce::Button::visibilityChanged();
+
+    // A button hidden under the pointer may never hear the pointer leave: shown again later,
+    // it must not come back lit.
+    if (! isVisible())
+    {
+        hover.reset (*this);
+        swallowNextMouseUp = false;
+    }
+}
+
 bool BarButton::isEnabledWithParents() const
 {
     // Component::isEnabled is already false when any parent is disabled.

@@ -41,6 +41,7 @@ public:
     void fadeOutHover();
 
     float getHover() const noexcept                { return hover.getValue(); }
+    float getHoverTarget() const noexcept          { return hover.getTarget(); }
     bool isHoverAnimating() const noexcept         { return hover.isRunning(); }
     bool isSelected() const noexcept               { return selected; }
     const CornerStyle& getCornerStyle() const noexcept { return corners; }
@@ -55,6 +56,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void visibilityChanged() override;
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void tick() override;
 

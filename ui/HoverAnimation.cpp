@@ -43,3 +43,9 @@ void HoverAnimation::stop (TovUiTicker::Client& client)
     tickerRegistered = false;
     TovUiTicker::getInstance().removeClient (&client);
 }
+
+void HoverAnimation::reset (TovUiTicker::Client& client)
+{
+    hover = hoverFrom = hoverTarget = 0.0f;
+    stop (client);
+}

@@ -22,6 +22,9 @@ public:
     /** Unregisters the client; owners call it from their destructor. */
     void stop (TovUiTicker::Client& client);
 
+    /** Drops to 0 at once, without a fade, and unregisters the client. */
+    void reset (TovUiTicker::Client& client);
+
     float getValue() const noexcept        { return hover; }
     float getTarget() const noexcept       { return hoverTarget; }
     bool isRunning() const noexcept        { return tickerRegistered; }

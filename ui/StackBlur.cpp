@@ -46,7 +46,8 @@ constexpr std::array<juce::uint8, 255> shrTable {
 constexpr int ringSize = 2 * stackblur::maxRadius + 1;
 
 /** Blurs one line of n samples of every channel in place. first points at channel 0 of the
-    first sample; consecutive samples are stride bytes apart. */
+    first sample; consecutive samples are stride bytes apart. All channels of a sample are
+    handled together, which keeps the column pass cache-friendly. */
 template <int numChannels>
 void blurLine (juce::uint8* first, int n, int stride, int r) noexcept
 {
@@ -55,61 +56,78 @@ void blurLine (juce::uint8* first, int n, int stride, int r) noexcept
     const int shr = shrTable[(size_t) r];
     const int last = n - 1;
 
-    for (int c = 0; c < numChannels; ++c)
+    auto sample = [first, stride] (int index) { return first + (size_t) index * (size_t) stride; };
+
+    std::array<std::array<juce::uint8, numChannels>, ringSize> ring;
+
+    // The sums stay below 2^32: at radius 254 the weighted sum of 255s times the multiplier is
+    // 4,294,576,125. They must be unsigned, as they pass 2^31 from radius 181 on.
+    juce::uint32 sum[numChannels] = {}, sumIn[numChannels] = {}, sumOut[numChannels] = {};
+
+    for (int i = 0; i <= r; ++i)
     {
-        std::array<juce::uint8, ringSize> ring;
-        juce::uint8* base = first + c;
+        const auto* edge = sample (0);
 
-        // The sums stay far below 2^32: at radius 254 the weighted sum of 255s times the
-        // multiplier is 4,294,576,125. They must be unsigned, as they pass 2^31 from radius 181.
-        juce::uint32 sum = 0, sumIn = 0, sumOut = 0;
-
-        const juce::uint32 edge = base[0];
-
-        for (int i = 0; i <= r; ++i)
+        for (int c = 0; c < numChannels; ++c)
         {
-            ring[(size_t) i] = (juce::uint8) edge;
-            sum += edge * (juce::uint32) (i + 1);
-            sumOut += edge;
+            ring[(size_t) i][(size_t) c] = edge[c];
+            sum[c] += (juce::uint32) edge[c] * (juce::uint32) (i + 1);
+            sumOut[c] += edge[c];
+        }
+    }
+
+    for (int i = 1; i <= r; ++i)
+    {
+        const auto* px = sample (juce::jmin (i, last));
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            ring[(size_t) (i + r)][(size_t) c] = px[c];
+            sum[c] += (juce::uint32) px[c] * (juce::uint32) (r + 1 - i);
+            sumIn[c] += px[c];
+        }
+    }
+
+    int sp = r;
+    int xp = juce::jmin (r, last);
+
+    for (int x = 0; x < n; ++x)
+    {
+        auto* out = sample (x);
+
+        int ringStart = sp + div - r;
+        if (ringStart >= div)
+            ringStart -= div;
+
+        if (xp < last)
+            ++xp;
+
+        const auto* incoming = sample (xp);
+        auto& leaving = ring[(size_t) ringStart];
+
+        if (++sp >= div)
+            sp = 0;
+
+        const auto& centre = ring[(size_t) sp];
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            out[c] = (juce::uint8) ((sum[c] * mul) >> shr);
+
+            sum[c] -= sumOut[c];
+            sumOut[c] -= leaving[(size_t) c];
+
+            // Read before writing: with r = 0 the incoming sample may be this very pixel.
+            const juce::uint8 in = incoming[c];
+            leaving[(size_t) c] = in;
+            sumIn[c] += in;
+            sum[c] += sumIn[c];
         }
 
-        for (int i = 1; i <= r; ++i)
+        for (int c = 0; c < numChannels; ++c)
         {
-            const juce::uint32 v = base[(size_t) juce::jmin (i, last) * (size_t) stride];
-            ring[(size_t) (i + r)] = (juce::uint8) v;
-            sum += v * (juce::uint32) (r + 1 - i);
-            sumIn += v;
-        }
-
-        int sp = r;
-        int xp = juce::jmin (r, last);
-
-        for (int x = 0; x < n; ++x)
-        {
-            base[(size_t) x * (size_t) stride] = (juce::uint8) ((sum * mul) >> shr);
-
-            sum -= sumOut;
-
-            int ringStart = sp + div - r;
-            if (ringStart >= div)
-                ringStart -= div;
-
-            sumOut -= ring[(size_t) ringStart];
-
-            if (xp < last)
-                ++xp;
-
-            const juce::uint32 incoming = base[(size_t) xp * (size_t) stride];
-            ring[(size_t) ringStart] = (juce::uint8) incoming;
-            sumIn += incoming;
-            sum += sumIn;
-
-            if (++sp >= div)
-                sp = 0;
-
-            const juce::uint32 centre = ring[(size_t) sp];
-            sumOut += centre;
-            sumIn -= centre;
+            sumOut[c] += centre[(size_t) c];
+            sumIn[c] -= centre[(size_t) c];
         }
     }
 }

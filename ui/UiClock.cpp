@@ -33,4 +33,11 @@ double UiClock::highResolutionMs()
 
     return juce::Time::getMillisecondCounterHiRes();
 }
+juce::int64 UiClock::wallClockMs()
+{
+    if (installedClock != nullptr)
+        return (juce::int64) installedClock->nowMs;
+
+    return juce::Time::currentTimeMillis();
+}
 } // namespace tovrin::ui

@@ -18,7 +18,11 @@ struct UiClock
     /** High-resolution milliseconds, for fades that want sub-millisecond steps. */
     static double highResolutionMs();
 
-    /** While alive, both counters report the time this clock was set or advanced to. */
+    /** Wall-clock milliseconds since 1970 (juce::Time::currentTimeMillis), for holds and
+        fades timed against the calendar clock. */
+    static juce::int64 wallClockMs();
+
+    /** While alive, all three clocks report the time this clock was set or advanced to. */
     class ManualClock
     {
     public:

@@ -1,0 +1,26 @@
+#include <benchmark/benchmark.h>
+
+#include <juce_core/juce_core.h>
+
+#include "core/Platform.h"
+
+// Benchmarks build processors, and every processor installs its presets: keep them in a
+// scratch folder instead of the user's real one.
+int main (int argc, char** argv)
+{
+    const auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getChildFile ("orvanel-bench-" + juce::Uuid().toString());
+    scratch.createDirectory();
+    Platform::setRoamingAppDataFolderForTesting (scratch);
+
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    Platform::setRoamingAppDataFolderForTesting ({});
+    scratch.deleteRecursively();
+    return 0;
+}

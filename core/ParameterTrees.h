@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** Repair of parameter trees: the OrvanelParams trees that preset files, slot states, the state
+    chunk and the state clipboard carry. They arrive from old or foreign sources with parameters
+    missing, values out of range or not finite, or entries repeated.
+
+    The parameter state binds each parameter to a direct child of its tree by the child's "id",
+    whatever the child's element name, so these functions treat every direct child that carries
+    the id of a parameter as that parameter's entry. None of them takes a lock; callers hold the
+    locks they need. Values are the parameters' real values, not normalised. */
+
+/** A parameter's default as a real value, on its range and interval. */
+double defaultRealValue (const juce::RangedAudioParameter& parameter);
+
+/** Makes every value that belongs to a parameter legal: each child, at any depth, that has an
+    "id" naming a parameter and a "value" gets a finite value inside the parameter's range and on
+    its interval (non-finite values become the default; text that is not a number reads as 0).
+    Children with other ids are left as they are. */
+void sanitiseParamTree (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree);
+
+/** True when a direct child of the tree has exactly this "id". */
+bool hasParamChild (const juce::ValueTree& tree, const juce::String& id);
+
+/** Removes every direct child with this "id". */
+void removeParamChildren (juce::ValueTree& tree, const juce::String& id);
+
+/** Replaces the destination's entries for the id with a deep copy of the source's first one.
+    False (and the destination left without any entry for the id) when the source has none. */
+bool copyParamChild (const juce::ValueTree& source, juce::ValueTree& destination, const juce::String& id);
+
+/** Keeps only the first direct child for each parameter id, so that what the parameter state
+    reads is the entry that was checked. */
+void removeDuplicateParamChildren (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree);
+
+/** Appends a PARAM with the parameter's default when the tree is valid, has no direct child for
+    the id and the id names a parameter. */
+void addMissingParam (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree, const juce::String& id);
+
+/** Adds the missing entries of bypassOn and of the 38 slot parameters, in that order. */
+void ensureSlotParams (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree);

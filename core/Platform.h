@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The few operating-system services the plug-in needs beyond JUCE. Every platform-specific
+    branch of our own code lives behind this header. */
+namespace Platform
+{
+    /** The current user's roaming application-data folder: on Windows the shell's CSIDL_APPDATA
+        folder; on Linux $XDG_CONFIG_HOME when it is set to an absolute path, else JUCE's user
+        application-data folder (~/.config); elsewhere JUCE's user application-data folder.
+        Returns an empty File when the system gives no usable (absolute, non-empty) path. */
+    juce::File getRoamingAppDataFolder();
+
+    /** Redirects getRoamingAppDataFolder to the given folder for the rest of the process, or
+        back to the system's folder when given an empty File. Test executables call it once at
+        start-up so that no test ever touches the real user folder. */
+    void setRoamingAppDataFolderForTesting (const juce::File& folder);
+}

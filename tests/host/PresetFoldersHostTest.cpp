@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "PluginHost.h"
+
+#include <cstdlib>
+
+#if JUCE_LINUX || JUCE_BSD
+namespace
+{
+    /** Points the plug-in's configuration folder at a fresh folder while it exists. */
+    struct ScratchConfigHome
+    {
+        ScratchConfigHome()
+            : previous (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {})),
+              folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("orvanel-host-presets-" + juce::Uuid().toString()))
+        {
+            folder.createDirectory();
+            setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+        }
+
+        ~ScratchConfigHome()
+        {
+            setenv ("XDG_CONFIG_HOME", previous.toRawUTF8(), 1);
+            folder.deleteRecursively();
+        }
+
+        juce::String previous;
+        juce::File folder;
+    };
+
+    juce::Array<juce::File> allFiles (const juce::File& folder)
+    {
+        return folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no);
+    }
+}
+
+TEST (HostPresets, InstanceCreatesThePresetFoldersAndLeavesAnInstalledRootAlone)
+{
+    ScratchConfigHome configHome;
+    const auto root = configHome.folder.getChildFile ("tovrin/orvanel/Presets");
+
+    {
+        auto instance = host::createInstance();
+        ASSERT_NE (instance, nullptr);
+    }
+
+    EXPECT_TRUE (root.getChildFile ("User").isDirectory());
+    EXPECT_TRUE (root.getChildFile ("Keys & Synths").isDirectory());
+    EXPECT_TRUE (root.getChildFile ("Factory/Default.tov").existsAsFile());
+    EXPECT_EQ (root.getChildFile ("Factory/Default.tov").getSize(), 1517);
+    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, "*.tov").size(), 139);
+    EXPECT_EQ (root.findChildFiles (juce::File::findDirectories, false).size(), 15);
+
+    juce::StringArray markerLines;
+    markerLines.addTokens (root.getChildFile (".tovrin-shipped-presets-v1.txt").loadFileAsString(), "\n", {});
+    EXPECT_EQ (markerLines.size(), 140) << "139 lines, each ended by LF";
+    EXPECT_EQ (markerLines[0], "Bass/Bass Micro Shift.tov");
+
+    // A second instance on the installed folder writes nothing.
+    const auto longAgo = juce::Time (2001, 0, 1, 12, 0);
+    auto files = allFiles (configHome.folder);
+    ASSERT_EQ (files.size(), 140);
+    for (auto& f : files)
+        ASSERT_TRUE (f.setLastModificationTime (longAgo));
+
+    {
+        auto instance = host::createInstance();
+        ASSERT_NE (instance, nullptr);
+    }
+
+    const auto after = allFiles (configHome.folder);
+    EXPECT_EQ (after.size(), 140);
+    for (const auto& f : after)
+        EXPECT_EQ (f.getLastModificationTime(), longAgo) << f.getFullPathName();
+}
+#endif

@@ -1,0 +1,254 @@
+// Draws the editor's pictures: the window background at twice the window's resolution, the three
+// knob caps, the two slider thumbs and the small white knob. The output is committed under
+// resources/images and compiled into the plug-in; run this only to change the artwork:
+//
+//     cmake --build build --target orvanel_artwork && build/tools/orvanel_artwork resources/images
+//
+// Everything is drawn from the fixed window layout below, so the panels sit where the editor
+// places its controls.
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdio>
+
+namespace
+{
+    // The editor window in its own pixels; the background is drawn at scale 2.
+    constexpr int windowWidth = 848;
+    constexpr int windowHeight = 640;
+    constexpr float backgroundScale = 2.0f;
+
+    const juce::Colour night { 0xff0d1522 };
+    const juce::Colour deepNavy { 0xff111c2d };
+    const juce::Colour panelNavy { 0xff17263b };
+    const juce::Colour panelEdge { 0xff2a3f5c };
+    const juce::Colour grooveDark { 0xff0a111c };
+    const juce::Colour grooveLight { 0xff33506f };
+    const juce::Colour mistTop { 0xffdce6f2 };
+    const juce::Colour mistBottom { 0xffbccde2 };
+    const juce::Colour mistEdge { 0xff9fb6d1 };
+
+    bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        if (! out.openedOk())
+            return false;
+
+        juce::PNGImageFormat png;
+        return png.writeImageToStream (image, out) && out.getStatus().wasOk();
+    }
+
+    /** A soft shadow under a shape: the shape drawn a few times, each larger and fainter. */
+    void drawSoftShadow (juce::Graphics& g, const juce::Path& shape, float spread, juce::Point<float> offset, float alpha)
+    {
+        constexpr int layers = 8;
+        const auto bounds = shape.getBounds();
+
+        for (int i = layers; i > 0; --i)
+        {
+            const auto grow = spread * (float) i / (float) layers;
+            const auto sx = (bounds.getWidth() + 2.0f * grow) / bounds.getWidth();
+            const auto sy = (bounds.getHeight() + 2.0f * grow) / bounds.getHeight();
+            auto layer = shape;
+            layer.applyTransform (juce::AffineTransform::scale (sx, sy, bounds.getCentreX(), bounds.getCentreY())
+                                      .translated (offset));
+            g.setColour (juce::Colours::black.withAlpha (alpha / (float) layers));
+            g.fillPath (layer);
+        }
+    }
+
+    void drawRaisedPanel (juce::Graphics& g, juce::Rectangle<float> area, float radius,
+                          juce::Colour top, juce::Colour bottom, juce::Colour edge)
+    {
+        juce::Path shape;
+        shape.addRoundedRectangle (area, radius);
+
+        drawSoftShadow (g, shape, 12.0f, { 0.0f, 6.0f }, 0.5f);
+
+        g.setGradientFill (juce::ColourGradient (top, area.getX(), area.getY(),
+                                                 bottom, area.getX(), area.getBottom(), false));
+        g.fillPath (shape);
+
+        g.setColour (edge);
+        g.strokePath (shape, juce::PathStrokeType (1.0f));
+
+        // A thin highlight along the top edge sells the raised look.
+        g.setColour (juce::Colours::white.withAlpha (0.08f));
+        g.drawHorizontalLine (juce::roundToInt (area.getY() + 1.0f), area.getX() + radius, area.getRight() - radius);
+    }
+
+    void drawGroove (juce::Graphics& g, juce::Rectangle<float> groove, juce::Colour fill, juce::Colour rim)
+    {
+        const auto radius = juce::jmin (groove.getWidth(), groove.getHeight()) * 0.5f;
+        g.setColour (fill);
+        g.fillRoundedRectangle (groove, radius);
+        g.setColour (rim);
+        g.drawRoundedRectangle (groove, radius, 1.0f);
+    }
+
+    void drawSocket (juce::Graphics& g, juce::Rectangle<float> area)
+    {
+        // The dark well a knob or round button sits in.
+        const auto well = area.expanded (4.0f);
+        g.setGradientFill (juce::ColourGradient (grooveDark, well.getCentreX(), well.getY(),
+                                                 panelEdge, well.getCentreX(), well.getBottom(), false));
+        g.fillEllipse (well);
+    }
+
+    juce::Image drawBackground()
+    {
+        const auto width = juce::roundToInt (windowWidth * backgroundScale);
+        const auto height = juce::roundToInt (windowHeight * backgroundScale);
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (backgroundScale));
+
+        // Base: a deep vertical gradient with a soft glow behind the centre column.
+        g.setGradientFill (juce::ColourGradient (deepNavy, 0, 0, night, 0, (float) windowHeight, false));
+        g.fillAll();
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1d3352).withAlpha (0.55f), 424.0f, 340.0f,
+                                                 juce::Colours::transparentBlack, 424.0f, 40.0f, true));
+        g.fillRect (0, 0, windowWidth, windowHeight);
+
+        // Top bar behind the preset and slot buttons.
+        g.setColour (night.darker (0.35f));
+        g.fillRect (0, 0, windowWidth, 64);
+        g.setColour (panelEdge);
+        g.drawHorizontalLine (63, 0.0f, (float) windowWidth);
+        drawGroove (g, { 168.0f, 11.0f, 666.0f - 168.0f, 42.0f }, grooveDark, panelEdge.withAlpha (0.7f));
+
+        // The two engine panels and the light global column between them.
+        drawRaisedPanel (g, { 8.0f, 80.0f, 328.0f, 540.0f }, 18.0f, panelNavy, deepNavy, panelEdge);
+        drawRaisedPanel (g, { 512.0f, 80.0f, 328.0f, 540.0f }, 18.0f, panelNavy, deepNavy, panelEdge);
+        drawRaisedPanel (g, { 344.0f, 80.0f, 160.0f, 516.0f }, 22.0f, mistTop, mistBottom, mistEdge);
+
+        // Engine panels: sockets of the pan and level knobs, grooves of the six sliders of each
+        // engine and a divider between the modulation rows and the space/swirl rows. Engine Two
+        // mirrors engine One: its knobs sit 512 px to the right, its sliders 448 px.
+        struct EngineColumns { float knobShift, sliderShift, panelX; };
+        for (const auto& e : { EngineColumns { 0.0f, 0.0f, 8.0f }, EngineColumns { 512.0f, 448.0f, 512.0f } })
+        {
+            drawSocket (g, { 96.0f + e.knobShift, 112.0f, 64.0f, 64.0f });
+            drawSocket (g, { 176.0f + e.knobShift, 112.0f, 64.0f, 64.0f });
+
+            for (auto y : { 203.0f, 251.0f, 299.0f, 427.0f, 475.0f, 523.0f })
+                drawGroove (g, { 104.0f + e.sliderShift, y + 21.0f, 208.0f, 6.0f }, grooveDark, grooveLight);
+
+            g.setColour (panelEdge.withAlpha (0.6f));
+            g.drawHorizontalLine (416, e.panelX + 16.0f, e.panelX + 312.0f);
+        }
+
+        // Global column: the saturation and width grooves and the six knob sockets.
+        for (auto x : { 384.0f, 464.0f })
+            drawGroove (g, { x - 4.0f, 112.0f, 8.0f, 136.0f }, mistEdge, mistEdge.darker (0.3f));
+
+        for (auto y : { 288.0f, 400.0f, 512.0f })
+            for (auto x : { 352.0f, 432.0f })
+            {
+                const juce::Rectangle<float> socket { x, y, 64.0f, 64.0f };
+                g.setGradientFill (juce::ColourGradient (mistEdge.darker (0.25f), socket.getCentreX(), socket.getY(),
+                                                         mistTop, socket.getCentreX(), socket.getBottom(), false));
+                g.fillEllipse (socket.expanded (4.0f));
+            }
+
+        return image;
+    }
+
+    juce::Image drawKnob (juce::Colour body, juce::Colour pointer)
+    {
+        constexpr int size = 128;
+        juce::Image image (juce::Image::ARGB, size, size, true);
+        juce::Graphics g (image);
+
+        const juce::Rectangle<float> area { 4.0f, 4.0f, size - 8.0f, size - 8.0f };
+        const auto centre = area.getCentre();
+
+        // Body: a dome lit from above, a darker rim and a soft inner highlight.
+        g.setGradientFill (juce::ColourGradient (body.brighter (0.55f), centre.x, area.getY(),
+                                                 body.darker (0.55f), centre.x, area.getBottom(), false));
+        g.fillEllipse (area);
+
+        const auto face = area.reduced (9.0f);
+        g.setGradientFill (juce::ColourGradient (body.brighter (0.25f), centre.x, face.getY(),
+                                                 body.darker (0.2f), centre.x, face.getBottom(), false));
+        g.fillEllipse (face);
+
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.35f), centre.x, face.getY(),
+                                                 juce::Colours::transparentWhite, centre.x, centre.y, false));
+        g.fillEllipse (face.reduced (6.0f).withTrimmedBottom (face.getHeight() * 0.35f));
+
+        g.setColour (body.darker (0.8f).withAlpha (0.8f));
+        g.drawEllipse (area.reduced (0.5f), 1.5f);
+
+        // Pointer straight up: the look-and-feel rotates the whole picture.
+        juce::Path mark;
+        mark.addRoundedRectangle (centre.x - 4.0f, face.getY() + 4.0f, 8.0f, 34.0f, 4.0f);
+        g.setColour (pointer);
+        g.fillPath (mark);
+
+        return image;
+    }
+
+    juce::Image drawThumb (juce::Colour body)
+    {
+        constexpr int size = 80;
+        juce::Image image (juce::Image::ARGB, size, size, true);
+        juce::Graphics g (image);
+
+        const juce::Rectangle<float> area { 6.0f, 6.0f, size - 12.0f, size - 12.0f };
+        const auto centre = area.getCentre();
+
+        juce::Path disc;
+        disc.addEllipse (area);
+        drawSoftShadow (g, disc, 4.0f, { 0.0f, 2.0f }, 0.6f);
+
+        g.setGradientFill (juce::ColourGradient (body.brighter (0.5f), centre.x, area.getY(),
+                                                 body.darker (0.45f), centre.x, area.getBottom(), false));
+        g.fillEllipse (area);
+
+        g.setColour (juce::Colours::white.withAlpha (0.85f));
+        g.fillEllipse (juce::Rectangle<float> (16.0f, 16.0f).withCentre (centre));
+
+        g.setColour (body.darker (0.7f));
+        g.drawEllipse (area.reduced (0.5f), 1.5f);
+        return image;
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "resources/images");
+    if (! folder.createDirectory())
+    {
+        std::fprintf (stderr, "cannot create %s\n", folder.getFullPathName().toRawUTF8());
+        return 1;
+    }
+
+    const juce::Colour blue { 0xff1d4e89 };
+    const juce::Colour azure { 0xff3a78c9 };
+    const juce::Colour skyBlue { 0xff6a9bd1 };
+    const juce::Colour cream { 0xfff2f0e9 };
+
+    const std::pair<const char*, juce::Image> pictures[] = {
+        { "orvanel_BG.png", drawBackground() },
+        { "orvanel_KNOB_BLUE.png", drawKnob (blue, juce::Colour (0xffa3c1e0)) },
+        { "orvanel_KNOB_AZZURRO.png", drawKnob (azure, cream) },
+        { "orvanel_KNOB_SKYBLUE.png", drawKnob (skyBlue, juce::Colour (0xff1c1c1c)) },
+        { "orvanel_SLIDER_AZZURRO.png", drawThumb (azure) },
+        { "orvanel_SLIDER_SKYBLUE.png", drawThumb (skyBlue) },
+        { "Klem_KNOB_WHITE.png", drawKnob (cream, juce::Colour (0xff1c1c1c)) },
+    };
+
+    for (const auto& [name, image] : pictures)
+    {
+        const auto file = folder.getChildFile (name);
+        if (! writePng (image, file))
+        {
+            std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
+            return 1;
+        }
+        std::printf ("%s  %d x %d  %lld bytes\n", name, image.getWidth(), image.getHeight(), (long long) file.getSize());
+    }
+    return 0;
+}

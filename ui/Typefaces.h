@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The four typefaces compiled into the module. Each is parsed once per process on first use
+    and shared; every accessor returns a new reference to the same object. */
+juce::Typeface::Ptr getMontserratBoldTypeface();
+juce::Typeface::Ptr getMontserratLightTypeface();
+juce::Typeface::Ptr getMontserratMediumTypeface();
+juce::Typeface::Ptr getJostBlackTypeface();
+
+const juce::String& getMontserratFamilyName();        // "Montserrat"
+const juce::String& getMontserratLightFamilyName();   // "Montserrat Light"
+const juce::String& getJostFamilyName();              // "Jost"
+
+/** Fonts of a given height in the embedded typefaces. Glyph fallback cannot be switched in
+    this JUCE version, so the strict and the plain makers give the same font. */
+juce::Font montserratBoldFont (float height);
+juce::Font montserratLightFont (float height);
+juce::Font montserratMediumFont (float height);
+juce::Font jostBlackFont (float height);
+juce::Font montserratBoldFontStrict (float height);
+juce::Font montserratMediumFontStrict (float height);
+
+/** The embedded typeface for a font that names none: any name containing "montserrat" maps to
+    Light (name or style contains "light"), Bold (bold flag) or Medium; any name containing "jost" to
+    Jost Black; everything else, the default sans-serif font included, to Montserrat Medium.
+    Case is ignored. */
+juce::Typeface::Ptr typefaceForFont (const juce::Font& font);
