@@ -456,6 +456,14 @@ void InteractiveSlider::captionTimerStep()
             break;
     }
 
+    // Attachments move the slider without notification; the shown value follows them too.
+    if (valueAlpha > 0.0f && captionLabel != nullptr)
+    {
+        const auto text = getTextFromValue (getValue());
+        if (captionLabel->getText() != text)
+            setCaptionText (text);
+    }
+
     repaint();
 }
 

@@ -271,6 +271,9 @@ TEST_F (InteractiveSliderTest, CaptionTimeline)
 
     slider.setValue (0.25, juce::sendNotificationSync); // the caption follows the value
     EXPECT_EQ (caption.getText(), "25%");
+    slider.setValue (0.3, juce::dontSendNotification);  // also when an attachment moves it
+    step (16);
+    EXPECT_EQ (caption.getText(), "30%");
 
     step (5000);
     EXPECT_EQ (slider.getDisplayState(), 3);            // no hold runs out while pressed
