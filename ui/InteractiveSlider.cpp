@@ -750,8 +750,6 @@ juce::TextEditor* InteractiveSlider::InlineEditLabel::createEditorComponent()
     const auto editorFont = getEditorFont();
     ed->setFont (editorFont);
     ed->setIndents (0, std::max (0, juce::roundToInt (((float) getHeight() - editorFont.getHeight()) / 2.0f)));
-    ed->setInputRestrictions (0);
-    ed->setSelectAllWhenFocused (false);
     return ed;
 }
 
