@@ -4,6 +4,8 @@
 
 #include "core/Platform.h"
 
+#include "RatioReporter.h"
+
 // Benchmarks build processors, and every processor installs its presets: keep them in a
 // scratch folder instead of the user's real one.
 int main (int argc, char** argv)
@@ -17,7 +19,8 @@ int main (int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
 
     Platform::setRoamingAppDataFolderForTesting ({});

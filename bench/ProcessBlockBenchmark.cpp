@@ -1,34 +1,201 @@
+// processBlock cost per stereo sample at 48 kHz, with JUCE's own dsp::Chorus timed in the same
+// run as a yardstick (the ratio table at the end of the run comes from RatioReporter).
+// Run: build/bench/orvanel_bench --benchmark_filter='process|Chorus'.
+
 #include <benchmark/benchmark.h>
 
 #include "core/OrvanelAudioProcessor.h"
 
+#include <chrono>
+#include <ctime>
+
 namespace
 {
-    void processDefaultState (benchmark::State& state)
+    constexpr double sampleRate = 48000.0;
+
+    juce::AudioBuffer<float> stereoNoise (int numSamples)
     {
+        juce::Random random (1);
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < numSamples; ++i)
+                buffer.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
+        return buffer;
+    }
+
+    void setParameter (OrvanelAudioProcessor& processor, const juce::String& id, float value)
+    {
+        auto* parameter = processor.getParameterState().getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    /** Every engine control at its most expensive: both engines on, deep, detuned, high swirl,
+        long space, fast LFO, vosk and weave on. */
+    void engagesBothEnginesFully (OrvanelAudioProcessor& processor)
+    {
+        for (juce::String suffix : { "One", "Two" })
+        {
+            setParameter (processor, "power" + suffix, 1.0f);
+            setParameter (processor, "depth" + suffix, 1.0f);
+            setParameter (processor, "detune" + suffix, 1.0f);
+            setParameter (processor, "swirl" + suffix, 1.0f);
+            setParameter (processor, "space" + suffix, 500.0f);
+            setParameter (processor, "rate" + suffix, 1.0f);
+            setParameter (processor, "vosk" + suffix, 1.0f);
+            setParameter (processor, "react" + suffix, 1.0f);
+        }
+    }
+
+    /** The heaviest setting: both engines fully on, plus vintage, saturation, both filters and
+        the Safe limiter behind them. */
+    void engagesEverything (OrvanelAudioProcessor& processor)
+    {
+        engagesBothEnginesFully (processor);
+        setParameter (processor, "vintage", 1.0f);
+        setParameter (processor, "sat", 0.8f);
+        setParameter (processor, "hpf", 120.0f);
+        setParameter (processor, "lpf", 9000.0f);
+        setParameter (processor, "width", 1.5f);
+        setParameter (processor, "safeLimiterMode", 1.0f);
+    }
+
+    void setPerSampleCounter (benchmark::State& state, int blockSize)
+    {
+        state.counters["ns_per_stereo_sample"] =
+            benchmark::Counter ((double) state.iterations() * blockSize,
+                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    void runProcessor (benchmark::State& state, void (*configure) (OrvanelAudioProcessor&))
+    {
+        const auto blockSize = (int) state.range (0);
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         OrvanelAudioProcessor processor;
-        const auto blockSize = (int) state.range (0);
-        processor.setRateAndBufferSizeDetails (48000.0, blockSize);
-        processor.prepareToPlay (48000.0, blockSize);
+        processor.setRandomSeed (1);
 
+        if (configure != nullptr)
+            configure (processor);
+
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        const auto source = stereoNoise (blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::Random random (1);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-
         juce::MidiBuffer midi;
-        for (auto _ : state)
+
+        // Let every smoother settle and the delay lines fill before timing.
+        for (int i = 0; i < (int) sampleRate / blockSize; ++i)
         {
+            buffer.makeCopyOf (source, true);
             processor.processBlock (buffer, midi);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 
-        state.SetItemsProcessed (state.iterations() * blockSize);
-        state.counters["ns_per_stereo_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
-                                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        for (auto _ : state)
+        {
+            buffer.makeCopyOf (source, true);
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+
+        setPerSampleCounter (state, blockSize);
+    }
+
+    void processDefaultState (benchmark::State& state)     { runProcessor (state, nullptr); }
+    void processEnginesFullyOn (benchmark::State& state)   { runProcessor (state, engagesBothEnginesFully); }
+
+    void processHeaviest (benchmark::State& state)         { runProcessor (state, engagesEverything); }
+
+    /** CPU time of this thread in seconds: blocks are timed without the time the scheduler
+        gave to other processes, which on a busy machine would swamp the worst block. */
+    double threadSeconds() noexcept
+    {
+       #if JUCE_LINUX || JUCE_MAC
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+       #else
+        return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
+       #endif
+    }
+
+    /** The slowest single 64-sample block while both engines' weave goes 0 -> 0.5 -> 0 over and
+        over: each return after the tail sets the weave up from cleared lines. The mean and the
+        worst block of the run in microseconds of CPU time. */
+    void worstBlockReactToggling (benchmark::State& state)
+    {
+        constexpr int blockSize = 64;
+        OrvanelAudioProcessor processor;
+        processor.setRandomSeed (1);
+        engagesBothEnginesFully (processor);
+        setParameter (processor, "reactOne", 0.0f);
+        setParameter (processor, "reactTwo", 0.0f);
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        const auto source = stereoNoise (blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const auto blocksPerPhase = (int) (0.4 * sampleRate) / blockSize; // past the 140 ms glide and 150 ms tail
+        double worst = 0.0, worstActivation = 0.0, total = 0.0;
+        long blocks = 0;
+
+        for (auto _ : state)
+        {
+            for (int cycle = 0; cycle < 6; ++cycle)
+            {
+                for (const auto react : { 0.5f, 0.0f })
+                {
+                    setParameter (processor, "reactOne", react);
+                    setParameter (processor, "reactTwo", react);
+
+                    for (int b = 0; b < blocksPerPhase; ++b)
+                    {
+                        buffer.makeCopyOf (source, true);
+                        const auto start = threadSeconds();
+                        processor.processBlock (buffer, midi);
+                        const auto seconds = threadSeconds() - start;
+                        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+                        worst = std::max (worst, seconds);
+                        if (react > 0.0f && b == 1) // the slow react glide crosses the threshold here
+                            worstActivation = std::max (worstActivation, seconds);
+                        total += seconds;
+                        ++blocks;
+                    }
+                }
+            }
+        }
+
+        state.counters["worst_block_us"] = worst * 1.0e6;
+        state.counters["worst_activation_us"] = worstActivation * 1.0e6;
+        state.counters["mean_block_us"] = total / (double) std::max (1L, blocks) * 1.0e6;
+        state.counters["block_budget_us"] = blockSize / sampleRate * 1.0e6;
+    }
+
+    void juceChorusBaseline (benchmark::State& state)
+    {
+        const auto blockSize = (int) state.range (0);
+        juce::dsp::Chorus<float> chorus;
+        chorus.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+
+        const auto source = stereoNoise (blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        for (auto _ : state)
+        {
+            buffer.makeCopyOf (source, true);
+            juce::dsp::AudioBlock<float> block (buffer);
+            chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+
+        setPerSampleCounter (state, blockSize);
     }
 }
 
+BENCHMARK (juceChorusBaseline)->Arg (32)->Arg (64)->Arg (512);
 BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (processEnginesFullyOn)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (processHeaviest)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (worstBlockReactToggling)->Iterations (1)->Unit (benchmark::kMillisecond);

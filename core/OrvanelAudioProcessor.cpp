@@ -8,12 +8,16 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "OrvanelParams", createParameterLayout())
 {
+    // rawGlobalValues follows GlobalValue, whose order differs from the layout's creation order.
+    static constexpr std::array<const char*, numGlobalValues> globalValueIds {
+        "bypassOn", "safeLimiterMode", "level", "mix", "depth", "tilt", "sat", "width", "hpf", "lpf", "vintage"
+    };
     // The store creates the preset folders and installs the factory presets before anything
     // can ask for one.
     presetStore = std::make_unique<PresetStore> (parameters, "orvanel");
 
     for (size_t i = 0; i < rawGlobalValues.size(); ++i)
-        rawGlobalValues[i] = rawValueOrMissing (globalParameterIds[i]);
+        rawGlobalValues[i] = rawValueOrMissing (globalValueIds[i]);
 
     bindEngineParameters (engineOne, engineSuffixes[0]);
     bindEngineParameters (engineTwo, engineSuffixes[1]);

@@ -4,8 +4,11 @@
 
 #include "core/DeveloperTuning.h"
 #include "core/ParameterLayout.h"
+#include "engine/Biquad.h"
 #include "core/PresetStore.h"
 #include "engine/ChorusEngine.h"
+#include "engine/OutputLimiter.h"
+#include "engine/ToneStages.h"
 
 #include <array>
 #include <atomic>
@@ -92,9 +95,83 @@ private:
     std::array<std::atomic<bool>, 2> spaceGestureActive { { false, false } };
     std::array<std::atomic<bool>, 2> swirlGestureActive { { false, false } };
 
+public:
+    /** Recomputes both engines' LFO-rate targets from their parameters and the host tempo; for
+        wholesale parameter changes (state restore, slot switch, preset). Safe from any thread:
+        the audio thread applies it at its next sub-block. */
+    void syncLfoRates() noexcept;
+
+    /** Seeds the generator behind the LFO start phases and random values (tests); the product
+        keeps JUCE's per-instance seed. */
+    void setRandomSeed (juce::int64 seed) noexcept;
+
+    /** True while the processor runs one input channel into one output channel. */
+    bool isMonoLayout() const noexcept { return monoLayout.load (std::memory_order_relaxed); }
+
+    // Read-outs of the audio frame, for tests and the editor.
+    double getHostBpm() const noexcept { return hostBpm; }
+    int getTransportStartCountdown() const noexcept { return transportStartCountdown; }
+    int getMaxBlockSize() const noexcept { return maxBlockSize; }
+    bool isOutputLowPassEnabled() const noexcept { return outputLowPassEnabled; }
+    int getRenderedSubBlockCount() const noexcept { return renderedSubBlocks; }
+    int getLastSubBlockLength() const noexcept { return lastSubBlockLength; }
+
+private:
+    void prepareDsp (float rate, int blockSize, int channels);
+    void resetDsp() noexcept;
+    void renderBlock (juce::dsp::AudioBlock<float>& view, int count, int n) noexcept;
+    void readHostPosition() noexcept;
+    void applyLfoRateSync() noexcept;
+    EngineSetup makeEngineSetup() noexcept;
+    // The stages behind the engines.
+    float vintageAmountForEngines() const noexcept;
+    void renderGlobalStagesAndMix (juce::dsp::AudioBlock<float>& view, int count, int n) noexcept;
+    float applyOutputLimiter (juce::dsp::AudioBlock<float>& view, int count, int n) noexcept;
+    void publishMeterValues (float peakLeft, float peakRight, float smallestLimiterGain) noexcept;
+
+    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    float sampleRate = 44100.0f;
+    int maxBlockSize = 0;
+    double hostBpm = 120.0;
+    bool wasPlaying = false;
+    int transportStartCountdown = 0;
+    std::atomic<bool> monoLayout { false };
+    LinearSmoother bypassGain { 1.0f };
+    LinearSmoother outputLevelDb { 0.0f };
+    juce::AudioBuffer<float> bypassDryCopy, wetBuffer;
+    std::array<Biquad, 2> outputHighPass, outputLowPass;
+    bool outputLowPassEnabled = false;
+    int coreMaxDelaySamples = 1;
+    int vintageMaxDelaySamples = 1;
+    juce::Random random;
+    std::array<float, LfoShapes::numWaveforms> lfoSmoothingCoefficients {};
+    std::atomic<bool> lfoRateSyncRequested { false };
+    int renderedSubBlocks = 0, lastSubBlockLength = 0;
+
     //==============================================================================
     // Presets
     std::unique_ptr<PresetStore> presetStore;
+
+    //==============================================================================
+    // Global tone stages, output limiter and meter values
+public:
+    /** Meter values: written by the audio thread once per processed block, read by the meters
+        on the message thread. meterBlockCounter moves on after the others are written. */
+    std::array<std::atomic<float>, 2> outputPeakDb { { -100.0f, -100.0f } };       // dB, >= -100
+    std::array<std::atomic<float>, 2> limiterReductionDb { { 0.0f, 0.0f } };       // dB, -120..0
+    std::array<std::atomic<float>, 2> auxMeterValues { { 0.0f, 0.0f } };           // dB of reduction
+    std::atomic<int> meterBlockCounter { 0 };
+
+private:
+    ToneParameters currentToneParameters() const noexcept;
+    void prepareToneStages (float rate, int preparedBlockSize);
+    void resetToneStages() noexcept;
+    void setGlobalBlockTargets() noexcept;
+    int currentLimiterMode() const noexcept;
+    float nextVintagePhase() noexcept;
+
+    ToneStages toneStages;
+    OutputLimiter outputLimiter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanelAudioProcessor)
 };

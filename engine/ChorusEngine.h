@@ -1,10 +1,59 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "engine/CoreDelayTimes.h"
+#include "engine/DspMath.h"
+#include "engine/LagrangeDelayLine.h"
+#include "engine/LfoShapes.h"
+#include "engine/LfoVoice.h"
+#include "engine/VoskUnits.h"
+#include "engine/WeaveNetwork.h"
+
 #include <array>
 #include <atomic>
 
-/** One of the two modulation engines ("One" and "Two"). It reads its fourteen parameters
-    through raw-value pointers that the processor binds once at construction. */
+/** What the processor lends an engine when it prepares or resets it. */
+struct EngineSetup
+{
+    float sampleRate = 44100.0f;
+    int maxBlockSize = 1;
+    /** Length of every core delay line: 0.55 s of samples. */
+    int coreMaxDelaySamples = 1;
+    double hostBpm = 120.0;
+    /** The processor's generator: start phases and the Random waveform's values. */
+    juce::Random* random = nullptr;
+    /** One-pole coefficient of each waveform's corner smoothing at this sample rate. */
+    std::array<float, LfoShapes::numWaveforms> lfoSmoothingCoefficients {};
+
+    static std::array<float, LfoShapes::numWaveforms> makeLfoSmoothingCoefficients (float sampleRate) noexcept;
+};
+
+/** What the processor lends an engine for one sub-block. */
+struct EngineBlockContext
+{
+    /** Channels of the sub-block: 1 (mono) or 2. */
+    int numChannels = 2;
+    bool monoLayout = false;
+    /** The global width limited to 0..1 (0 in a mono layout); thickens the core a little. */
+    float clampedWidth = 1.0f;
+    /** The global vintage stage's current amount, 0..1. */
+    float vintageAmount = 0.0f;
+    /** True while the host transport has just started: the feedback is held back. */
+    bool transportStarting = false;
+    double hostBpm = 120.0;
+    /** The engine's knob-held flags, written by the editor while the user drags the knob. */
+    const std::atomic<bool>* spaceHeld = nullptr;
+    const std::atomic<bool>* swirlHeld = nullptr;
+};
+
+/** One of the two modulation engines ("One" and "Two"): four LFO voices drive a stereo pair of
+    Lagrange-interpolated delay lines with a saturated, rotated cross-feedback; the result is
+    levelled, panned and added into the processor's wet buffer.
+
+    It reads its fourteen parameters through raw-value pointers that the processor binds once at
+    construction. prepare() allocates; everything else is real-time safe. */
 class ChorusEngine
 {
 public:
@@ -15,6 +64,12 @@ public:
         depthParam, detuneParam, reactParam, spaceParam, swirlParam, panParam, levelParam,
         numBoundParameters
     };
+
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    /** Reads exactly as juce::dsp::DelayLine<float, Lagrange3rd> does, at a fraction of its cost. */
+    using CoreDelayLine = LagrangeDelayLine;
+
+    ChorusEngine() noexcept;
 
     void bindParameter (int index, std::atomic<float>* rawValue) noexcept
     {
@@ -27,6 +82,125 @@ public:
         return boundParameters[(size_t) index];
     }
 
+    /** Current raw value of a bound parameter (0 when unbound). */
+    float parameter (BoundParameter index) const noexcept
+    {
+        const auto* p = boundParameters[(size_t) index];
+        return p != nullptr ? p->load (std::memory_order_relaxed) : 0.0f;
+    }
+
+    //==============================================================================
+    /** Sizes the delay lines and buffers, then starts every state from the parameters
+        (engine 0 is One, 1 is Two). Allocates: never on the audio thread. */
+    void prepare (const EngineSetup& setup, int engineIndex);
+
+    /** Clears the lines and restarts voices and smoothers from the parameters, keeping the LFO
+        rate where it is. No allocation. */
+    void reset (const EngineSetup& setup) noexcept;
+
+    //==============================================================================
+    /** The rate control 0..1: the tempo division while tempo sync is on, else the free rate. */
+    float getRateControl() const noexcept;
+
+    /** The LFO rate in Hz from the parameters: free or tempo-synced, detuned by up to 24 cents
+        (down for engine One, up for Two), limited to 0.01..50 Hz. */
+    float computeLfoRateHz (double hostBpm) const noexcept;
+
+    /** The LFO rate in Hz before detune and limits: the free rate or the tempo division. */
+    float computeUndetunedRateHz (double hostBpm) const noexcept;
+
+    /** Re-targets the LFO rate when forced or when it moved by more than 0.001 Hz. */
+    void updateLfoRate (double hostBpm, bool force) noexcept;
+
+    //==============================================================================
+    /** Per sub-block, before the samples: smoother targets, waveform change, space jump, swirl
+        stepping, feedback target. */
+    void beginBlock (const EngineBlockContext& context) noexcept;
+
+    /** The core loop: LFO voices and modulated delay over n samples into coreBuffer.
+        inL and inR may be the same channel. */
+    void renderCore (const EngineBlockContext& context, const float* inL, const float* inR, int n) noexcept;
+
+    /** Runs the vosk units and the weave network over the core's n samples and adds the engine's
+        output into the wet channels (wetRight null: mono). */
+    void renderOutput (int n, float* wetLeft, float* wetRight) noexcept;
+
+    /** The engine's last stage for one sample: level, polarity, power and equal-power pan of the
+        engine sum (eL, eR), added into the wet channels (wetRight null: mono). */
+    void addOutputSample (float eL, float eR, float* wetLeft, float* wetRight, int index) noexcept;
+
+    /** Advances voice v by one sample and returns its smoothed value. */
+    float tickLfoVoice (int voice, float rateHz, float morph, float spread) noexcept;
+
+    /** The waveform the voices follow: the target while a morph runs. */
+    int effectiveWaveform() const noexcept { return waveformMorphing ? targetWaveform : currentWaveform; }
+
+    //==============================================================================
+    // Waveform state
+    /** The waveform choice, written by the processor's parameter listener on any thread. */
+    std::atomic<int> selectedWaveform { 0 };
+    int currentWaveform = 0, previousWaveform = 0, targetWaveform = 0;
+    Smoother waveformMorph;
+    bool waveformMorphing = false;
+
+    // Core delay
+    CoreDelayLine coreDelayLeft, coreDelayRight;
+    /** The core's output of the current sub-block (2 x maxBlockSize). */
+    juce::AudioBuffer<float> coreBuffer;
+    Smoother delayTimeLeft, delayTimeRight, nextDelayTimeLeft, nextDelayTimeRight;
+    float swirlSettled = 0.0f, swirlNext = 0.0f, swirlRaw = 0.0f;
+    bool swirlCrossfading = false;
+    Smoother swirlCrossfade;
+    float lastSpaceMs = 0.0f;
+    Smoother spaceJumpDip;
+    Smoother duckGain;
+    int duckCountdown = 0;
+    Smoother stereoOffset;
+    Smoother feedbackAmount;
+
+    // Vosk units and weave network
+    VoskUnits voskUnits;
+    WeaveNetwork weave;
+
+    std::array<LfoVoice, LfoShapes::numVoices> lfoVoices;
+    /** What the LFO stage handed the delay-time law at the last sample. */
+    CoreDelayInputs lfoOutputs;
+
+    // Parameter smoothers
+    Smoother depthSmoother, detuneSmoother, reactFastSmoother, reactSlowSmoother, spaceSmoother,
+             swirlSmoother, panSmoother, levelSmoother, powerSmoother, phaseSmoother, voskSmoother;
+    Smoother lfoRateHz;
+    Smoother sideModulation;
+    float sideSign = 1.0f;
+
+    // Shared with the processor
+    int engineIndex = 0;
+    float sampleRate = 44100.0f;
+    int maxBlockSize = 0;
+    int coreMaxDelaySamples = 1;
+    juce::Random* random = nullptr;
+    std::array<float, LfoShapes::numWaveforms> lfoSmoothingCoefficients {};
+
+    // Block constants of the output stage
+    bool levelRampingAtBlockStart = false;
+    float blockLevelGain = 1.0f;
+    float panLeftGain = 0.70710678f, panRightGain = 0.70710678f;
+
 private:
+    void resetState (const EngineSetup& setup, bool recomputeRate) noexcept;
+    void resetWaveformAndVoices() noexcept;
+    float voiceValue (int waveform, int voice, double phase) const noexcept;
+    double voicePhaseIncrement (int voice, float rateHz, float spread) const noexcept;
+    float advanceVoice (int voice, double phaseIncrement, float morph, float smoothing) noexcept;
+
+    // Per-sample work that only changes with its inputs, kept from the last sample.
+    std::array<std::array<float, LfoShapes::numVoices>, LfoShapes::numWaveforms> voicePhaseOffsets {};
+    std::array<std::array<float, LfoShapes::numVoices>, LfoShapes::numWaveforms> voiceSigns {};
+    DspMath::SwirlWeightsCache smoothedSwirlWeights, settledSwirlWeights, nextSwirlWeights;
+    float rotationSwirl = -1.0f, rotationSin = 0.0f, rotationCos = 1.0f, rotationDrive = 1.0f;
+    float lastDetune = -1.0f, lastDetuneCurve = 0.0f;
+    float incrementRate = -1.0f, incrementSpread = -1.0f;
+    std::array<double, LfoShapes::numVoices> voiceIncrements {};
+
     std::array<std::atomic<float>*, numBoundParameters> boundParameters {};
 };

@@ -1,0 +1,111 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/OutputLimiter.h"
+#include "engine/ToneStages.h"
+#include "engine/WeaveNetwork.h"
+
+#include <vector>
+
+// The stages behind and inside the engines on their own, at their heaviest, so a change in
+// one of them shows here before it disappears in the whole-plug-in figures.
+namespace
+{
+constexpr double benchRate = 48000.0;
+constexpr int benchBlock = 64;
+
+std::vector<float> benchNoise (int length, int seed)
+{
+    juce::Random random (seed);
+    std::vector<float> x ((size_t) length);
+    for (auto& s : x)
+        s = random.nextFloat() * 2.0f - 1.0f;
+    return x;
+}
+
+void setNsPerSample (benchmark::State& state, int samplesPerIteration)
+{
+    state.counters["ns_per_stereo_sample"] = benchmark::Counter ((double) state.iterations() * samplesPerIteration,
+                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void weaveNetworkFullReact (benchmark::State& state)
+{
+    WeaveNetwork weave;
+    weave.prepare (benchRate, benchBlock, (int) std::ceil (0.55 * benchRate), 0);
+    auto left = benchNoise (benchBlock, 1), right = benchNoise (benchBlock, 2);
+
+    for (int i = 0; i < benchBlock; ++i)
+        weave.fastReactScratch()[i] = weave.slowReactScratch()[i] = 1.0f;
+
+    for (auto _ : state)
+    {
+        weave.setBlockTargets (1.0f, 0.3f, true);
+        weave.beginBlock (1.0f, 1.0f, false, 250.0f, 1.0f);
+        weave.process (left.data(), right.data(), weave.fastReactScratch(), weave.slowReactScratch(), benchBlock);
+        benchmark::DoNotOptimize (left.data());
+    }
+    setNsPerSample (state, benchBlock);
+}
+
+/** The block in which the weave starts: every voice line and allpass is cleared, then 64
+    samples run. Argument 0: lines sized to what they can read (as shipped); 1: lines as long
+    as the core's (0.55 s), for comparison. */
+void weaveActivationBlock (benchmark::State& state)
+{
+    const auto sizing = state.range (0) == 0 ? WeaveNetwork::LineSizing::trimmed : WeaveNetwork::LineSizing::full;
+    WeaveNetwork weave;
+    weave.prepare (benchRate, benchBlock, (int) std::ceil (0.55 * benchRate), 0, sizing);
+    auto left = benchNoise (benchBlock, 1), right = benchNoise (benchBlock, 2);
+
+    for (int i = 0; i < benchBlock; ++i)
+        weave.fastReactScratch()[i] = weave.slowReactScratch()[i] = 0.5f;
+
+    for (auto _ : state)
+    {
+        weave.weaveInitialised = false;
+        weave.weaveTailCountdown = 0;
+        weave.setBlockTargets (0.5f, 0.3f, true);
+        weave.beginBlock (0.5f, 0.5f, false, 250.0f, 0.5f);
+        weave.process (left.data(), right.data(), weave.fastReactScratch(), weave.slowReactScratch(), benchBlock);
+        benchmark::DoNotOptimize (left.data());
+    }
+    // Time per iteration is the time of one activation block.
+}
+
+void toneStagesEverythingOn (benchmark::State& state)
+{
+    ToneParameters p { 6.0f, -4.0f, 0.7f, 1.5f, 120.0f, 9000.0f, 1.0f, 0.8f };
+    ToneStages stages;
+    stages.prepare ((float) benchRate, benchBlock, p, false, 0.2f);
+    auto left = benchNoise (benchBlock, 3), right = benchNoise (benchBlock, 4);
+
+    for (auto _ : state)
+    {
+        stages.setBlockTargets (p, false);
+        stages.process (left.data(), right.data(), benchBlock, 1.0f, 2.0f);
+        benchmark::DoNotOptimize (left.data());
+    }
+    setNsPerSample (state, benchBlock);
+}
+
+void outputLimiterSafe (benchmark::State& state)
+{
+    OutputLimiter limiter;
+    limiter.prepare ((float) benchRate, OutputLimiter::safe);
+    auto left = benchNoise (benchBlock, 5), right = benchNoise (benchBlock, 6);
+    for (auto& x : left)
+        x *= 3.0f;
+    float* channels[] = { left.data(), right.data() };
+
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (limiter.process (channels, 2, benchBlock, OutputLimiter::safe));
+    }
+    setNsPerSample (state, benchBlock);
+}
+} // namespace
+
+BENCHMARK (weaveNetworkFullReact);
+BENCHMARK (weaveActivationBlock)->Arg (0)->Arg (1);
+BENCHMARK (toneStagesEverythingOn);
+BENCHMARK (outputLimiterSafe);

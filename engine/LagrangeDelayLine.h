@@ -1,0 +1,109 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+/** One channel of fractional delay with third-order Lagrange interpolation.
+
+    Reads exactly what juce::dsp::DelayLine<float, Lagrange3rd> reads - the same ring of
+    maximum + 1 samples, the same read-before-write order, the same interpolation arithmetic -
+    without its per-sample integer divisions and channel bookkeeping, which dominate its cost on
+    a per-sample modulated path. setMaximumDelayInSamples() allocates; the rest never does. */
+class LagrangeDelayLine
+{
+public:
+    /** Sizes and clears the line. Allocates. */
+    void setMaximumDelayInSamples (int maxDelayInSamples)
+    {
+        totalSize = std::max (4, maxDelayInSamples + 1);
+        data.assign ((size_t) totalSize, 0.0f);
+        reset();
+    }
+
+    int getMaximumDelayInSamples() const noexcept { return totalSize - 1; }
+
+    void reset() noexcept
+    {
+        std::fill (data.begin(), data.end(), 0.0f);
+        writePos = readPos = 0;
+    }
+
+    void pushSample (float sample) noexcept
+    {
+        data[(size_t) writePos] = sample;
+        writePos = writePos > 0 ? writePos - 1 : totalSize - 1;
+    }
+
+    /** Reads the line delayInSamples (0 .. maximum) behind the read pointer; advances the read
+        pointer unless this is an extra tap of the same sample. A negative delay keeps the last. */
+    float popSample (float delayInSamples, bool updateReadPointer = true) noexcept
+    {
+        if (delayInSamples >= 0.0f)
+            setDelay (delayInSamples);
+
+        auto i1 = readPos + delayInt;
+        auto i2 = i1 + 1;
+        auto i3 = i2 + 1;
+        auto i4 = i3 + 1;
+
+        if (i4 >= totalSize)
+        {
+            i1 = wrap (i1);
+            i2 = wrap (i2);
+            i3 = wrap (i3);
+            i4 = wrap (i4);
+        }
+
+        const auto* samples = data.data();
+        const auto value1 = samples[i1];
+        const auto value2 = samples[i2];
+        const auto value3 = samples[i3];
+        const auto value4 = samples[i4];
+
+        const auto d1 = delayFrac - 1.f;
+        const auto d2 = delayFrac - 2.f;
+        const auto d3 = delayFrac - 3.f;
+
+        const auto c1 = -d1 * d2 * d3 / 6.f;
+        const auto c2 = d2 * d3 * 0.5f;
+        const auto c3 = -d1 * d3 * 0.5f;
+        const auto c4 = d1 * d2 / 6.f;
+
+        const auto result = value1 * c1 + delayFrac * (value2 * c2 + value3 * c3 + value4 * c4);
+
+        if (updateReadPointer)
+            readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
+
+        return result;
+    }
+
+private:
+    void setDelay (float newDelay) noexcept
+    {
+        const auto upper = (float) (totalSize - 1);
+        const auto delay = newDelay < 0.0f ? 0.0f : (upper < newDelay ? upper : newDelay);
+        delayInt = (int) delay;   // the delay is never negative here: truncation is the floor
+        delayFrac = delay - (float) delayInt;
+
+        // Lagrange reads one sample either side: keep the fractional part in [1, 2).
+        if (delayInt >= 1)
+        {
+            delayFrac++;
+            delayInt--;
+        }
+    }
+
+    int wrap (int index) const noexcept
+    {
+        while (index >= totalSize)
+            index -= totalSize;
+        return index;
+    }
+
+    std::vector<float> data = std::vector<float> (4, 0.0f);
+    int totalSize = 4;
+    int writePos = 0, readPos = 0;
+    int delayInt = 0;
+    float delayFrac = 0.0f;
+};

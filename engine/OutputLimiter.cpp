@@ -1,0 +1,83 @@
+#include "engine/OutputLimiter.h"
+
+#include <cmath>
+
+int OutputLimiter::modeFromRaw (float rawValue) noexcept
+{
+    if (! std::isfinite (rawValue))
+        return safe;
+
+    return juce::jlimit (0, 2, juce::roundToInt (rawValue));
+}
+
+float OutputLimiter::releaseCoefficient (int mode, float rate) noexcept
+{
+    const float seconds = mode == aggro ? 0.01f : 0.5f;
+    return std::exp (-1.0f / (seconds * rate));
+}
+
+void OutputLimiter::prepare (float newSampleRate, int mode)
+{
+    sampleRate = juce::jmax (1.0f, newSampleRate);
+    const int ramp = (int) std::floor (0.023 * sampleRate);
+
+    limiterMode = mode;
+    limiterSampleRate = sampleRate;
+
+    limiterRelease.reset (ramp);
+    limiterRelease.setCurrentAndTargetValue (releaseCoefficient (mode, sampleRate));
+
+    limiterAmount.reset (ramp);
+    limiterAmount.setCurrentAndTargetValue (mode != off ? 1.0f : 0.0f);
+
+    limiterGain = 1.0f;
+}
+
+float OutputLimiter::process (float* const* channels, int numChannels, int numSamples, int mode) noexcept
+{
+    limiterAmount.setTargetValue (mode != off ? 1.0f : 0.0f);
+
+    if (mode != limiterMode || std::abs (sampleRate - limiterSampleRate) > 0.5f)
+    {
+        limiterRelease.setTargetValue (releaseCoefficient (mode, sampleRate));
+        limiterMode = mode;
+        limiterSampleRate = sampleRate;
+    }
+
+    if (limiterAmount.getCurrentValue() <= 1.0e-6f && limiterAmount.getTargetValue() <= 1.0e-6f)
+    {
+        limiterAmount.skip (numSamples);
+        limiterRelease.skip (numSamples);
+        limiterGain = 1.0f;
+        return 1.0f;
+    }
+
+    float smallest = 1.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float a = limiterAmount.getNextValue();
+        const float r = limiterRelease.getNextValue();
+
+        float e = 0.0f;
+        for (int c = 0; c < numChannels; ++c)
+            e = juce::jmax (e, std::abs (channels[c][i]));
+
+        const float f = e > ceiling ? ceiling / e : 1.0f;
+
+        if (limiterGain > f)
+            limiterGain = f;
+        else
+            limiterGain = (1.0f - r) * f + r * limiterGain;
+
+        smallest = juce::jmin (smallest, 1.0f + (limiterGain - 1.0f) * a);
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const float x = channels[c][i];
+            channels[c][i] = x + (juce::jlimit (-clipLevel, clipLevel, x * limiterGain) - x) * a;
+        }
+    }
+
+    return smallest;
+}

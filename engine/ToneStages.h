@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+/** Raw values of the global parameters that shape the wet signal, as the parameter
+    state holds them (real units). */
+struct ToneParameters
+{
+    float depth = 0.0f;     // dB, -12..12
+    float tilt = 0.0f;      // dB, -12..12
+    float sat = 0.0f;       // 0..1
+    float width = 1.0f;     // 0..2
+    float hpf = 0.0f;       // Hz, 0 = Off
+    float lpf = 20001.0f;   // Hz, 20001 = Off
+    float vintage = 0.0f;   // > 0.5 = on
+    float mix = 1.0f;       // 0..1, 1 = wet only
+};
+
+/** The global stages behind the two engines, applied to the summed wet signal: depth
+    shelf, tilt, side synthesis, width, vintage, saturation and the two state-variable
+    filters; then the dry/wet mix into the host buffer.
+
+    Every filter coefficient object exists after prepare; later updates overwrite them in
+    place and are throttled by refresh counters and change thresholds.
+*/
+class ToneStages
+{
+public:
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Biquad = juce::dsp::IIR::Filter<float>;
+    using SvFilter = juce::dsp::StateVariableTPTFilter<float>;
+    using VintageLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
+
+    /** Sample rate in Hz (>= 1), the largest block, the current parameter values, the mono
+        layout flag and the start phase of the vintage wow (cycles, 0..1). */
+    void prepare (float sampleRate, int maxBlockSize, const ToneParameters& params, bool monoLayout,
+                  float vintageStartPhase);
+
+    /** Clears every filter and delay state; the smoothers keep their values. */
+    void reset (float vintageStartPhase) noexcept;
+
+    /** Block part: the smoother targets from the parameters. */
+    void setBlockTargets (const ToneParameters& params, bool monoLayout) noexcept;
+
+    /** The vintage amount the engines read for their density (0..1). */
+    float getVintageAmount() const noexcept { return vintageAmount.getCurrentValue(); }
+
+    /** Width as the engines read it: 0 in a mono layout, else the parameter clamped to 0..1. */
+    static float clampedWidth (float widthParameter, bool monoLayout) noexcept;
+
+    /** Runs stages 1-7 over the wet signal in place. right is null for a single channel.
+        largestVosk: the larger vosk amount of the two engines (0..1); depthSum: the sum of
+        their depth values (0..2). */
+    void process (float* left, float* right, int numSamples, float largestVosk, float depthSum) noexcept;
+
+    /** out_i = mix x wet_min(i, wetChannels - 1) + (1 - mix) x out_i, advancing the mix
+        smoother once per sample. */
+    void mixInto (float* const* out, int outChannels, const float* const* wet, int wetChannels,
+                  int numSamples) noexcept;
+
+    /** Cut-off as it may reach a filter: at most 0.45 x the sample rate. */
+    float limitCutoff (float hz) const noexcept;
+
+    //==============================================================================
+    Biquad depthShelf[2], tiltLowShelf[2], tiltHighShelf[2];
+    Biquad vintageLowShelf[2], vintageHighShelf[2], saturationPeak[2];
+    SvFilter highPassFilter[2], lowPassFilter[2];
+    VintageLine vintageDelayLeft, vintageDelayRight;
+    float vintagePhase = 0.0f;
+
+    float sideEnvelope = 0.0f, sideAllpassState = 0.0f;
+    Smoother synthSideSign;
+    float sideAttackCoefficient = 0.0f, sideReleaseCoefficient = 0.0f;
+
+    Smoother vintageLowGain, vintageHighGain, vintageAmount;
+    Smoother width, mix, tilt, depth, sat;
+    Smoother hpfHz, lpfHz, hpfOn, lpfOn;
+
+    float lastDepthDb = 999.0f, lastVintageLowGain = -1.0f, lastVintageHighGain = -1.0f;
+    float lastSaturationDb = 999.0f, lastTiltDb = 999.0f, lastTiltSampleRate = 0.0f;
+    int depthRefreshCounter = 0, tiltRefreshCounter = 0, vintageRefreshCounter = 0,
+        saturationRefreshCounter = 0;
+
+    float sampleRate = 44100.0f;
+    int vintageMaxDelaySamples = 1;
+
+private:
+    void configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff, int maxBlockSize);
+    void setDepthShelf (float db) noexcept;
+    void setTiltShelves (float db) noexcept;
+    void setVintageLowShelf (float gain) noexcept;
+    void setVintageHighShelf (float gain) noexcept;
+    void setSaturationPeak (float db) noexcept;
+    void clearFilters() noexcept;
+
+    float vintageChannel (float x, VintageLine& line, float tap1, float tap2, float tapMod, Biquad& lowShelf,
+                          Biquad& highShelf, float amount, float o, float tx, float makeUp) noexcept;
+
+    float lastSatValue = -1.0f, lastSatGain = 1.0f;
+    float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
+};

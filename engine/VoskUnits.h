@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+/** The engine's extra pair of stereo chorus units that rechorus the core output.
+
+    The units always run, so switching the engine's vosk amount on only fades in a sound
+    that is already there, without a start-up transient.
+*/
+struct VoskUnits
+{
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    /** Parameters are pushed to the units at most once per chunk of this many samples. */
+    static constexpr int chunkSize = 32;
+
+    /** The four swirl weights (w0..w3) select the units' settings. Allocates. */
+    void prepare (double sampleRate, int maxBlockSize, const std::array<float, 4>& swirlWeights);
+
+    /** Clears the units and settles the smoothers at the targets of the weights. */
+    void reset (const std::array<float, 4>& swirlWeights) noexcept;
+
+    /** Block part: 80 ms targets from the swirl weights. */
+    void setTargets (const std::array<float, 4>& swirlWeights) noexcept;
+
+    /** Copies the core output (two channels, numSamples <= the prepared block) into both
+        unit buffers and processes them in place. */
+    void process (const float* coreLeft, const float* coreRight, int numSamples) noexcept;
+
+    juce::dsp::Chorus<float> voskChorusA, voskChorusB;
+    juce::AudioBuffer<float> voskInputA, voskInputB;
+    Smoother rateA, rateB, depthA, depthB, centreA, centreB, feedbackA, feedbackB;
+
+private:
+    void settleAll (const std::array<float, 4>& swirlWeights) noexcept;
+};

@@ -1,0 +1,304 @@
+// Real-time safety of the audio path: while processBlock or reset runs on this thread, no
+// allocation and no mutex lock may happen. Allocation is caught at operator new/delete and at
+// the C allocator (JUCE's HeapBlock uses malloc directly); locks at pthread_mutex_lock.
+
+#include <gtest/gtest.h>
+
+#include "ProcessorTestRig.h"
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+    void __libc_free (void*);
+}
+
+namespace
+{
+    thread_local bool watching = false;
+    std::atomic<long> allocations { 0 };
+    std::atomic<long> frees { 0 };
+    std::atomic<long> locks { 0 };
+
+    void noteAllocation() noexcept
+    {
+        if (watching)
+            allocations.fetch_add (1, std::memory_order_relaxed);
+    }
+
+    void noteFree (void* p) noexcept
+    {
+        if (watching && p != nullptr)
+            frees.fetch_add (1, std::memory_order_relaxed);
+    }
+
+    /** Counts what the audio path does on this thread while it lives. */
+    struct Watch
+    {
+        Watch() noexcept
+        {
+            allocations = 0;
+            frees = 0;
+            locks = 0;
+            watching = true;
+        }
+
+        ~Watch() { watching = false; }
+    };
+}
+
+//==============================================================================
+// The C allocator, forwarded to glibc's own implementation.
+extern "C"
+{
+    void* malloc (size_t size)                  { noteAllocation(); return __libc_malloc (size); }
+    void* calloc (size_t count, size_t size)    { noteAllocation(); return __libc_calloc (count, size); }
+    void* realloc (void* p, size_t size)        { noteAllocation(); return __libc_realloc (p, size); }
+    void free (void* p)                         { noteFree (p); __libc_free (p); }
+    void* memalign (size_t alignment, size_t size)      { noteAllocation(); return __libc_memalign (alignment, size); }
+    void* aligned_alloc (size_t alignment, size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+
+    int posix_memalign (void** out, size_t alignment, size_t size)
+    {
+        noteAllocation();
+        *out = __libc_memalign (alignment, size);
+        return *out != nullptr ? 0 : ENOMEM;
+    }
+
+    int pthread_mutex_lock (pthread_mutex_t* mutex)
+    {
+        using Lock = int (*) (pthread_mutex_t*);
+        static const auto real = (Lock) dlsym (RTLD_NEXT, "pthread_mutex_lock");
+
+        if (watching)
+            locks.fetch_add (1, std::memory_order_relaxed);
+
+        return real (mutex);
+    }
+}
+
+// C++ allocation, counted on its own so that a change of the standard library's forwarding
+// cannot hide it.
+void* operator new (std::size_t size)
+{
+    noteAllocation();
+    if (auto* p = __libc_malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size)                           { return operator new (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation();
+    return __libc_malloc (size == 0 ? 1 : size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
+
+void* operator new (std::size_t size, std::align_val_t alignment)
+{
+    noteAllocation();
+    if (auto* p = __libc_memalign ((size_t) alignment, size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size, std::align_val_t alignment) { return operator new (size, alignment); }
+
+void operator delete (void* p) noexcept                           { noteFree (p); __libc_free (p); }
+void operator delete[] (void* p) noexcept                         { operator delete (p); }
+void operator delete (void* p, std::size_t) noexcept              { operator delete (p); }
+void operator delete[] (void* p, std::size_t) noexcept            { operator delete (p); }
+void operator delete (void* p, std::align_val_t) noexcept         { operator delete (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept       { operator delete (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept   { operator delete (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { operator delete (p); }
+
+//==============================================================================
+namespace
+{
+    TEST (RealtimeSafetyWatch, SeesAllocationsAndLocks)
+    {
+        {
+            Watch watch;
+            auto* p = new int (3);
+            delete p;
+            juce::HeapBlock<float> block (16);
+            std::mutex mutex;
+            mutex.lock();
+            mutex.unlock();
+            EXPECT_GE (allocations.load(), 2);
+            EXPECT_GE (frees.load(), 1);
+            EXPECT_EQ (locks.load(), 1);
+        }
+    }
+
+    /** One setting of all parameters, in their own units. */
+    using Setting = std::vector<std::pair<const char*, float>>;
+
+    Setting engineSetting (const char* suffix, float power, float phase, float time, float waveform, float vosk,
+                           float rate, float rateBpm, float depth, float detune, float react, float space,
+                           float swirl, float pan, float level)
+    {
+        const juce::String s (suffix);
+        static std::vector<juce::String> names;   // keeps the id texts alive
+        Setting setting;
+        const std::pair<const char*, float> values[] = {
+            { "power", power }, { "phase", phase }, { "time", time }, { "waveform", waveform }, { "vosk", vosk },
+            { "rate", rate }, { "rateBpm", rateBpm }, { "depth", depth }, { "detune", detune }, { "react", react },
+            { "space", space }, { "swirl", swirl }, { "pan", pan }, { "level", level }
+        };
+
+        for (const auto& [base, value] : values)
+        {
+            names.push_back (juce::String (base) + s);
+            setting.emplace_back (names.back().toRawUTF8(), value);
+        }
+
+        return setting;
+    }
+
+    std::vector<Setting> extremeSettings()
+    {
+        std::vector<Setting> settings;
+        const auto both = [] (Setting one, const Setting& two, Setting global)
+        {
+            one.insert (one.end(), two.begin(), two.end());
+            one.insert (one.end(), global.begin(), global.end());
+            return one;
+        };
+
+        const Setting globalLow { { "level", -24.0f }, { "mix", 0.0f }, { "depth", -12.0f }, { "tilt", -12.0f },
+                                  { "sat", 0.0f }, { "width", 0.0f }, { "hpf", 20000.0f }, { "lpf", 10.0f },
+                                  { "vintage", 0.0f }, { "safeLimiterMode", 0.0f } };
+        const Setting globalHigh { { "level", 24.0f }, { "mix", 1.0f }, { "depth", 12.0f }, { "tilt", 12.0f },
+                                   { "sat", 1.0f }, { "width", 2.0f }, { "hpf", 0.0f }, { "lpf", 20001.0f },
+                                   { "vintage", 1.0f }, { "safeLimiterMode", 2.0f } };
+
+        settings.push_back (both (engineSetting ("One", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -24),
+                                  engineSetting ("Two", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -24), globalLow));
+        settings.push_back (both (engineSetting ("One", 1, 1, 1, 3, 1, 1, 0, 1, 1, 1, 500, 1, 1, 24),
+                                  engineSetting ("Two", 1, 1, 1, 4, 1, 1, 0, 1, 1, 1, 500, 1, 1, 24), globalHigh));
+        settings.push_back (both (engineSetting ("One", 1, 0, 0, 4, 1, 1, 1, 1, 1, 0.5f, 0, 1, 0, 0),
+                                  engineSetting ("Two", 1, 1, 0, 2, 0, 0, 1, 0.5f, 0, 0.03f, 250, 0.5f, 0.5f, 6), globalHigh));
+        settings.push_back (both (engineSetting ("One", 1, 0, 1, 1, 0, 0.5f, 0, 1, 0.5f, 0, 5, 0.1f, 0, 0),
+                                  engineSetting ("Two", 1, 0, 1, 2, 0, 0.5f, 1, 1, 0.5f, 0, 16, 0.23f, 0, 0), globalLow));
+        // React held at 0 past the weave's tail, then back up: the network stops and starts
+        // again from cleared lines.
+        settings.push_back (settings[3]);
+        settings.push_back (settings[3]);
+        settings.push_back (settings[1]);
+        return settings;
+    }
+
+    void apply (OrvanelAudioProcessor& processor, const Setting& setting)
+    {
+        for (const auto& [id, value] : setting)
+            setParameter (processor, id, value);
+
+        for (int e = 0; e < 2; ++e)
+            processor.getEngine (e).selectedWaveform =
+                juce::roundToInt (processor.getEngine (e).parameter (ChorusEngine::waveformParam));
+    }
+
+    struct RateCase
+    {
+        double sampleRate;
+        int preparedBlockSize;
+        bool mono;
+    };
+
+    class RealtimeSafety : public ::testing::TestWithParam<RateCase> {};
+
+    TEST_P (RealtimeSafety, ProcessAndResetNeitherAllocateNorLockAndStayFinite)
+    {
+        const auto& c = GetParam();
+        OrvanelAudioProcessor processor;
+
+        if (c.mono)
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (juce::AudioChannelSet::mono());
+            layout.outputBuses.add (juce::AudioChannelSet::stereo());
+            ASSERT_TRUE (processor.setBusesLayout (layout));
+        }
+
+        TestPlayHead playHead;
+        playHead.bpm = 120.0;
+        processor.setPlayHead (&playHead);
+        processor.prepareToPlay (c.sampleRate, c.preparedBlockSize);
+
+        const int hostBlocks[] = { 1, 17, c.preparedBlockSize, 3 * c.preparedBlockSize + 5 };
+        const auto longest = 3 * c.preparedBlockSize + 5;
+        juce::AudioBuffer<float> buffer (2, longest);
+        juce::MidiBuffer midi;
+        juce::Random random (77);
+        const auto samplesPerSetting = (int) (0.15 * c.sampleRate);
+        int round = 0;
+
+        for (const auto& setting : extremeSettings())
+        {
+            apply (processor, setting);
+
+            for (int done = 0; done < samplesPerSetting; ++round)
+            {
+                const auto n = hostBlocks[round % 4];
+                buffer.setSize (2, n, false, false, true);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        buffer.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * (round % 7 == 0 ? 8.0f : 1.0f));
+
+                // The host moves tempo and transport; the editor holds knobs now and then.
+                playHead.bpm = round % 11 == 0 ? 60.0 + 10.0 * (round % 17) : *playHead.bpm;
+                playHead.playing = (round / 13) % 2 == 0;
+                processor.setSpaceGestureActive (round % 2, round % 5 == 0);
+                processor.setSwirlGestureActive (round % 2, round % 3 == 0);
+
+                if (round % 29 == 0)
+                    processor.syncLfoRates();
+
+                {
+                    Watch watch;
+                    processor.processBlock (buffer, midi);
+
+                    if (round % 97 == 96)
+                        processor.reset();
+
+                    ASSERT_EQ (allocations.load(), 0) << "round " << round;
+                    ASSERT_EQ (frees.load(), 0) << "round " << round;
+                    ASSERT_EQ (locks.load(), 0) << "round " << round;
+                }
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "round " << round << " sample " << i;
+
+                done += n;
+            }
+        }
+
+        processor.setPlayHead (nullptr);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Rates, RealtimeSafety,
+                              ::testing::Values (RateCase { 22050.0, 64, false }, RateCase { 32000.0, 128, true },
+                                                 RateCase { 44100.0, 512, false }, RateCase { 48000.0, 32, false },
+                                                 RateCase { 88200.0, 256, true }, RateCase { 96000.0, 1024, false },
+                                                 RateCase { 176400.0, 64, false }, RateCase { 192000.0, 2048, false }),
+                              [] (const auto& info)
+                              {
+                                  return std::to_string ((int) info.param.sampleRate) + "Hz_" + std::to_string (info.param.preparedBlockSize)
+                                         + (info.param.mono ? "_mono" : "");
+                              });
+}
