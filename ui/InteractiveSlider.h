@@ -84,6 +84,9 @@ public:
 
     /** The font the value is drawn in and the area it is drawn into. */
     juce::Font getValueFont() const;
+    /** Jost names give Jost Black, Montserrat names Montserrat Bold or Medium (by the bold
+        flag), any other name that font. */
+    static juce::Font makeValueFont (const juce::String& name, float height, int style);
     juce::Rectangle<int> getValueTextArea() const;
 
     /** The percentage factor of a range: 100 for 0..1 and -1..1, else 1. */
