@@ -38,7 +38,7 @@ namespace
 TEST_F (PresetLoading, MakesEveryValueLegal)
 {
     store->controlsLocked = false;
-    host.set ("levelTwo", -7.0f);
+    host.setRealValue ("levelTwo", -7.0f);
 
     struct Case { const char* id; const char* stored; float loaded; };
     const Case cases[] {
@@ -59,11 +59,11 @@ TEST_F (PresetLoading, MakesEveryValueLegal)
 
     ASSERT_TRUE (store->loadPresetFile (preset));
     for (const auto& c : cases)
-        EXPECT_NEAR (host.value (c.id), c.loaded, 1.0e-5f) << c.id << " = " << c.stored;
+        EXPECT_NEAR (host.realValue (c.id), c.loaded, 1.0e-5f) << c.id << " = " << c.stored;
 
     // Missing parameters take their defaults.
-    EXPECT_EQ (host.value ("levelTwo"), 0.0f);
-    EXPECT_EQ (host.value ("waveformTwo"), 1.0f);
+    EXPECT_EQ (host.realValue ("levelTwo"), 0.0f);
+    EXPECT_EQ (host.realValue ("waveformTwo"), 1.0f);
     EXPECT_TRUE (allParametersLegal (host.state));
 
     // A second load of the same file changes nothing.
@@ -82,25 +82,25 @@ TEST_F (PresetLoading, LockKeepsLiveLevelMixDepthAndTilt)
 
     for (const auto locked : { true, false })
     {
-        host.set ("level", -3.0f);
-        host.set ("mix", 0.4f);
-        host.set ("depth", 2.0f);
-        host.set ("tilt", -1.0f);
+        host.setRealValue ("level", -3.0f);
+        host.setRealValue ("mix", 0.4f);
+        host.setRealValue ("depth", 2.0f);
+        host.setRealValue ("tilt", -1.0f);
         store->controlsLocked = locked;
 
         ASSERT_TRUE (store->loadPresetFile (preset));
-        EXPECT_FLOAT_EQ (host.value ("level"), locked ? -3.0f : 6.0f);
-        EXPECT_FLOAT_EQ (host.value ("mix"), locked ? 0.4f : 0.2f);
-        EXPECT_FLOAT_EQ (host.value ("depth"), locked ? 2.0f : 3.0f);
-        EXPECT_FLOAT_EQ (host.value ("tilt"), locked ? -1.0f : -4.0f);
-        EXPECT_FLOAT_EQ (host.value ("sat"), 0.5f);
+        EXPECT_FLOAT_EQ (host.realValue ("level"), locked ? -3.0f : 6.0f);
+        EXPECT_FLOAT_EQ (host.realValue ("mix"), locked ? 0.4f : 0.2f);
+        EXPECT_FLOAT_EQ (host.realValue ("depth"), locked ? 2.0f : 3.0f);
+        EXPECT_FLOAT_EQ (host.realValue ("tilt"), locked ? -1.0f : -4.0f);
+        EXPECT_FLOAT_EQ (host.realValue ("sat"), 0.5f);
         EXPECT_EQ (entriesFor ("level"), 1);
     }
 }
 
 TEST_F (PresetLoading, KeepsTheLiveBypass)
 {
-    host.set ("bypassOn", 1.0f);
+    host.setRealValue ("bypassOn", 1.0f);
 
     struct Listener : juce::AudioProcessorValueTreeState::Listener
     {
@@ -110,9 +110,9 @@ TEST_F (PresetLoading, KeepsTheLiveBypass)
     host.state.addParameterListener ("bypassOn", &listener);
 
     ASSERT_TRUE (store->loadPresetFile (writePreset (file ("Bypass Off"), { { "bypassOn", "0" }, { "mix", "0.5" } })));
-    EXPECT_EQ (host.value ("bypassOn"), 1.0f);
+    EXPECT_EQ (host.realValue ("bypassOn"), 1.0f);
     ASSERT_TRUE (store->loadPresetFile (writePreset (file ("No Bypass"), { { "mix", "0.5" } })));
-    EXPECT_EQ (host.value ("bypassOn"), 1.0f);
+    EXPECT_EQ (host.realValue ("bypassOn"), 1.0f);
     EXPECT_EQ (listener.calls, 0);
 
     host.state.removeParameterListener ("bypassOn", &listener);
@@ -122,13 +122,13 @@ TEST_F (PresetLoading, CarriesUnknownEntriesAlong)
 {
     store->controlsLocked = false;
     ASSERT_TRUE (store->loadPresetFile (writePreset (file ("Future"), { { "futureKnob", "7" }, { "mix", "0.25" } })));
-    EXPECT_FLOAT_EQ (host.value ("mix"), 0.25f);
+    EXPECT_FLOAT_EQ (host.realValue ("mix"), 0.25f);
     EXPECT_EQ (host.state.state.getChildWithProperty ("id", "futureKnob").getProperty ("value").toString(), "7");
 }
 
 TEST_F (PresetLoading, RefusesWhatIsNotAPreset)
 {
-    host.set ("mix", 0.4f);
+    host.setRealValue ("mix", 0.4f);
     const auto before = host.state.copyState();
 
     const auto open = [] (int n) { return juce::String::repeatedString ("<a>", n); };
@@ -178,10 +178,10 @@ TEST_F (PresetLoading, HostileStructureLeavesTheStateLegal)
 
     ASSERT_TRUE (store->loadPresetFile (preset));
     EXPECT_TRUE (allParametersLegal (host.state));
-    EXPECT_FLOAT_EQ (host.value ("mix"), 0.3f) << "the first entry of an id counts";
-    EXPECT_FLOAT_EQ (host.value ("depthTwo"), 0.5f);
-    EXPECT_FLOAT_EQ (host.value ("width"), 1.0f);
-    EXPECT_FLOAT_EQ (host.value ("levelOne"), 24.0f);
+    EXPECT_FLOAT_EQ (host.realValue ("mix"), 0.3f) << "the first entry of an id counts";
+    EXPECT_FLOAT_EQ (host.realValue ("depthTwo"), 0.5f);
+    EXPECT_FLOAT_EQ (host.realValue ("width"), 1.0f);
+    EXPECT_FLOAT_EQ (host.realValue ("levelOne"), 24.0f);
     EXPECT_EQ (entriesFor ("mix"), 1);
     EXPECT_EQ (entriesFor ("depthTwo"), 1);
     EXPECT_FALSE (host.state.state.hasProperty ("isStateA"));
@@ -193,15 +193,15 @@ TEST_F (PresetLoading, HostileStructureLeavesTheStateLegal)
 
 TEST_F (PresetLoading, FactoryDefaultOnDiskGivesTheLayoutDefaults)
 {
-    host.set ("mix", 0.4f);
-    host.set ("spaceOne", 123.0f);
-    host.set ("waveformTwo", 4.0f);
+    host.setRealValue ("mix", 0.4f);
+    host.setRealValue ("spaceOne", 123.0f);
+    host.setRealValue ("waveformTwo", 4.0f);
 
     ASSERT_TRUE (store->loadPresetFile (store->resolvePresetFile ("Factory/Default")));
-    EXPECT_FLOAT_EQ (host.value ("mix"), 0.4f) << "locked";
-    EXPECT_FLOAT_EQ (host.value ("spaceOne"), 5.0f);
-    EXPECT_FLOAT_EQ (host.value ("waveformTwo"), 1.0f);
-    EXPECT_FLOAT_EQ (host.value ("rateBpmOne"), 0.6667f);
-    EXPECT_NEAR (host.value ("rateTwo"), 0.4609f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (host.realValue ("mix"), 0.4f) << "locked";
+    EXPECT_FLOAT_EQ (host.realValue ("spaceOne"), 5.0f);
+    EXPECT_FLOAT_EQ (host.realValue ("waveformTwo"), 1.0f);
+    EXPECT_FLOAT_EQ (host.realValue ("rateBpmOne"), 0.6667f);
+    EXPECT_NEAR (host.realValue ("rateTwo"), 0.4609f, 1.0e-6f);
     EXPECT_TRUE (allParametersLegal (host.state));
 }

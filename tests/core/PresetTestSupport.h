@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ParameterLayout.h"
+#include "tests/support/ParameterHost.h"
 #include "core/PresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,42 +16,7 @@
 
 namespace presettest
 {
-    /** A parameter state with the plug-in's layout, without the rest of the processor. */
-    class ParameterHost : public juce::AudioProcessor
-    {
-    public:
-        ParameterHost() = default;
-
-        juce::AudioProcessorValueTreeState state { *this, nullptr, "OrvanelParams", createParameterLayout() };
-
-        float value (const juce::String& id) const
-        {
-            return state.getRawParameterValue (id)->load();
-        }
-
-        void set (const juce::String& id, float realValue)
-        {
-            auto* parameter = state.getParameter (id);
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (realValue));
-        }
-
-        const juce::String getName() const override { return "test"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    };
+    using ParameterHost = testsupport::ParameterHost;
 
     /** A fresh folder under the system's temporary folder, removed with everything in it. */
     struct ScratchFolder

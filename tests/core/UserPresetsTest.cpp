@@ -98,9 +98,9 @@ TEST (PresetNames, RejectionTable)
 TEST_F (UserPresets, SaveWritesTheLiveStateAndLoadsBack)
 {
     store->controlsLocked = false;
-    host.set ("mix", 0.37f);
-    host.set ("waveformOne", 3.0f);
-    host.set ("hpf", 250.0f);
+    host.setRealValue ("mix", 0.37f);
+    host.setRealValue ("waveformOne", 3.0f);
+    host.setRealValue ("hpf", 250.0f);
     host.state.state.setProperty ("isStateA", 1, nullptr);
     host.state.state.removeChild (host.state.state.getChildWithProperty ("id", "levelTwo"), nullptr);
 
@@ -122,29 +122,29 @@ TEST_F (UserPresets, SaveWritesTheLiveStateAndLoadsBack)
     for (const auto* id : slotParameterIds)
         EXPECT_TRUE (saved.getChildWithProperty ("id", id).isValid()) << id;
 
-    host.set ("mix", 0.9f);
-    host.set ("waveformOne", 0.0f);
-    host.set ("hpf", 0.0f);
+    host.setRealValue ("mix", 0.9f);
+    host.setRealValue ("waveformOne", 0.0f);
+    host.setRealValue ("hpf", 0.0f);
     ASSERT_TRUE (store->loadPresetFile (userFile ("My Chorus")));
-    EXPECT_FLOAT_EQ (host.value ("mix"), 0.37f);
-    EXPECT_EQ (host.value ("waveformOne"), 3.0f);
-    EXPECT_EQ (host.value ("hpf"), 250.0f);
+    EXPECT_FLOAT_EQ (host.realValue ("mix"), 0.37f);
+    EXPECT_EQ (host.realValue ("waveformOne"), 3.0f);
+    EXPECT_EQ (host.realValue ("hpf"), 250.0f);
     EXPECT_TRUE (leftovers().isEmpty());
 }
 
 TEST_F (UserPresets, SavingUnderAnExistingNameReplacesIt)
 {
     juce::String path;
-    host.set ("sat", 0.1f);
+    host.setRealValue ("sat", 0.1f);
     ASSERT_EQ (save ("Twice", path).code, 0);
-    host.set ("sat", 0.8f);
+    host.setRealValue ("sat", 0.8f);
     ASSERT_EQ (save ("Twice ", path).code, 0);
 
     const auto files = store->getUserFolder().findChildFiles (juce::File::findFiles, false, "*");
     ASSERT_EQ (files.size(), 1);
-    host.set ("sat", 0.0f);
+    host.setRealValue ("sat", 0.0f);
     store->loadPresetFile (files[0]);
-    EXPECT_FLOAT_EQ (host.value ("sat"), 0.8f);
+    EXPECT_FLOAT_EQ (host.realValue ("sat"), 0.8f);
 }
 
 TEST_F (UserPresets, RejectedNamesAndPathsSaveNothing)
@@ -189,10 +189,10 @@ TEST_F (UserPresets, FolderProblemsReportTheirCodes)
 TEST_F (UserPresets, ReadOnlyFolderKeepsTheOldFile)
 {
     juce::String path;
-    host.set ("sat", 0.25f);
+    host.setRealValue ("sat", 0.25f);
     ASSERT_EQ (save ("Keeper", path).code, 0);
     const auto before = userFile ("Keeper").loadFileAsString();
-    host.set ("sat", 0.75f);
+    host.setRealValue ("sat", 0.75f);
 
     ReadOnlyFolder readOnly (store->getUserFolder());
     if (! readOnly.isEffective())
@@ -213,10 +213,10 @@ TEST_F (UserPresets, ReadOnlyFolderKeepsTheOldFile)
 TEST_F (UserPresets, FullDiskIsAWriteFailureAndKeepsTheOldFile)
 {
     juce::String path;
-    host.set ("sat", 0.25f);
+    host.setRealValue ("sat", 0.25f);
     ASSERT_EQ (save ("Keeper", path).code, 0);
     const auto before = userFile ("Keeper").loadFileAsString();
-    host.set ("sat", 0.75f);
+    host.setRealValue ("sat", 0.75f);
 
     // A file-size limit makes the disk look full part-way through the write.
     rlimit saved {};

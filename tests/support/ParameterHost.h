@@ -1,0 +1,55 @@
+#pragma once
+
+// A bare processor holding the product's real parameter layout, for tests that need the
+// parameter state (presets, attachments, the range control) without the whole plug-in.
+
+#include "core/ParameterLayout.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace testsupport
+{
+class ParameterHost : public juce::AudioProcessor
+{
+public:
+    ParameterHost() : state (*this, nullptr, "OrvanelParams", createParameterLayout()) {}
+
+    juce::RangedAudioParameter& parameter (const juce::String& id)
+    {
+        auto* p = state.getParameter (id);
+        jassert (p != nullptr);
+        return *p;
+    }
+
+    /** The parameter's real value (its range's units), as the audio thread reads it. */
+    float realValue (const juce::String& id) const
+    {
+        return state.getRawParameterValue (id)->load();
+    }
+
+    void setRealValue (const juce::String& id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    const juce::String getName() const override                         { return "ParameterHost"; }
+    void prepareToPlay (double, int) override                           {}
+    void releaseResources() override                                    {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override                        { return 0.0; }
+    bool acceptsMidi() const override                                   { return false; }
+    bool producesMidi() const override                                  { return false; }
+    juce::AudioProcessorEditor* createEditor() override                 { return nullptr; }
+    bool hasEditor() const override                                     { return false; }
+    int getNumPrograms() override                                       { return 1; }
+    int getCurrentProgram() override                                    { return 0; }
+    void setCurrentProgram (int) override                               {}
+    const juce::String getProgramName (int) override                    { return {}; }
+    void changeProgramName (int, const juce::String&) override          {}
+    void getStateInformation (juce::MemoryBlock&) override              {}
+    void setStateInformation (const void*, int) override                {}
+
+    juce::AudioProcessorValueTreeState state;
+};
+}
