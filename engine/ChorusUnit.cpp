@@ -127,6 +127,24 @@ void ChorusUnit::process (float* left, float* right, int n) noexcept
     const auto blockWet = wetVolume.getTargetValue();
     const auto blockDry = dryVolume.getTargetValue();
 
+    if (right == nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto dryLeft = left[i];
+            delayLeft.pushSample (dryLeft - lastOutputLeft);
+            delayLeft.setDelay (times[i]);
+            const auto outLeft = delayLeft.popSample();
+            lastOutputLeft = outLeft * feedbackLeft.getNextValue();
+
+            const auto wet = wetGliding ? wetVolume.getNextValue() : blockWet;
+            const auto dry = dryGliding ? dryVolume.getNextValue() : blockDry;
+            left[i] = outLeft * wet + dryLeft * dry;
+        }
+
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const auto dryLeft = left[i];

@@ -33,7 +33,8 @@ public:
     /** Wet proportion 0..1. */
     void setMix (float newMix) noexcept;
 
-    /** Processes n samples (<= the prepared block size) of both channels in place. */
+    /** Processes n samples (<= the prepared block size) of both channels in place; with right
+        null, of one channel (as the JUCE chorus prepared for one channel). */
     void process (float* left, float* right, int n) noexcept;
 
 private:

@@ -51,6 +51,7 @@ namespace
     {
         double sampleRate;
         int maxBlockSize;
+        int channels;
     };
 
     class ChorusUnitExactness : public ::testing::TestWithParam<ChorusCase> {};
@@ -61,12 +62,12 @@ namespace
     {
         const auto& c = GetParam();
         juce::dsp::Chorus<float> reference;
-        reference.prepare ({ c.sampleRate, (juce::uint32) c.maxBlockSize, 2 });
+        reference.prepare ({ c.sampleRate, (juce::uint32) c.maxBlockSize, (juce::uint32) c.channels });
         ChorusUnit unit;
         unit.prepare (c.sampleRate, c.maxBlockSize);
 
         juce::Random random (5);
-        juce::AudioBuffer<float> expected (2, c.maxBlockSize), actual (2, c.maxBlockSize);
+        juce::AudioBuffer<float> expected (c.channels, c.maxBlockSize), actual (c.channels, c.maxBlockSize);
 
         for (int block = 0; block < 3000; ++block)
         {
@@ -100,7 +101,7 @@ namespace
 
             const auto n = 1 + random.nextInt (c.maxBlockSize);
 
-            for (int ch = 0; ch < 2; ++ch)
+            for (int ch = 0; ch < c.channels; ++ch)
                 for (int i = 0; i < n; ++i)
                 {
                     const auto x = random.nextFloat() * 2.0f - 1.0f;
@@ -110,9 +111,9 @@ namespace
 
             auto view = juce::dsp::AudioBlock<float> (expected).getSubBlock (0, (size_t) n);
             reference.process (juce::dsp::ProcessContextReplacing<float> (view));
-            unit.process (actual.getWritePointer (0), actual.getWritePointer (1), n);
+            unit.process (actual.getWritePointer (0), c.channels > 1 ? actual.getWritePointer (1) : nullptr, n);
 
-            for (int ch = 0; ch < 2; ++ch)
+            for (int ch = 0; ch < c.channels; ++ch)
                 for (int i = 0; i < n; ++i)
                     ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i))
                         << "block " << block << " channel " << ch << " sample " << i;
@@ -120,6 +121,7 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (Rates, ChorusUnitExactness,
-                              ::testing::Values (ChorusCase { 44100.0, 32 }, ChorusCase { 48000.0, 64 },
-                                                 ChorusCase { 96000.0, 17 }, ChorusCase { 22050.5, 32 }));
+                              ::testing::Values (ChorusCase { 44100.0, 32, 2 }, ChorusCase { 48000.0, 64, 2 },
+                                                 ChorusCase { 96000.0, 17, 2 }, ChorusCase { 22050.5, 32, 2 },
+                                                 ChorusCase { 48000.0, 32, 1 }, ChorusCase { 192000.0, 32, 1 }));
 }
