@@ -8,13 +8,14 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "OrvanelParams", createParameterLayout())
 {
+    // The store creates the preset folders and installs the factory presets before anything
+    // can ask for one.
+    presetStore = std::make_unique<PresetStore> (parameters, "orvanel");
+
     // rawGlobalValues follows GlobalValue, whose order differs from the layout's creation order.
     static constexpr std::array<const char*, numGlobalValues> globalValueIds {
         "bypassOn", "safeLimiterMode", "level", "mix", "depth", "tilt", "sat", "width", "hpf", "lpf", "vintage"
     };
-    // The store creates the preset folders and installs the factory presets before anything
-    // can ask for one.
-    presetStore = std::make_unique<PresetStore> (parameters, "orvanel");
 
     for (size_t i = 0; i < rawGlobalValues.size(); ++i)
         rawGlobalValues[i] = rawValueOrMissing (globalValueIds[i]);
@@ -22,15 +23,22 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
     bindEngineParameters (engineOne, engineSuffixes[0]);
     bindEngineParameters (engineTwo, engineSuffixes[1]);
 
-    // A new instance starts from the factory default preset when it is on disk, else from the
-    // layout defaults.
-    if (const auto factoryDefault = presetStore->resolvePresetFile ("Factory/Default"); factoryDefault.existsAsFile())
-        presetStore->loadPresetFile (factoryDefault);
+    // The processor follows the 38 slot parameters; then both slots start from the factory
+    // default preset when it is on disk, else from the layout defaults.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        noteMessageThread();
+
+    registerSlotListeners();
+    setUpSlotsFromFactoryDefault();
+    notificationPoller.start();
 }
 
 OrvanelAudioProcessor::~OrvanelAudioProcessor()
 {
+    notificationPoller.stop();
     cancelPendingUpdate();
+    uiUpdatePending = false;
+    removeSlotListeners();
 }
 
 std::atomic<float>* OrvanelAudioProcessor::rawValueOrMissing (const juce::String& parameterId)
@@ -70,17 +78,6 @@ int OrvanelAudioProcessor::getCurrentProgram() { return 0; }
 void OrvanelAudioProcessor::setCurrentProgram (int) {}
 const juce::String OrvanelAudioProcessor::getProgramName (int) { return {}; }
 void OrvanelAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-//==============================================================================
-void OrvanelAudioProcessor::parameterChanged (const juce::String&, float)
-{
-    // Slot parameters report here once modified tracking registers the processor as listener.
-}
-
-void OrvanelAudioProcessor::handleAsyncUpdate()
-{
-    setLatencySamples (0);
-}
 
 //==============================================================================
 void OrvanelAudioProcessor::setSpaceGestureActive (int engine, bool on) noexcept

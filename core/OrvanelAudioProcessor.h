@@ -12,6 +12,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 /** The plug-in instance: owns the parameter state, both modulation engines and all
     signal-engine state. */
@@ -172,6 +174,127 @@ private:
 
     ToneStages toneStages;
     OutputLimiter outputLimiter;
+
+public:
+    //==============================================================================
+    // Slots A and B (0 = A, 1 = B; a negative slot argument means A, one above 1 means B)
+    void switchToSlotA();
+    void switchToSlotB();
+    bool copySlot (int fromSlot, int toSlot);
+    bool copyActiveSlotToOther();
+    bool resetSlotToDefaults (int slot);
+
+    /** Writes the live parameters as a slot state (emptied when there is nothing to write). */
+    void captureSlotState (juce::MemoryBlock& block);
+    /** Makes a slot state the live parameter state, keeping the live bypass. */
+    bool applySlotState (const juce::MemoryBlock& block);
+    bool isValidSlotState (const juce::MemoryBlock& block) const;
+
+    bool getSlotState (int slot, juce::MemoryBlock& block);
+    bool setSlotState (int slot, const juce::MemoryBlock& block);
+    void getSlotBaseline (int slot, std::vector<float>& values) const;
+    void setSlotInfo (int slot, juce::String presetPath, std::uint64_t mask, bool hasBaseline, const std::vector<float>& values);
+    bool hasSlotBaseline (int slot) const noexcept;
+    void writeSlotBaseline (juce::MemoryBlock& block, int slot) const;
+    bool readSlotBaseline (int slot, const juce::MemoryBlock& block);
+
+    bool isStateAActive() const noexcept { return getActiveSlot() == 0; }
+    int getActiveSlot() const noexcept { return activeSlot.load (std::memory_order_acquire); }
+    bool areSlotsInitialised() const noexcept { return slotsInitialised.load (std::memory_order_acquire); }
+
+    /** The first preparation fills the slot that is not live when it has no state yet. Safe
+        to call on every preparation: only the first one in the processor's life acts. */
+    void fillInactiveSlotOnFirstPrepare();
+
+    //==============================================================================
+    // Modified tracking and change notification
+    /** Keeps parameter changes from marking slots for the next `ms` milliseconds; never
+        shortens a window already running. */
+    void suppressModifiedTracking (int ms = 250) noexcept;
+    bool isModifiedTrackingSuppressed() const noexcept;
+    juce::uint32 getTrackingDeadlineMs() const noexcept { return trackingDeadlineMs.load(); }
+
+    void captureSlotBaseline (int slot);
+    void refreshModifiedMask (int slot);
+    void ensureSlotBaseline (int slot);
+    bool isSlotModified (int slot) const noexcept { return getModifiedMask (slot) != 0; }
+    std::uint64_t getModifiedMask (int slot) const noexcept;
+    int getStateChangeCounter() const noexcept { return stateChangeCounter.load(); }
+
+    juce::String getSlotPresetPath (int slot) const;
+    void setSlotPresetPath (int slot, const juce::String& presetPath);
+    /** The editor loaded a preset into the live slot: it becomes the slot's path and baseline. */
+    void notePresetLoaded (int slot, const juce::String& presetPath);
+    bool presetFileExists (const juce::String& presetPath) const;
+
+    /** Counts a change of slot state and has the editor told once the message thread runs. */
+    void notifyStateChanged() noexcept;
+
+    /** The millisecond counter behind the suppression windows; tests inject their own. */
+    using MillisecondClock = juce::uint32 (*)();
+    void setMillisecondClock (MillisecondClock clock) noexcept;
+
+    //==============================================================================
+    // State chunk
+    void writeDeveloperState (juce::XmlElement& element);
+    void restoreDeveloperState (const juce::XmlElement& element);
+    DeveloperTuning getDeveloperTuning() const;
+    bool areUiShortcutsEnabled() const noexcept { return uiShortcutsEnabled.load(); }
+    void setUiShortcutsEnabled (bool enabled) noexcept { uiShortcutsEnabled.store (enabled); }
+
+    //==============================================================================
+    // Randomiser
+    /** Gives most parameters of both engines and several global ones new random values, each
+        through a host-visible gesture. The same seed gives the same sound. */
+    void randomiseParameters (juce::Random& rng);
+    void randomiseParameter (const juce::String& parameterId, juce::Random& rng);
+    /** Sets a real value through a change gesture (snapped to the parameter's legal values). */
+    void setParameterWithGesture (const juce::String& parameterId, float realValue);
+
+private:
+    //==============================================================================
+    // Slots, modified tracking and change notification
+    static int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
+    void registerSlotListeners();
+    void removeSlotListeners();
+    void setUpSlotsFromFactoryDefault();
+    void switchToSlot (int target);
+    /** Repairs a decoded slot tree and makes it the live state (the live bypass survives). */
+    void applySlotTree (juce::ValueTree tree);
+    void copyBaseline (int fromSlot, int toSlot) noexcept;
+    juce::uint32 nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
+    /** Called from code that only ever runs on the message thread. */
+    void noteMessageThread() noexcept;
+
+    /** Delivers notifications raised off the message thread, where posting a message would
+        allocate and lock. */
+    struct NotificationPoller : private juce::Timer
+    {
+        explicit NotificationPoller (OrvanelAudioProcessor& p) : owner (p) {}
+        void start() { startTimer (40); }
+        void stop() { stopTimer(); }
+        void timerCallback() override;
+        OrvanelAudioProcessor& owner;
+    };
+
+    std::atomic<bool> uiUpdatePending { false };
+    std::atomic<int> stateChangeCounter { 0 };
+    std::array<juce::String, 2> slotPresetPath { { "Factory/Default", "Factory/Default" } };
+    std::array<std::array<std::atomic<float>, numSlotParameters>, 2> slotBaseline {};
+    std::array<std::atomic<bool>, 2> baselineValid {};
+    std::array<std::atomic<std::uint64_t>, 2> modifiedMask {};
+    std::atomic<juce::uint32> trackingDeadlineMs { 0 };
+    std::array<juce::MemoryBlock, 2> slotState;
+    juce::SpinLock slotLock;
+    std::atomic<bool> slotsInitialised { false };
+    std::atomic<bool> firstPrepareSeen { false };
+    std::atomic<bool> uiShortcutsEnabled { true };
+    std::atomic<int> activeSlot { 0 };
+    juce::CriticalSection developerStateLock;
+    std::array<juce::RangedAudioParameter*, numSlotParameters> slotParameters {};
+    std::atomic<MillisecondClock> millisecondClock { &juce::Time::getMillisecondCounter };
+    std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
+    NotificationPoller notificationPoller { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanelAudioProcessor)
 };

@@ -1,8 +1,11 @@
 #include "core/ParameterTrees.h"
 
 #include "core/ParameterLayout.h"
+#include "core/StateChunk.h"
+#include "core/XmlGuard.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace
@@ -155,4 +158,91 @@ void ensureSlotParams (juce::AudioProcessorValueTreeState& state, juce::ValueTre
 
     for (const auto* id : slotParameterIds)
         addMissingParam (state, tree, id);
+}
+
+//==============================================================================
+void resetParamsToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state)
+{
+    for (auto child : tree)
+    {
+        if (auto* parameter = findParameter (state, child.getProperty (idProperty)))
+            child.setProperty (valueProperty, defaultRealValue (*parameter), nullptr);
+
+        resetParamsToDefaults (child, state);
+    }
+}
+
+void stripSlotExtras (juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+
+    tree.removeProperty ("isStateA", nullptr);
+    tree.removeProperty ("presetName", nullptr);
+    removeParamChildren (tree, "bypassOn");
+}
+
+bool serialiseParamTree (const juce::ValueTree& tree, juce::MemoryBlock& block)
+{
+    block.reset();
+
+    if (! tree.isValid())
+        return false;
+
+    if (const auto xml = tree.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+
+    return ! block.isEmpty();
+}
+
+juce::ValueTree decodeSlotState (const juce::MemoryBlock& block, const juce::AudioProcessorValueTreeState& state)
+{
+    if (block.isEmpty() || block.getSize() > (size_t) std::numeric_limits<int>::max())
+        return {};
+
+    if (const auto xml = XmlGuard::xmlFromBinary (block.getData(), (int) block.getSize()))
+    {
+        auto tree = juce::ValueTree::fromXml (*xml);
+        if (tree.isValid() && tree.hasType (state.state.getType()))
+            return tree;
+    }
+
+    return {};
+}
+
+bool normaliseSlotState (juce::MemoryBlock& block, juce::AudioProcessorValueTreeState& state)
+{
+    auto tree = decodeSlotState (block, state);
+    if (! tree.isValid())
+        return false;
+
+    ensureSlotParams (state, tree);
+    removeDuplicateParamChildren (state, tree);
+    sanitiseParamTree (state, tree);
+    stripSlotExtras (tree);
+
+    juce::MemoryBlock encoded;
+    if (! serialiseParamTree (tree, encoded))
+        return false;
+
+    block.swapWith (encoded);
+    return true;
+}
+
+//==============================================================================
+std::uint64_t readModifiedMask (const juce::XmlElement& element, const juce::String& name64, const juce::String& legacyName)
+{
+    std::uint64_t mask = 0;
+
+    if (element.hasAttribute (name64))
+        mask = StateChunk::leadingUint64 (element.getStringAttribute (name64).trim());
+    else if (element.hasAttribute (legacyName))
+        mask = (std::uint64_t) (juce::uint32) StateChunk::leadingInt (element.getStringAttribute (legacyName));
+
+    return mask & slotMaskBits;
+}
+
+juce::String modifiedMaskToText (std::uint64_t mask)
+{
+    return juce::String ((juce::uint64) mask);
 }

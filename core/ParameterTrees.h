@@ -2,6 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/ParameterLayout.h"
+
+#include <cstdint>
+
 /** Repair of parameter trees: the OrvanelParams trees that preset files, slot states, the state
     chunk and the state clipboard carry. They arrive from old or foreign sources with parameters
     missing, values out of range or not finite, or entries repeated.
@@ -40,3 +44,39 @@ void addMissingParam (juce::AudioProcessorValueTreeState& state, juce::ValueTree
 
 /** Adds the missing entries of bypassOn and of the 38 slot parameters, in that order. */
 void ensureSlotParams (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree);
+
+//==============================================================================
+// Slot trees
+
+/** Sets every known parameter's value, at any depth, to the parameter's default real value.
+    Entries of unknown ids are left alone. */
+void resetParamsToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state);
+
+/** Removes what never belongs in a slot: the root properties "isStateA" and "presetName" and
+    the bypassOn entries. */
+void stripSlotExtras (juce::ValueTree& tree);
+
+/** The slot-state encoding of a tree (JUCE's binary XML). False, and the block emptied, when
+    the tree is invalid or gives no encoding. */
+bool serialiseParamTree (const juce::ValueTree& tree, juce::MemoryBlock& block);
+
+/** The tree a slot-state block holds; an invalid tree unless the block decodes to a tree of
+    the parameter state's type. */
+juce::ValueTree decodeSlotState (const juce::MemoryBlock& block, const juce::AudioProcessorValueTreeState& state);
+
+/** Re-encodes a slot state complete, legal and stripped. False, and the block unchanged, when
+    it does not decode or gives no encoding. */
+bool normaliseSlotState (juce::MemoryBlock& block, juce::AudioProcessorValueTreeState& state);
+
+//==============================================================================
+// Modified masks
+
+/** Only the bits of the 38 slot parameters mean anything in a modified mask. */
+constexpr std::uint64_t slotMaskBits = (std::uint64_t (1) << numSlotParameters) - 1;
+
+/** A mask from the 64-bit attribute (an unsigned decimal), else from the legacy 32-bit one (a
+    leading integer taken as unsigned), else 0; only the slot bits are kept. */
+std::uint64_t readModifiedMask (const juce::XmlElement& element, const juce::String& name64, const juce::String& legacyName);
+
+/** The mask as an unsigned decimal number without leading zeros. */
+juce::String modifiedMaskToText (std::uint64_t mask);

@@ -1,4 +1,5 @@
 #include "core/PresetStore.h"
+#include "core/XmlGuard.h"
 
 #include "core/EmbeddedResources.h"
 #include "core/ParameterTrees.h"
@@ -29,85 +30,6 @@ namespace
     // Deeper nesting than any preset has; JUCE's XML parser recurses per level, so a crafted
     // file must not reach it.
     constexpr int maxXmlNesting = 32;
-
-    /** True when the text is plain XML whose elements nest no deeper than the limit. Comments,
-        processing instructions and CDATA sections are skipped so that they cannot hide structure
-        from the count. Document type declarations are refused: presets never have one, and
-        JUCE would expand the entities they declare without bound. */
-    bool isPlainShallowXml (const juce::String& text, int limit)
-    {
-        auto p = text.getCharPointer();
-        int depth = 0;
-
-        auto skipPast = [&p] (const char* terminator)
-        {
-            const auto length = (int) std::strlen (terminator);
-            while (! p.isEmpty())
-            {
-                if (p.compareUpTo (juce::CharPointer_ASCII (terminator), length) == 0)
-                {
-                    p += length;
-                    return;
-                }
-                ++p;
-            }
-        };
-
-        while (! p.isEmpty())
-        {
-            if (*p != '<')
-            {
-                ++p;
-                continue;
-            }
-
-            if (p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0)         { skipPast ("-->"); continue; }
-            if (p.compareUpTo (juce::CharPointer_ASCII ("<![CDATA["), 9) == 0)    { skipPast ("]]>"); continue; }
-            if (p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)           { skipPast ("?>"); continue; }
-            if (p.compareUpTo (juce::CharPointer_ASCII ("<!"), 2) == 0)           return false;
-
-            if (p.compareUpTo (juce::CharPointer_ASCII ("</"), 2) == 0)
-            {
-                --depth;
-                skipPast (">");
-                continue;
-            }
-
-            // An opening tag: find its end, noting whether it closes itself. Quoted attribute
-            // values may hold '>' or '/'.
-            ++p;
-            juce::juce_wchar quote = 0, previous = 0;
-            bool selfClosing = false;
-
-            while (! p.isEmpty())
-            {
-                const auto c = *p;
-                ++p;
-
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    selfClosing = (previous == '/');
-                    break;
-                }
-
-                previous = c;
-            }
-
-            if (! selfClosing && ++depth > limit)
-                return false;
-        }
-
-        return true;
-    }
 
     /** A temporary file beside the target that never looks like a preset (a crash must not
         leave something the preset list shows). */
@@ -300,7 +222,7 @@ bool PresetStore::loadPresetFile (const juce::File& file)
 
     const auto text = file.loadFileAsString();
 
-    if (! isPlainShallowXml (text, maxXmlNesting))
+    if (! XmlGuard::isSafeToParse (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxXmlNesting))
         return false;
 
     const auto xml = juce::XmlDocument::parse (text);

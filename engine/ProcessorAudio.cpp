@@ -20,7 +20,7 @@ namespace
 //==============================================================================
 void OrvanelAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
-    // The slots' first-preparation set-up runs here once the slot code lands.
+    fillInactiveSlotOnFirstPrepare();
 
     sampleRate = (float) std::max (newSampleRate, 1.0);
     monoLayout.store (getMainBusNumInputChannels() == 1 && getMainBusNumOutputChannels() == 1,
@@ -127,6 +127,7 @@ void OrvanelAudioProcessor::resetDsp() noexcept
 void OrvanelAudioProcessor::releaseResources()
 {
     cancelPendingUpdate();
+    uiUpdatePending = false;
 }
 
 bool OrvanelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -99,23 +99,20 @@ void AnimatedOrvanelTextButton::tick()
 
 void AnimatedOrvanelTextButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
+    if (rightPress.startPress (e))
     {
-        swallowNextMouseUp = true;
-
         if (onRightClick)
             onRightClick (e);
 
         return;
     }
 
-    swallowNextMouseUp = false;
     juce::Button::mouseDown (e);
 }
 
 void AnimatedOrvanelTextButton::mouseDrag (const juce::MouseEvent& e)
 {
-    if (swallowNextMouseUp)
+    if (rightPress.ignoresDrag())
         return;
 
     juce::Button::mouseDrag (e);
@@ -123,15 +120,8 @@ void AnimatedOrvanelTextButton::mouseDrag (const juce::MouseEvent& e)
 
 void AnimatedOrvanelTextButton::mouseUp (const juce::MouseEvent& e)
 {
-    if (swallowNextMouseUp)
-    {
-        swallowNextMouseUp = false;
-
-        if (getState() == buttonDown)
-            setState (isMouseOver (true) ? buttonOver : buttonNormal);
-
+    if (rightPress.endPress (*this))
         return;
-    }
 
     juce::Button::mouseUp (e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/RightPressFilter.h"
 #include "ui/TovUiTicker.h"
 
 #include <functional>
@@ -59,7 +60,7 @@ private:
     bool fading = false;
     float fontHeight = 18.0f;
 
-    bool swallowNextMouseUp = false;   // see BarButton
+    RightPressFilter rightPress;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnimatedOrvanelTextButton)
 };

@@ -91,9 +91,8 @@ void BarButton::mouseExit (const juce::MouseEvent& e)
 
 void BarButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown())
+    if (rightPress.startPress (e))
     {
-        swallowNextMouseUp = true;
         animateHoverTo (1.0f);
 
         // Last: the callback may open a menu that replaces or deletes this button.
@@ -103,17 +102,13 @@ void BarButton::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    // A new press starts afresh even if the release of an earlier right press never arrived
-    // (a menu opened by it may have taken the mouse).
-    swallowNextMouseUp = false;
     juce::Button::mouseDown (e);
     animateHoverTo (1.0f);
 }
 
 void BarButton::mouseDrag (const juce::MouseEvent& e)
 {
-    // JUCE marks any dragged button as pressed, whatever the mouse button.
-    if (swallowNextMouseUp)
+    if (rightPress.ignoresDrag())
         return;
 
     juce::Button::mouseDrag (e);
@@ -121,16 +116,8 @@ void BarButton::mouseDrag (const juce::MouseEvent& e)
 
 void BarButton::mouseUp (const juce::MouseEvent& e)
 {
-    if (swallowNextMouseUp)
-    {
-        swallowNextMouseUp = false;
-
-        // Never leave the button looking pressed after a right press.
-        if (getState() == buttonDown)
-            setState (isMouseOver (true) ? buttonOver : buttonNormal);
-
+    if (rightPress.endPress (*this))
         return;
-    }
 
     juce::Button::mouseUp (e);
 }
@@ -144,7 +131,7 @@ void BarButton::visibilityChanged()
     if (! isVisible())
     {
         hover.reset (*this);
-        swallowNextMouseUp = false;
+        rightPress = {};
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/HoverAnimation.h"
+#include "ui/RightPressFilter.h"
 #include "ui/RoundedCorners.h"
 #include "ui/TovUiTicker.h"
 
@@ -83,7 +84,7 @@ private:
 
     // Set by a right press: the drag and release that follow belong to it and are ignored, so
     // JUCE's button never sees a press it could turn into a click.
-    bool swallowNextMouseUp = false;
+    RightPressFilter rightPress;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BarButton)
 };

@@ -47,6 +47,7 @@ namespace
 TEST (PresetNames, CleaningTable)
 {
     struct Case { juce::String typed; const char* clean; };
+    const auto thirtyThreeAs = juce::String::repeatedString ("A", 33); // outlives the table's pointer into it
     const Case cases[] {
         { "My Chorus", "My Chorus" },             { "A.B", "A.B" },           { "Con Brio", "Con Brio" },
         { "COM0", "COM0" },                       { "COM10", "COM10" },       { "  Lush   Pad  ", "Lush Pad" },
@@ -55,7 +56,7 @@ TEST (PresetNames, CleaningTable)
         { juce::String ("del") + juce::juce_wchar (127) + "ete", "del ete" },
         { "\"quoted\" <x|y> *z* \\w", "quoted x y z w" },
         { juce::String::repeatedString ("abcdefghij", 4), "abcdefghijabcdefghijabcdefghijabcdef" },
-        { juce::String::repeatedString ("A", 33) + " . tail", juce::String::repeatedString ("A", 33).toRawUTF8() },
+        { juce::String::repeatedString ("A", 33) + " . tail", thirtyThreeAs.toRawUTF8() },
         { juce::String (juce::CharPointer_UTF8 ("Zo\xc3\xab Caf\xc3\xa9")), "Zo\xc3\xab Caf\xc3\xa9" },
     };
 

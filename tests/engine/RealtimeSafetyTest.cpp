@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 extern "C"
 {
@@ -301,4 +302,91 @@ namespace
                                   return std::to_string ((int) info.param.sampleRate) + "Hz_" + std::to_string (info.param.preparedBlockSize)
                                          + (info.param.mono ? "_mono" : "");
                               });
+}
+
+//==============================================================================
+// Host automation of the slot parameters: JUCE's VST 3 wrapper hands each automated value to
+// the parameter on the audio thread, so the processor's parameter listener (modified marks,
+// waveform index, change notification) runs there too.
+namespace
+{
+    std::atomic<juce::uint32> automationNow { 0 };
+    juce::uint32 automationClock() { return automationNow.load(); }
+
+    /** What the wrapper does with an automated value. */
+    void automate (juce::RangedAudioParameter& parameter, float normalised)
+    {
+        parameter.setValue (normalised);
+        parameter.sendValueChangedMessageToListeners (normalised);
+    }
+
+    TEST (RealtimeSafetyAutomation, EverySlotParameterAutomatedDuringProcessing)
+    {
+        OrvanelAudioProcessor processor;
+        automationNow = processor.getTrackingDeadlineMs() + 10000;  // past every suppression window
+        processor.setMillisecondClock (&automationClock);
+        processor.prepareToPlay (48000.0, 256);
+
+        auto& state = processor.getParameterState();
+        std::vector<juce::RangedAudioParameter*> slotParameters;
+        std::vector<float> baseline;
+        for (auto* id : slotParameterIds)
+        {
+            slotParameters.push_back (state.getParameter (id));
+            baseline.push_back (slotParameters.back()->getValue());
+        }
+        auto* bypass = state.getParameter ("bypassOn");
+
+        processor.handleUpdateNowIfNeeded();  // what construction queued for the message thread
+        const auto counterBefore = processor.getStateChangeCounter();
+        long lockBaseline = -1, worstAllocations = 0, worstFrees = 0, lockMismatches = 0;
+        int blocks = 0;
+
+        std::thread audioThread ([&]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            juce::Random random (3);
+
+            {
+                // JUCE's own share: a parameter nobody but JUCE listens to, changed as often.
+                Watch watch;
+                for (size_t i = 0; i < slotParameters.size(); ++i)
+                    automate (*bypass, (float) (i % 2));
+                lockBaseline = locks.load();
+            }
+
+            for (; blocks < 400; ++blocks)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+                Watch watch;
+                // Every fourth block returns to the baseline: the marks clear and notify again.
+                for (size_t i = 0; i < slotParameters.size(); ++i)
+                    automate (*slotParameters[i], blocks % 4 == 3 ? baseline[i] : random.nextFloat());
+                const auto automationLocks = locks.load();
+                processor.processBlock (buffer, midi);
+
+                worstAllocations = std::max (worstAllocations, allocations.load());
+                worstFrees = std::max (worstFrees, frees.load());
+                // JUCE itself locks twice per effective change (the parameter's listener lock and
+                // the parameter state's listener list); the processor adds none.
+                lockMismatches += automationLocks > lockBaseline || locks.load() != automationLocks ? 1 : 0;
+            }
+        });
+        audioThread.join();
+
+        EXPECT_EQ (blocks, 400);
+        EXPECT_EQ (worstAllocations, 0);
+        EXPECT_EQ (worstFrees, 0);
+        EXPECT_EQ (lockMismatches, 0) << "JUCE's own locks: " << lockBaseline << " per round";
+
+        // The marks were tracked and the editor will hear of it, without a message posted from
+        // the audio thread.
+        EXPECT_GE (processor.getStateChangeCounter() - counterBefore, 200);
+        EXPECT_FALSE (processor.isUpdatePending());
+        EXPECT_EQ (processor.getModifiedMask (0), 0u);
+    }
 }

@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#if JUCE_LINUX || JUCE_BSD
 namespace
 {
+   #if JUCE_LINUX || JUCE_BSD
     /** Points the plug-in's configuration folder at a fresh folder while it exists. */
-    struct ScratchConfigHome
+    struct PresetHome
     {
-        ScratchConfigHome()
+        PresetHome()
             : previous (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {})),
               folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getChildFile ("orvanel-host-presets-" + juce::Uuid().toString()))
@@ -19,15 +19,33 @@ namespace
             setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
         }
 
-        ~ScratchConfigHome()
+        ~PresetHome()
         {
             setenv ("XDG_CONFIG_HOME", previous.toRawUTF8(), 1);
             folder.deleteRecursively();
         }
 
+        static bool isUsable() { return true; }
+
         juce::String previous;
         juce::File folder;
     };
+   #elif JUCE_WINDOWS
+    /** The user's roaming application-data folder. Windows cannot point it elsewhere for one
+        process, so the check writes to the real one and runs only where the caller declares the
+        user profile a scratch one (scripts/build-windows: a Wine prefix of the build folder whose
+        preset folders it removes before each run). The folder comes from the environment, apart
+        from the shell call the plug-in makes. */
+    struct PresetHome
+    {
+        static bool isUsable()
+        {
+            return juce::SystemStats::getEnvironmentVariable ("ORVANEL_HOST_SCRATCH_PROFILE", {}) == "1";
+        }
+
+        juce::File folder { juce::SystemStats::getEnvironmentVariable ("APPDATA", {}) };
+    };
+   #endif
 
     juce::Array<juce::File> allFiles (const juce::File& folder)
     {
@@ -37,8 +55,13 @@ namespace
 
 TEST (HostPresets, InstanceCreatesThePresetFoldersAndLeavesAnInstalledRootAlone)
 {
-    ScratchConfigHome configHome;
-    const auto root = configHome.folder.getChildFile ("tovrin/orvanel/Presets");
+    if (! PresetHome::isUsable())
+        GTEST_SKIP() << "needs a scratch user profile (ORVANEL_HOST_SCRATCH_PROFILE=1)";
+
+    PresetHome home;
+    ASSERT_TRUE (juce::File::isAbsolutePath (home.folder.getFullPathName()));
+    const auto productFolder = home.folder.getChildFile ("tovrin").getChildFile ("orvanel");
+    const auto root = productFolder.getChildFile ("Presets");
 
     {
         auto instance = host::createInstance();
@@ -59,7 +82,7 @@ TEST (HostPresets, InstanceCreatesThePresetFoldersAndLeavesAnInstalledRootAlone)
 
     // A second instance on the installed folder writes nothing.
     const auto longAgo = juce::Time (2001, 0, 1, 12, 0);
-    auto files = allFiles (configHome.folder);
+    auto files = allFiles (productFolder);
     ASSERT_EQ (files.size(), 140);
     for (auto& f : files)
         ASSERT_TRUE (f.setLastModificationTime (longAgo));
@@ -69,9 +92,8 @@ TEST (HostPresets, InstanceCreatesThePresetFoldersAndLeavesAnInstalledRootAlone)
         ASSERT_NE (instance, nullptr);
     }
 
-    const auto after = allFiles (configHome.folder);
+    const auto after = allFiles (productFolder);
     EXPECT_EQ (after.size(), 140);
     for (const auto& f : after)
         EXPECT_EQ (f.getLastModificationTime(), longAgo) << f.getFullPathName();
 }
-#endif

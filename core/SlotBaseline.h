@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include "core/ParameterLayout.h"
+
+#include <array>
+
+/** The stored form of a slot's baseline: the 38 normalised values its modified marks are
+    measured against, as a small little-endian record:
+
+        int32  magic    bytes "L" "B" "V" "O" in the stream
+        uint16 version  1 (ignored on reading)
+        uint16 count    number of entries, never 0
+        count x { uint16 id length (1..127), id bytes (UTF-8), float32 value }
+
+    A record of the 38 slot ids is 515 bytes. Blocks of exactly 152 bytes are the legacy form:
+    38 raw floats in slotParameterIds order with no header. */
+namespace SlotBaseline
+{
+    using Values = std::array<float, numSlotParameters>;
+
+    constexpr juce::int32 magic = ('O' << 24) | ('V' << 16) | ('B' << 8) | 'L';
+    constexpr juce::uint16 version = 1;
+    constexpr size_t legacySize = (size_t) numSlotParameters * sizeof (float);
+    constexpr int maxIdLength = 127;
+
+    /** Replaces the block's contents with the record of the values, ids in slotParameterIds order. */
+    void write (juce::MemoryBlock& block, const Values& values);
+
+    /** What a record holds, before the caller rounds the values to display resolution. */
+    struct Decoded
+    {
+        Values values {};
+        std::array<bool, numSlotParameters> present {};
+    };
+
+    /** Decodes a record or the legacy form. False for a short block, a wrong magic, a count of
+        0, a bad id length, a shortfall or any value that is not finite; `out` is then
+        unspecified. Entries of ids that are no slot parameter are skipped. */
+    bool read (const juce::MemoryBlock& block, Decoded& out);
+}

@@ -1,0 +1,498 @@
+#include "ui/InteractiveSlider.h"
+
+#include "ui/KnobTexts.h"
+#include "ui/Typefaces.h"
+#include "ui/UiClock.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double hpfOffValue = 0.0;
+    constexpr double lpfOffValue = 20001.0;
+    constexpr double filterLowestHz = 10.0;
+    constexpr double filterHighestHz = 20000.0;
+
+    juce::uint32 nowMs()
+    {
+        return tovrin::ui::UiClock::millisecondCounter();
+    }
+
+    float fraction (juce::uint32 elapsedMs, int durationMs) noexcept
+    {
+        return juce::jlimit (0.0f, 1.0f, (float) elapsedMs / (float) std::max (1, durationMs));
+    }
+}
+
+//==============================================================================
+InteractiveSlider::InteractiveSlider()
+    : juce::Slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox)
+{
+}
+
+InteractiveSlider::~InteractiveSlider()
+{
+    closeInlineEditor();
+    stopTimer();
+}
+
+void InteractiveSlider::setCaptionLabel (juce::Label* label)
+{
+    captionLabel = label;
+
+    if (label != nullptr && captionText.isEmpty())
+        captionText = label->getText();
+}
+
+void InteractiveSlider::setWholeNumberDisplay()
+{
+    wholeNumberDisplay = true;
+    decimals = 0;
+}
+
+void InteractiveSlider::setTextFromValueFunction (std::function<juce::String (double)> function)
+{
+    textFromValue = function;
+    textFromValueFunction = std::move (function);
+}
+
+void InteractiveSlider::setValueFromTextFunction (std::function<double (const juce::String&)> function)
+{
+    valueFromText = function;
+    valueFromTextFunction = std::move (function);
+}
+
+void InteractiveSlider::setShortValueFades()
+{
+    captionFadeOutMs = 50;
+    valueFadeInMs = 50;
+}
+
+void InteractiveSlider::setOnDragStart (std::function<void()> handler)
+{
+    dragStartHandler = std::move (handler);
+}
+
+void InteractiveSlider::setOnDragEnd (std::function<void()> handler)
+{
+    dragEndHandler = std::move (handler);
+}
+
+InteractiveSlider::InlineEditLabel* InteractiveSlider::getEditLabel() const noexcept
+{
+    return dynamic_cast<InlineEditLabel*> (editLabel.getComponent());
+}
+
+//==============================================================================
+juce::Font InteractiveSlider::makeValueFont (const juce::String& name, float height, int style)
+{
+    const auto lower = name.toLowerCase();
+
+    if (lower.contains ("jost"))
+        return jostBlackFont (height);
+
+    if (lower.contains ("montserrat"))
+        return (style & juce::Font::bold) != 0 ? montserratBoldFontStrict (height)
+                                               : montserratMediumFontStrict (height);
+
+    return juce::Font (name, height, style);
+}
+
+juce::Font InteractiveSlider::getValueFont() const
+{
+    return makeValueFont (valueFontName, valueFontHeight, valueFontStyle);
+}
+
+juce::Rectangle<int> InteractiveSlider::getValueTextArea() const
+{
+    const auto a = juce::roundToInt (getValueFont().getHeight() + 6.0f);
+    return { 0, (getHeight() - a) / 2, getWidth(), a };
+}
+
+bool InteractiveSlider::isHighPassFilter() const
+{
+    const auto param = getProperties()["filterParam"].toString();
+    return param == "hpf" || param == "inputHpf";
+}
+
+bool InteractiveSlider::isLowPassFilter() const
+{
+    const auto param = getProperties()["filterParam"].toString();
+    return param == "lpf" || param == "inputLpf";
+}
+
+bool InteractiveSlider::isPercentMode() const
+{
+    return percentByDefault || (bool) getProperties()["percentDisplay"];
+}
+
+double InteractiveSlider::getPercentFactor() const
+{
+    const auto lo = getMinimum();
+    const auto hi = std::max (lo, getMaximum());
+    const bool withinUnit = lo >= -1.0e-9 && hi <= 1.000000001;
+    const bool withinBipolar = lo < 0.0 && lo >= -1.000000001 && hi <= 1.000000001;
+    return withinUnit || withinBipolar ? 100.0 : 1.0;
+}
+
+juce::String InteractiveSlider::getTextFromValue (double value)
+{
+    if ((isHighPassFilter() && std::round (value) < filterLowestHz)
+        || (isLowPassFilter() && std::round (value) > filterHighestHz))
+        return "OFF";
+
+    if (textFromValue != nullptr)
+        return textFromValue (value);
+
+    if (isPercentMode())
+    {
+        const auto lo = getMinimum();
+        const auto hi = std::max (lo, getMaximum());
+        const auto clamped = std::isfinite (value) ? juce::jlimit (lo, hi, value) : lo;
+        return formatKnobNumber (std::round (getPercentFactor() * clamped), 0) + "%";
+    }
+
+    return formatKnobNumber (value, wholeNumberDisplay ? 0 : decimals);
+}
+
+double InteractiveSlider::getValueFromText (const juce::String& text)
+{
+    const auto current = getValue();
+    auto t = text.trim();
+
+    if (t.isEmpty())
+        return current;
+
+    if (isPercentMode() && t.endsWithChar ('%'))
+        t = t.dropLastCharacters (1).trim();
+
+    if (t.equalsIgnoreCase ("off"))
+    {
+        if (isHighPassFilter())
+            return hpfOffValue;
+        if (isLowPassFilter())
+            return lpfOffValue;
+    }
+
+    if (valueFromText != nullptr)
+    {
+        const auto v = valueFromText (t);
+        return std::isfinite (v) ? juce::jlimit (getMinimum(), getMaximum(), v) : current;
+    }
+
+    const auto parsed = parseStrictNumber (t);
+    if (! parsed.has_value())
+        return current;
+
+    const auto x = *parsed;
+
+    if (isHighPassFilter())
+        return x < filterLowestHz ? hpfOffValue : juce::jlimit (filterLowestHz, filterHighestHz, std::round (x));
+
+    if (isLowPassFilter())
+        return x > filterHighestHz ? lpfOffValue : juce::jlimit (filterLowestHz, filterHighestHz, std::round (x));
+
+    if (isPercentMode())
+        return juce::jlimit (getMinimum(), getMaximum(), std::round (x) / getPercentFactor());
+
+    const auto places = wholeNumberDisplay ? 0 : std::max (0, decimals);
+    const auto scale = std::pow (10.0, places);
+    auto rounded = std::round (x * scale) / scale;
+    if (! std::isfinite (rounded))
+        rounded = x;
+
+    return juce::jlimit (getMinimum(), getMaximum(), rounded);
+}
+
+//==============================================================================
+int InteractiveSlider::dragSensitivityFor (bool fine) const
+{
+    const auto extent = (float) (fine ? fineDragExtentPx : dragExtentPx) * dragScale;
+    return std::max (1, juce::roundToInt (extent));
+}
+
+void InteractiveSlider::mouseDown (const juce::MouseEvent& e)
+{
+    if (dragStartHandler != nullptr)
+        dragStartHandler();
+
+    dragging = true;
+    setMouseDragSensitivity (dragSensitivityFor (e.mods.isShiftDown()));
+    juce::Slider::mouseDown (e);
+    stopTimer();
+    insideFadeStarted = false;
+
+    if (captionLabel != nullptr)
+        startValueDisplay();
+    else
+        showValueInside();
+}
+
+void InteractiveSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    setMouseDragSensitivity (dragSensitivityFor (e.mods.isShiftDown()));
+
+    if (isEnabled())
+        juce::Slider::mouseDrag (e);
+}
+
+void InteractiveSlider::mouseUp (const juce::MouseEvent& e)
+{
+    juce::Slider::mouseUp (e);
+    dragging = false;
+
+    if (dragEndHandler != nullptr)
+        dragEndHandler();
+
+    if (captionLabel != nullptr)
+    {
+        if (displayState == 0)
+            startValueDisplay();
+
+        released = true;
+
+        if (displayState == 3)
+            setDisplayState (4);
+
+        startTimer (captionStepMs);
+    }
+    else
+    {
+        showValueInside();
+        startTimer (insideHoldMs);
+    }
+}
+
+void InteractiveSlider::valueChanged()
+{
+    repaint();
+
+    if (! editing && captionLabel != nullptr && valueAlpha > 0.0f)
+        setCaptionText (getTextFromValue (getValue()));
+}
+
+//==============================================================================
+void InteractiveSlider::setDisplayState (int newState)
+{
+    displayState = newState;
+    displayStateStartMs = nowMs();
+}
+
+void InteractiveSlider::setCaptionAlpha (float alpha)
+{
+    if (captionLabel != nullptr)
+        captionLabel->setAlpha (alpha);
+}
+
+void InteractiveSlider::setCaptionText (const juce::String& text)
+{
+    if (captionLabel != nullptr)
+        captionLabel->setText (text, juce::dontSendNotification);
+}
+
+void InteractiveSlider::startValueDisplay()
+{
+    if (captionLabel == nullptr)
+        return;
+
+    if (displayState == 4 && captionLabel->getAlpha() >= 0.99f && valueAlpha >= 0.99f)
+    {
+        // Pressed again during the hold: the value stays, and the hold keeps restarting while
+        // the press lasts, so the timer keeps running.
+        displayStateStartMs = nowMs();
+        startTimer (captionStepMs);
+        return;
+    }
+
+    if (captionText.isNotEmpty())
+        setCaptionText (captionText);
+
+    setCaptionAlpha (1.0f);
+    valueAlpha = 0.0f;
+    released = false;
+    setDisplayState (1);
+    startTimer (captionStepMs);
+}
+
+void InteractiveSlider::showValueInside()
+{
+    stopTimer();
+    insideFadeStarted = false;
+    valueAlpha = 1.0f;
+
+    if (captionLabel != nullptr)
+    {
+        setCaptionText (getTextFromValue (getValue()));
+        captionLabel->setVisible (true);
+        setCaptionAlpha (1.0f);
+    }
+
+    repaint();
+}
+
+void InteractiveSlider::clearValueDisplay()
+{
+    valueAlpha = 0.0f;
+
+    if (captionLabel != nullptr)
+    {
+        if (captionText.isNotEmpty())
+            setCaptionText (captionText);
+
+        setCaptionAlpha (1.0f);
+        captionLabel->setVisible (true);
+    }
+
+    repaint();
+}
+
+void InteractiveSlider::timerCallback()
+{
+    if (editing)
+    {
+        stopTimer();
+        return;
+    }
+
+    if (captionLabel != nullptr)
+        captionTimerStep();
+    else
+        insideTimerStep();
+}
+
+void InteractiveSlider::captionTimerStep()
+{
+    if (displayState == 0)
+    {
+        stopTimer();
+        return;
+    }
+
+    const auto elapsed = nowMs() - displayStateStartMs;
+
+    switch (displayState)
+    {
+        case 1: // the name fades out
+            setCaptionAlpha (1.0f - fraction (elapsed, captionFadeOutMs));
+            valueAlpha = 0.0f;
+
+            if ((int) elapsed >= captionFadeOutMs)
+            {
+                setCaptionText (getTextFromValue (getValue()));
+                setCaptionAlpha (0.0f);
+                setDisplayState (2);
+            }
+            break;
+
+        case 2: // the value fades in
+        {
+            const auto a = fraction (elapsed, valueFadeInMs);
+            setCaptionAlpha (a);
+            valueAlpha = a;
+
+            if ((int) elapsed >= valueFadeInMs)
+                setDisplayState (released ? 4 : 3);
+            break;
+        }
+
+        case 3: // held while pressed
+            setCaptionAlpha (1.0f);
+            valueAlpha = 1.0f;
+
+            if (released)
+                setDisplayState (4);
+            break;
+
+        case 4: // held after release; a new drag restarts the hold
+            setCaptionAlpha (1.0f);
+            valueAlpha = 1.0f;
+
+            if (dragging)
+                displayStateStartMs = nowMs();
+            else if ((int) elapsed >= valueHoldMs)
+                setDisplayState (5);
+            break;
+
+        case 5: // the value fades out
+        {
+            const auto a = 1.0f - fraction (elapsed, valueFadeOutMs);
+            setCaptionAlpha (a);
+            valueAlpha = a;
+
+            if ((int) elapsed >= valueFadeOutMs)
+            {
+                if (captionText.isNotEmpty())
+                    setCaptionText (captionText);
+
+                setCaptionAlpha (0.0f);
+                valueAlpha = 0.0f;
+                setDisplayState (6);
+            }
+            break;
+        }
+
+        case 6: // the name fades back in
+            setCaptionAlpha (fraction (elapsed, captionFadeInMs));
+
+            if ((int) elapsed >= captionFadeInMs)
+            {
+                displayState = 0;
+                stopTimer();
+            }
+            break;
+
+        default:
+            displayState = 0;
+            stopTimer();
+            break;
+    }
+
+    // Attachments move the slider without notification; the shown value follows them too.
+    if (valueAlpha > 0.0f && captionLabel != nullptr)
+    {
+        const auto text = getTextFromValue (getValue());
+        if (captionLabel->getText() != text)
+            setCaptionText (text);
+    }
+
+    repaint();
+}
+
+void InteractiveSlider::insideTimerStep()
+{
+    if (! insideFadeStarted)
+    {
+        insideFadeStarted = true;
+        insideFadeStartMs = nowMs();
+        startTimer (insideFadeStepMs);
+        return;
+    }
+
+    const auto elapsed = nowMs() - insideFadeStartMs;
+    valueAlpha = 1.0f - fraction (elapsed, insideFadeMs);
+    repaint();
+
+    if ((int) elapsed >= insideFadeMs)
+    {
+        stopTimer();
+        clearValueDisplay();
+    }
+}
+
+//==============================================================================
+void InteractiveSlider::paint (juce::Graphics& g)
+{
+    juce::Slider::paint (g);
+
+    if (! drawValueInside || editing || valueAlpha <= 0.0f)
+        return;
+
+    auto text = getTextFromValue (getValue());
+    if (text == "-0.00")
+        text = "0.00";
+
+    const auto colour = findColour (juce::Slider::textBoxTextColourId);
+    g.setColour (colour.withMultipliedAlpha (valueAlpha));
+    g.setFont (getValueFont());
+    g.drawFittedText (text, getValueTextArea(), juce::Justification::centred, 1);
+}

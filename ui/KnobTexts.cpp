@@ -1,0 +1,153 @@
+#include "ui/KnobTexts.h"
+
+#include "core/ParameterLaws.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr int lastPosition = (int) divisionOrder.size() - 1;
+
+    double positionToKnobValue (int position) noexcept
+    {
+        return (double) position / (double) lastPosition;
+    }
+
+    double roundToMultiple (double x, double step) noexcept
+    {
+        return std::round (x / step) * step;
+    }
+}
+
+int divisionPositionOfIndex (int divisionIndex) noexcept
+{
+    for (int s = 0; s <= lastPosition; ++s)
+        if (divisionOrder[(size_t) s] == divisionIndex)
+            return s;
+
+    return fallbackDivisionPosition;
+}
+
+int divisionPositionOfKnobValue (double knobValue) noexcept
+{
+    if (! std::isfinite (knobValue))
+        return 0;
+
+    const auto clamped = juce::jlimit (0.0, 1.0, knobValue);
+    return juce::jlimit (0, lastPosition, (int) std::round ((double) lastPosition * clamped));
+}
+
+juce::String rateValueToText (double value, bool divisionMode)
+{
+    if (divisionMode)
+    {
+        const auto position = divisionPositionOfKnobValue (value);
+        return getRateBpmDivisionNames()[divisionOrder[(size_t) position]];
+    }
+
+    return formatKnobNumber ((double) rateNormalisedToHz ((float) value), 2) + " Hz";
+}
+
+double rateTextToValue (const juce::String& text, bool divisionMode)
+{
+    auto t = text.trim();
+    if (t.equalsIgnoreCase ("2 Bar"))
+        t = "2 Bars";
+
+    if (divisionMode)
+    {
+        const auto names = getRateBpmDivisionNames();
+        for (int i = 0; i < names.size(); ++i)
+            if (t.equalsIgnoreCase (names[i]))
+                return positionToKnobValue (divisionPositionOfIndex (i));
+
+        if (const auto number = parseStrictNumber (t))
+            return positionToKnobValue (divisionPositionOfKnobValue (*number));
+
+        return 0.0;
+    }
+
+    if (t.endsWithIgnoreCase ("Hz"))
+        t = t.dropLastCharacters (2).trim();
+
+    const auto hz = parseStrictNumber (t).value_or ((double) ParameterLaws::rateLowestHz);
+    return (double) rateHzToNormalised ((float) hz);
+}
+
+juce::String formatKnobNumber (double number, int decimals)
+{
+    const auto d = std::max (0, decimals);
+    auto x = std::isfinite (number) ? number : 0.0;
+
+    if (std::abs (x) < std::pow (10.0, -d) / 2.0)
+        x = 0.0;
+
+    // JUCE prints a double with 0 decimal places in general notation ("12.5"), so a whole
+    // number is rounded first and printed with one decimal that is then dropped.
+    auto text = d == 0 ? juce::String (std::round (x), 1).dropLastCharacters (2)
+                       : juce::String (x, d);
+
+    if (text.startsWithChar ('-') && text.substring (1).containsOnly ("0."))
+        text = text.substring (1);
+
+    return text;
+}
+
+juce::String formatKnobPercent (double value, double scale)
+{
+    return formatKnobNumber (roundToMultiple (value * scale, 0.1), 1) + "%";
+}
+
+std::optional<double> parseStrictNumber (const juce::String& text)
+{
+    const auto t = text.trim();
+    if (t.isEmpty())
+        return std::nullopt;
+
+    bool seenPoint = false;
+    bool seenDigit = false;
+
+    for (int i = 0; i < t.length(); ++i)
+    {
+        const auto c = t[i];
+
+        if (c >= '0' && c <= '9')
+            seenDigit = true;
+        else if (c == '.' && ! seenPoint)
+            seenPoint = true;
+        else if ((c == '+' || c == '-') && i == 0)
+            continue;
+        else
+            return std::nullopt;
+    }
+
+    if (! seenDigit)
+        return std::nullopt;
+
+    const auto value = t.getDoubleValue();
+    if (! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+double parseKnobNumber (const juce::String& text, double fallback)
+{
+    const auto cleaned = text.trim()
+                             .replace ("dB", "", true)
+                             .replace ("ms", "", true)
+                             .replace ("Hz", "", true)
+                             .removeCharacters ("%")
+                             .trim();
+
+    return parseStrictNumber (cleaned).value_or (fallback);
+}
+
+double parseScaledKnobText (const juce::String& text, double scale, double minimum, double maximum)
+{
+    auto x = roundToMultiple (parseKnobNumber (text, 0.0) / scale, 0.001);
+    if (! std::isfinite (x))
+        x = 0.0;
+
+    return juce::jlimit (minimum, maximum, x);
+}

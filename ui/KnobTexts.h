@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <optional>
+
+/** The editor-side value texts of the knobs: the rate knob's division names or hertz, and the
+    small number helpers from which every knob's display and typed-value parsing is built.
+    These differ from the parameters' own host texts on purpose (fewer decimals, no unit on
+    some knobs, stricter parsing). */
+
+/** Knob position s (0..18) of a division knob stands for the division index divisionOrder[s],
+    so the knob runs from the shortest note to the longest. Swapping the pairs 1/2, 4/5, 7/8,
+    10/11 and 13/14 makes the table its own inverse. */
+inline constexpr std::array<int, 19> divisionOrder { 0, 2, 1, 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13, 15, 16, 17, 18 };
+
+/** Where a division knob falls back to when a value has no position: "1/4". */
+inline constexpr int fallbackDivisionPosition = 12;
+
+/** The knob position (0..18) of a division index, the fallback position when there is none. */
+int divisionPositionOfIndex (int divisionIndex) noexcept;
+
+/** The knob position (0..18) nearest to a 0..1 knob value; non-finite values give 0. */
+int divisionPositionOfKnobValue (double knobValue) noexcept;
+
+/** Text of a rate knob: the division name at the knob position in division mode, or the rate
+    law's hertz with two decimals and " Hz". */
+juce::String rateValueToText (double value, bool divisionMode);
+
+/** A typed rate to the knob's 0..1 value. Division mode accepts the division names (case
+    ignored, "2 Bar" meaning "2 Bars") or a plain number taken as a knob position; anything else
+    selects the first division. Hertz mode accepts a number with an optional "Hz" and reads
+    anything else as the lowest rate. */
+double rateTextToValue (const juce::String& text, bool divisionMode);
+
+/** Fixed-point text with exactly `decimals` digits (negative counts as 0) that never shows a
+    minus sign on zero. Non-finite numbers print as zero. */
+juce::String formatKnobNumber (double number, int decimals);
+
+/** value * scale to the nearest 0.1, one decimal, then "%" (0.426 at scale 100 gives 42.6%). */
+juce::String formatKnobPercent (double value, double scale);
+
+/** A plain decimal number and nothing else: digits, at most one ".", an optional leading sign,
+    at least one digit, white space around it allowed, finite. No exponent, no unit. */
+std::optional<double> parseStrictNumber (const juce::String& text);
+
+/** parseStrictNumber after removing the units "dB", "ms", "Hz" (any case) and every "%";
+    the fallback for anything else. */
+double parseKnobNumber (const juce::String& text, double fallback);
+
+/** parseKnobNumber (fallback 0) divided by the scale, to the nearest 0.001, within
+    minimum..maximum. */
+double parseScaledKnobText (const juce::String& text, double scale, double minimum, double maximum);
