@@ -8,6 +8,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <string>
+
 namespace
 {
     TEST (LinearDelayLine, ReadsExactlyWhatJucesLinearDelayLineReads)
@@ -123,5 +125,11 @@ namespace
     INSTANTIATE_TEST_SUITE_P (Rates, ChorusUnitExactness,
                               ::testing::Values (ChorusCase { 44100.0, 32, 2 }, ChorusCase { 48000.0, 64, 2 },
                                                  ChorusCase { 96000.0, 17, 2 }, ChorusCase { 22050.5, 32, 2 },
-                                                 ChorusCase { 48000.0, 32, 1 }, ChorusCase { 192000.0, 32, 1 }));
+                                                 ChorusCase { 48000.0, 32, 1 }, ChorusCase { 192000.0, 32, 1 }),
+                              [] (const auto& info)
+                              {
+                                  const auto& c = info.param;
+                                  return std::to_string ((int) c.sampleRate) + "Hz_block" + std::to_string (c.maxBlockSize)
+                                         + (c.channels > 1 ? "_stereo" : "_mono");
+                              });
 }
