@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+
 /** A second-order filter section in transposed direct form II, with exactly the arithmetic of
     juce::dsp::IIR::Filter<float>::processSample but without its per-sample order check and
     coefficient indirection. Coefficients come from JUCE's makers at preparation. */
@@ -19,6 +21,22 @@ public:
         a1 = c[3];
         a2 = c[4];
     }
+
+    /** Takes the six raw coefficients (b0, b1, b2, a0, a1, a2) of a second-order design and
+        normalises them exactly as JUCE's coefficient assignment does. */
+    void setCoefficients (const std::array<float, 6>& raw) noexcept
+    {
+        const auto a0 = raw[3];
+        const auto a0Inv = a0 != 0.0f ? 1.0f / raw[3] : 0.0f;
+        b0 = raw[0] * a0Inv;
+        b1 = raw[1] * a0Inv;
+        b2 = raw[2] * a0Inv;
+        a1 = raw[4] * a0Inv;
+        a2 = raw[5] * a0Inv;
+    }
+
+    /** The normalised coefficients b0, b1, b2, a1, a2. */
+    std::array<float, 5> getCoefficients() const noexcept { return { b0, b1, b2, a1, a2 }; }
 
     void reset() noexcept { s1 = s2 = 0.0f; }
 

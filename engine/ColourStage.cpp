@@ -27,8 +27,8 @@ void ColourStage::prepare (double newSampleRate)
     sampleRate = juce::jmax (newSampleRate, 1000.0);
 
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) retunePeriod, 1 };
-    chorusA.prepare (spec);
-    chorusB.prepare (spec);
+    chorusA.prepare (spec.sampleRate, (int) spec.maximumBlockSize);
+    chorusB.prepare (spec.sampleRate, (int) spec.maximumBlockSize);
 
     if (! shelvesHaveCoefficients)
     {
@@ -146,10 +146,9 @@ void ColourStage::updateShelf() noexcept
     *shelfB.coefficients = c;
 }
 
-void ColourStage::runChorus (juce::dsp::Chorus<float>& chorus, juce::AudioBuffer<float>& buffer, int length) noexcept
+void ColourStage::runChorus (ChorusUnit& chorus, juce::AudioBuffer<float>& buffer, int length) noexcept
 {
-    auto block = juce::dsp::AudioBlock<float> (buffer).getSubBlock (0, (size_t) length);
-    chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
+    chorus.process (buffer.getWritePointer (0), nullptr, length);
 }
 
 void ColourStage::finishSegment (float* outL, float* outR, int length) noexcept

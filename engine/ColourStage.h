@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ChorusUnit.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -39,7 +41,7 @@ struct ColourStage
     //==============================================================================
     double sampleRate = 1000.0;
     juce::AudioBuffer<float> bufferA { 1, retunePeriod }, bufferB { 1, retunePeriod };
-    juce::dsp::Chorus<float> chorusA, chorusB;
+    ChorusUnit chorusA, chorusB;
     juce::dsp::IIR::Filter<float> shelfA, shelfB;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> tapLine;
 
@@ -57,7 +59,7 @@ struct ColourStage
 private:
     void retune (float newRate, float newDepth, float newCentre, float newFeedback) noexcept;
     void updateShelf() noexcept;
-    void runChorus (juce::dsp::Chorus<float>& chorus, juce::AudioBuffer<float>& buffer, int length) noexcept;
+    void runChorus (ChorusUnit& chorus, juce::AudioBuffer<float>& buffer, int length) noexcept;
     void finishSegment (float* outL, float* outR, int length) noexcept;
 
     // Per-sample values of the samples since the last retune (at most one retune period).

@@ -9,7 +9,9 @@
     Reads exactly what juce::dsp::DelayLine<float, Lagrange3rd> reads - the same ring of
     maximum + 1 samples, the same read-before-write order, the same interpolation arithmetic -
     without its per-sample integer divisions and channel bookkeeping, which dominate its cost on
-    a per-sample modulated path. setMaximumDelayInSamples() allocates; the rest never does. */
+    a per-sample modulated path. The ring is stored twice in a row (plus one sample), so a read
+    of four neighbours never wraps: each push writes both copies instead.
+    setMaximumDelayInSamples() allocates; the rest never does. */
 class LagrangeDelayLine
 {
 public:
@@ -17,7 +19,7 @@ public:
     void setMaximumDelayInSamples (int maxDelayInSamples)
     {
         totalSize = std::max (4, maxDelayInSamples + 1);
-        data.assign ((size_t) totalSize, 0.0f);
+        data.assign ((size_t) (2 * totalSize + 1), 0.0f);
         reset();
     }
 
@@ -31,7 +33,13 @@ public:
 
     void pushSample (float sample) noexcept
     {
+        // Slot j of the ring lives at j, j + size and (for slot 0) 2 x size.
         data[(size_t) writePos] = sample;
+        data[(size_t) (writePos + totalSize)] = sample;
+
+        if (writePos == 0)
+            data[(size_t) (2 * totalSize)] = sample;
+
         writePos = writePos > 0 ? writePos - 1 : totalSize - 1;
     }
 
@@ -42,24 +50,12 @@ public:
         if (delayInSamples >= 0.0f)
             setDelay (delayInSamples);
 
-        auto i1 = readPos + delayInt;
-        auto i2 = i1 + 1;
-        auto i3 = i2 + 1;
-        auto i4 = i3 + 1;
-
-        if (i4 >= totalSize)
-        {
-            i1 = wrap (i1);
-            i2 = wrap (i2);
-            i3 = wrap (i3);
-            i4 = wrap (i4);
-        }
-
-        const auto* samples = data.data();
-        const auto value1 = samples[i1];
-        const auto value2 = samples[i2];
-        const auto value3 = samples[i3];
-        const auto value4 = samples[i4];
+        // readPos < size and delayInt <= size - 2: the four reads end at 2 x size at most.
+        const auto* samples = data.data() + readPos + delayInt;
+        const auto value1 = samples[0];
+        const auto value2 = samples[1];
+        const auto value3 = samples[2];
+        const auto value4 = samples[3];
 
         const auto d1 = delayFrac - 1.f;
         const auto d2 = delayFrac - 2.f;
@@ -94,14 +90,7 @@ private:
         }
     }
 
-    int wrap (int index) const noexcept
-    {
-        while (index >= totalSize)
-            index -= totalSize;
-        return index;
-    }
-
-    std::vector<float> data = std::vector<float> (4, 0.0f);
+    std::vector<float> data = std::vector<float> (9, 0.0f);
     int totalSize = 4;
     int writePos = 0, readPos = 0;
     int delayInt = 0;

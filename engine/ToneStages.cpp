@@ -23,12 +23,10 @@ void settle (ToneStages::Smoother& s, double seconds, float rate, float value) n
     s.setCurrentAndTargetValue (value);
 }
 
-template <size_t N>
-void assignPair (ToneStages::Biquad (&pair)[2], const std::array<float, N>& c) noexcept
+void assignPair (Biquad (&pair)[2], const std::array<float, 6>& c) noexcept
 {
-    // In-place assignment reuses the coefficient storage: no allocation on the audio thread.
-    *pair[0].coefficients = c;
-    *pair[1].coefficients = c;
+    pair[0].setCoefficients (c);
+    pair[1].setCoefficients (c);
 }
 
 bool hpfIsOn (float snapped) noexcept { return snapped > 0.0f; }
@@ -67,8 +65,6 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     for (auto* line : { &vintageDelayLeft, &vintageDelayRight })
     {
         line->setMaximumDelayInSamples (vintageMaxDelaySamples);
-        line->prepare ({ (double) sampleRate, (juce::uint32) juce::jmax (1, maxBlockSize), 1 });
-        line->reset();
     }
     vintagePhase = vintageStartPhase;
 
@@ -207,10 +203,10 @@ float ToneStages::vintageChannel (float x, VintageLine& line, float tap1, float 
                                   Biquad& lowShelf, Biquad& highShelf, float a, float o, float tx,
                                   float makeUp) noexcept
 {
-    const float r1 = line.popSample (0, tap1, false);
-    const float r2 = line.popSample (0, tap2, false);
-    const float m = line.popSample (0, tapMod, true);
-    line.pushSample (0, x);
+    const float r1 = line.popSample (tap1, false);
+    const float r2 = line.popSample (tap2, false);
+    const float m = line.popSample (tapMod, true);
+    line.pushSample (x);
 
     const float tv = 1.0f - 0.25f * o;
     const float tw = a * juce::jlimit (0.0f, 0.75f, 0.3f + 0.45f * o);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/Biquad.h"
+#include "engine/LinearDelayLine.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 /** Raw values of the global parameters that shape the wet signal, as the parameter
@@ -27,9 +30,8 @@ class ToneStages
 {
 public:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using Biquad = juce::dsp::IIR::Filter<float>;
     using SvFilter = juce::dsp::StateVariableTPTFilter<float>;
-    using VintageLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
+    using VintageLine = LinearDelayLine;
 
     /** Sample rate in Hz (>= 1), the largest block, the current parameter values, the mono
         layout flag and the start phase of the vintage wow (cycles, 0..1). */

@@ -28,7 +28,7 @@ float centreMs (float ms) noexcept
     return juce::jlimit (1.0f, 100.0f, ms);
 }
 
-void setupUnit (juce::dsp::Chorus<float>& unit, float rate, float depth, float centre, float feedback)
+void setupUnit (ChorusUnit& unit, float rate, float depth, float centre, float feedback)
 {
     unit.setRate (rate);
     unit.setDepth (depth);
@@ -41,10 +41,8 @@ void setupUnit (juce::dsp::Chorus<float>& unit, float rate, float depth, float c
 void VoskUnits::prepare (double sampleRate, int maxBlockSize, const std::array<float, 4>& swirlWeights)
 {
     const int block = juce::jmax (1, maxBlockSize);
-    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) block, 2 };
-
-    voskChorusA.prepare (spec);
-    voskChorusB.prepare (spec);
+    voskChorusA.prepare (sampleRate, block);
+    voskChorusB.prepare (sampleRate, block);
     voskInputA.setSize (2, block, false, true, true);
     voskInputB.setSize (2, block, false, true, true);
 
@@ -104,7 +102,10 @@ void VoskUnits::process (const float* coreLeft, const float* coreRight, int n) n
         buffer->copyFrom (1, 0, coreRight, n);
     }
 
-    juce::dsp::AudioBlock<float> blockA (voskInputA), blockB (voskInputB);
+    auto* aL = voskInputA.getWritePointer (0);
+    auto* aR = voskInputA.getWritePointer (1);
+    auto* bL = voskInputB.getWritePointer (0);
+    auto* bR = voskInputB.getWritePointer (1);
 
     for (int start = 0; start < n; start += chunkSize)
     {
@@ -119,9 +120,7 @@ void VoskUnits::process (const float* coreLeft, const float* coreRight, int n) n
         voskChorusA.setCentreDelay (centreMs (centreA.skip (len)));
         voskChorusB.setCentreDelay (centreMs (centreB.skip (len)));
 
-        auto subA = blockA.getSubBlock ((size_t) start, (size_t) len);
-        auto subB = blockB.getSubBlock ((size_t) start, (size_t) len);
-        voskChorusA.process (juce::dsp::ProcessContextReplacing<float> (subA));
-        voskChorusB.process (juce::dsp::ProcessContextReplacing<float> (subB));
+        voskChorusA.process (aL + start, aR + start, len);
+        voskChorusB.process (bL + start, bR + start, len);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ChorusUnit.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -29,7 +31,7 @@ struct VoskUnits
         unit buffers and processes them in place. */
     void process (const float* coreLeft, const float* coreRight, int numSamples) noexcept;
 
-    juce::dsp::Chorus<float> voskChorusA, voskChorusB;
+    ChorusUnit voskChorusA, voskChorusB;
     juce::AudioBuffer<float> voskInputA, voskInputB;
     Smoother rateA, rateB, depthA, depthB, centreA, centreB, feedbackA, feedbackB;
 

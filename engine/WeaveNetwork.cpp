@@ -407,77 +407,152 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         spreadPosition[k] = std::abs (2.0f * (float) k / 9.0f - 1.0f);
     }
 
-    for (int i = 0; i < n; ++i)
-    {
-        const float xL = left[i], xR = right[i];
-        const float rF = fastReact[i], rS = slowReact[i];
-        const float e = juce::jlimit (0.0f, 1.0f, rS / 0.15f);
-        const float sA = DspMath::smoothstep ((rS - 0.1f) / 0.35f);
-        const float sB = DspMath::smoothstep ((rS - 0.4f) / 0.35f);
-        const float sC = DspMath::smoothstep ((rS - 0.72f) / 0.28f);
-        const float fade = weaveFade.getNextValue();
-        const float norm = weaveNormaliser.getNextValue();
+    // Everything below that follows the slow react value alone is worked out only when that
+    // value moves (it holds still except while react glides); the sums are the same ones.
+    float lastSlowReact = 0.0f;
+    bool termsValid = false;
+    float e = 0.0f, sA = 0.0f, sB = 0.0f, sC = 0.0f;
+    float lfoStepA = 0.0f, lfoStepB = 0.0f;
+    float shortPanSwing = 0.0f, w = 0.0f, tanhScale = 0.0f, shortAmpScale = 0.0f, shortCrossB = 0.0f, shortBlendB = 0.0f;
+    float shortStepA[numShortVoices], shortStepB[numShortVoices], shortMd[numShortVoices], shortMdR[numShortVoices],
+          shortG[numShortVoices], shortOffsetL[numShortVoices], shortOffsetR[numShortVoices];
+    float longPanSwing = 0.0f, modScaleL = 0.0f, modScaleR = 0.0f;
+    float longStepA[numLongVoices], longStepB[numLongVoices], longTargetL[numLongVoices], longTargetR[numLongVoices],
+          longCross[numLongVoices], longOneMinusCross[numLongVoices], longBlend[numLongVoices], longBlendNorm[numLongVoices];
+    float k1 = 0.0f, longWeight = 0.0f, colourScale = 0.0f, allpassGains[4] {};
 
-        weaveLfoPhaseA += (0.019f + 0.01f * sC) * invFs;
-        wrapPhase (weaveLfoPhaseA);
-        weaveLfoPhaseB += (0.03f + 0.012f * sC) * invFs;
-        wrapPhase (weaveLfoPhaseB);
-        const float qA = std::sin (twoPi * weaveLfoPhaseA);
-        const float qB = std::sin (twoPi * weaveLfoPhaseB);
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        const float fk = (float) k;
+        shortOffsetL[k] = 0.08f * fk * spaceFactor;
+        shortOffsetR[k] = 0.07f * (10.0f - fk) * spaceFactor;
+    }
+
+    auto updateReactTerms = [&] (float rS)
+    {
+        e = juce::jlimit (0.0f, 1.0f, rS / 0.15f);
+        sA = DspMath::smoothstep ((rS - 0.1f) / 0.35f);
+        sB = DspMath::smoothstep ((rS - 0.4f) / 0.35f);
+        sC = DspMath::smoothstep ((rS - 0.72f) / 0.28f);
+        lfoStepA = (0.019f + 0.01f * sC) * invFs;
+        lfoStepB = (0.03f + 0.012f * sC) * invFs;
 
         const float by = juce::jlimit (0.0f, 1.0f, (1.0f + 0.25f * sA + 0.65f * sC) * detuneValue);
         const float spreadAmount = DspMath::smoothstep (by);
 
+        shortPanSwing = 0.045f + 0.105f * sC;
+        w = 0.58f + 0.28f * DspMath::smoothstep (e);
+        const float mix = 0.65f * sB + 0.35f * sA;
+        tanhScale = 1.0f + 0.4f * sC;
+        shortAmpScale = 1.0f + 0.2f * sC;
+        shortCrossB = 0.07f * sB;
+        shortBlendB = 0.03f * sB;
+
+        for (int k = 0; k < numShortVoices; ++k)
+        {
+            const auto& v = shortWeaveVoices[(size_t) k];
+            const float mz = juce::jlimit (0.0f, 1.0f, std::abs (spreadAmount * 24.0f * spreadPosition[k]) / 24.0f);
+
+            float addA, depthFactor;
+            switch (v.group)
+            {
+                case 0: addA = 0.012f * sC; depthFactor = 0.1f + 0.7f * sB; break;
+                case 1: addA = 0.065f * sA; depthFactor = 0.3f + 1.35f * sA + 0.95f * sC; break;
+                default: addA = 0.105f * sC; depthFactor = 0.05f + 0.35f * sA + 0.7f * sC; break;
+            }
+
+            shortStepA[k] = (addA + v.rateA) * invFs;
+            shortStepB[k] = (0.0f + v.rateB) * invFs;   // group 1 adds a pan-driven part per sample
+            shortMd[k] = (0.45f + 0.95f * mz) * depthFactor * msToSamples;
+            shortMdR[k] = -0.82f * shortMd[k];
+            shortG[k] = v.msA + (v.msB - v.msA) * mix;
+        }
+
+        longPanSwing = 0.035f + 0.095f * sC;
+        modScaleL = (0.4f + 2.2f * sB + 1.4f * sC) * msToSamples;
+        modScaleR = -(0.35f + 2.0f * sB + 1.25f * sC) * msToSamples;
+
+        for (int j = 0; j < numLongVoices; ++j)
+        {
+            const auto& v = longWeaveVoices[(size_t) j];
+            const float fj = (float) j;
+            longStepA[j] = (0.01f * sC + v.rateA) * invFs;
+            longStepB[j] = v.rateB * invFs;
+            const float g = v.msA + (v.msB - v.msA) * sB;
+            longTargetL[j] = clampRead (juce::jlimit (8.0f, 130.0f, 0.55f * fj * spaceFactor + g) * msToSamples);
+            longTargetR[j] = clampRead (juce::jlimit (8.0f, 130.0f, 0.48f * (6.0f - fj) * spaceFactor + g) * msToSamples);
+            longCross[j] = 0.1f + 0.02f * fj + 0.045f * sB;
+            longOneMinusCross[j] = 1.0f - longCross[j];
+            longBlend[j] = 0.1f + 0.02f * fj + 0.08f * sB;
+            longBlendNorm[j] = 1.0f + longBlend[j];
+        }
+
+        k1 = 0.025f + 0.02f * sB;
+        longWeight = 0.35f + 0.4f * sB;
+        colourScale = 0.24f + 0.34f * sA + 0.42f * sC;
+        allpassGains[0] = juce::jlimit (0.0f, 0.7f, 0.31f + 0.06f * sC);
+        allpassGains[1] = juce::jlimit (0.0f, 0.7f, 0.29f + 0.07f * sC);
+        allpassGains[2] = juce::jlimit (0.0f, 0.7f, 0.24f + 0.07f * sC);
+        allpassGains[3] = juce::jlimit (0.0f, 0.7f, 0.22f + 0.08f * sC);
+    };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float xL = left[i], xR = right[i];
+        const float rF = fastReact[i], rS = slowReact[i];
+
+        if (! termsValid || ! (rS == lastSlowReact))
+        {
+            updateReactTerms (rS);
+            lastSlowReact = rS;
+            termsValid = true;
+        }
+
+        const float fade = weaveFade.getNextValue();
+        const float norm = weaveNormaliser.getNextValue();
+
+        weaveLfoPhaseA += lfoStepA;
+        wrapPhase (weaveLfoPhaseA);
+        weaveLfoPhaseB += lfoStepB;
+        wrapPhase (weaveLfoPhaseB);
+        const float qA = std::sin (twoPi * weaveLfoPhaseA);
+        const float qB = std::sin (twoPi * weaveLfoPhaseB);
+
         // Short voices.
         float shortL = 0.0f, shortR = 0.0f;
         {
-            const float panSwing = 0.045f + 0.105f * sC;
-            const float w = 0.58f + 0.28f * DspMath::smoothstep (e);
-            const float mix = 0.65f * sB + 0.35f * sA;
-
             for (int k = 0; k < numShortVoices; ++k)
             {
                 auto& v = shortWeaveVoices[(size_t) k];
-                const float mz = juce::jlimit (0.0f, 1.0f, std::abs (spreadAmount * 24.0f * spreadPosition[k]) / 24.0f);
-                const float p = juce::jlimit (-0.94f, 0.94f, v.pan + panSwing * ((k & 1) == 0 ? qA : -qB));
+                const float p = juce::jlimit (-0.94f, 0.94f, v.pan + shortPanSwing * ((k & 1) == 0 ? qA : -qB));
 
-                float addA, addB, depthFactor;
-                switch (v.group)
-                {
-                    case 0: addA = 0.012f * sC; addB = 0.0f; depthFactor = 0.1f + 0.7f * sB; break;
-                    case 1: addA = 0.065f * sA; addB = 0.13f * std::abs (p); depthFactor = 0.3f + 1.35f * sA + 0.95f * sC; break;
-                    default: addA = 0.105f * sC; addB = 0.0f; depthFactor = 0.05f + 0.35f * sA + 0.7f * sC; break;
-                }
-
-                v.phaseA += (addA + v.rateA) * invFs;
+                v.phaseA += shortStepA[k];
                 wrapPhase (v.phaseA);
-                v.phaseB += (addB + v.rateB) * invFs;
+                v.phaseB += v.group == 1 ? (0.13f * std::abs (p) + v.rateB) * invFs : shortStepB[k];
                 wrapPhase (v.phaseB);
                 const float m = preciseTanh ((0.72f * std::sin (twoPi * v.phaseA) + 0.28f * std::sin (twoPi * v.phaseB))
-                                           * (1.0f + 0.4f * sC));
+                                           * tanhScale);
 
-                const float md = (0.45f + 0.95f * mz) * depthFactor * msToSamples;
-                const float modL = md * m;
-                const float modR = -0.82f * md * m;
+                const float modL = shortMd[k] * m;
+                const float modR = shortMdR[k] * m;
 
-                const float g = v.msA + (v.msB - v.msA) * mix;
-                const float fk = (float) k;
-                const float targetL = clampRead (juce::jlimit (1.5f, 56.0f, 0.08f * fk * spaceFactor + 0.12f * p + g) * msToSamples);
-                const float targetR = clampRead (juce::jlimit (1.5f, 56.0f, g - 0.1f * p + 0.07f * (10.0f - fk) * spaceFactor) * msToSamples);
+                const float g = shortG[k];
+                const float targetL = clampRead (juce::jlimit (1.5f, 56.0f, shortOffsetL[k] + 0.12f * p + g) * msToSamples);
+                const float targetR = clampRead (juce::jlimit (1.5f, 56.0f, g - 0.1f * p + shortOffsetR[k]) * msToSamples);
                 startCrossfade (v, targetL, targetR, shortFadeLength);
 
                 float outA, outB;
                 readVoice (v, modL, modR, outA, outB);
 
-                const float cross = 0.08f + 0.08f * std::abs (p) + 0.07f * sB;
+                const float cross = 0.08f + 0.08f * std::abs (p) + shortCrossB;
                 v.delayA.pushSample ((1.0f - cross) * xL + cross * xR);
                 v.delayB.pushSample ((1.0f - cross) * xR + cross * xL);
 
                 const float gl = std::sqrt ((1.0f - w * p) / 2.0f);
                 const float gr = std::sqrt ((1.0f + w * p) / 2.0f);
                 const float gain = v.voiceGain.getNextValue();
-                const float blend = 0.035f + 0.025f * (1.0f - std::abs (p)) + 0.03f * sB;
-                const float amp = norm * (1.0f + 0.2f * sC) * spreadGain[k] * rF * gain;
+                const float blend = 0.035f + 0.025f * (1.0f - std::abs (p)) + shortBlendB;
+                const float amp = norm * shortAmpScale * spreadGain[k] * rF * gain;
                 shortL += amp * gl * (outA + blend * outB) / (1.0f + blend);
                 shortR += amp * gr * (outB + blend * outA) / (1.0f + blend);
             }
@@ -486,55 +561,45 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         // Long voices.
         float longL = 0.0f, longR = 0.0f;
         {
-            const float panSwing = 0.035f + 0.095f * sC;
             const float fb = weaveFeedback.getCurrentValue();
-            const float modScaleL = (0.4f + 2.2f * sB + 1.4f * sC) * msToSamples;
-            const float modScaleR = -(0.35f + 2.0f * sB + 1.25f * sC) * msToSamples;
 
             for (int j = 0; j < numLongVoices; ++j)
             {
                 auto& v = longWeaveVoices[(size_t) j];
-                const float fj = (float) j;
-                const float p = juce::jlimit (-0.94f, 0.94f, v.pan + panSwing * ((j & 1) == 0 ? -qB : qA));
+                const float p = juce::jlimit (-0.94f, 0.94f, v.pan + longPanSwing * ((j & 1) == 0 ? -qB : qA));
                 const float gl = std::sqrt ((1.0f - p) / 2.0f);
                 const float gr = std::sqrt ((1.0f + p) / 2.0f);
 
                 const float h = 0.75f * std::sin (twoPi * v.phaseA) - 0.25f * std::sin (2.0f * twoPi * v.phaseB);
-                v.phaseA += (0.01f * sC + v.rateA) * invFs;
+                v.phaseA += longStepA[j];
                 wrapPhase (v.phaseA);
-                v.phaseB += v.rateB * invFs;
+                v.phaseB += longStepB[j];
                 wrapPhase (v.phaseB);
 
-                const float g = v.msA + (v.msB - v.msA) * sB;
-                const float targetL = clampRead (juce::jlimit (8.0f, 130.0f, 0.55f * fj * spaceFactor + g) * msToSamples);
-                const float targetR = clampRead (juce::jlimit (8.0f, 130.0f, 0.48f * (6.0f - fj) * spaceFactor + g) * msToSamples);
-                startCrossfade (v, targetL, targetR, longFadeLength);
+                startCrossfade (v, longTargetL[j], longTargetR[j], longFadeLength);
 
                 float outA, outB;
                 readVoice (v, modScaleL * h, modScaleR * h, outA, outB);
 
-                const float cross = 0.1f + 0.02f * fj + 0.045f * sB;
-                v.delayA.pushSample ((1.0f - cross) * xL + cross * xR + weaveFeedbackLeft * fb);
-                v.delayB.pushSample ((1.0f - cross) * xR + cross * xL + weaveFeedbackRight * fb);
+                const float cross = longCross[j];
+                v.delayA.pushSample (longOneMinusCross[j] * xL + cross * xR + weaveFeedbackLeft * fb);
+                v.delayB.pushSample (longOneMinusCross[j] * xR + cross * xL + weaveFeedbackRight * fb);
 
                 const float gain = v.voiceGain.getNextValue();
-                const float blend = 0.1f + 0.02f * fj + 0.08f * sB;
+                const float blend = longBlend[j];
                 const float amp = rF * longVoiceGains[(size_t) j] * gain;
-                longL += amp * gl * (outA + blend * outB) / (1.0f + blend);
-                longR += amp * gr * (outB + blend * outA) / (1.0f + blend);
+                longL += amp * gl * (outA + blend * outB) / longBlendNorm[j];
+                longR += amp * gr * (outB + blend * outA) / longBlendNorm[j];
             }
         }
 
         if (! active && weaveTailCountdown > 0)
             --weaveTailCountdown;
 
-
-        const float k1 = 0.025f + 0.02f * sB;
         longSmoothLeft += (longL - longSmoothLeft) * k1;
         longSmoothRight += (longR - longSmoothRight) * k1;
 
-        const float longWeight = 0.35f + 0.4f * sB;
-        const float colourWeight = (0.24f + 0.34f * sA + 0.42f * sC) * rF;
+        const float colourWeight = colourScale * rF;
         const float sL = longWeight * longSmoothLeft + shortL + colourWeight * colourLeft[i];
         const float sR = longWeight * longSmoothRight + shortR + colourWeight * colourRight[i];
 
@@ -542,10 +607,10 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         const float hR = weaveHighPass[1].process (sR);
 
         const float am = allpassMix.getNextValue();
-        const float y1 = allpass (0, hL, allpassTimes[0], juce::jlimit (0.0f, 0.7f, 0.31f + 0.06f * sC));
-        const float y2 = allpass (1, hR, allpassTimes[1], juce::jlimit (0.0f, 0.7f, 0.29f + 0.07f * sC));
-        const float y3 = allpass (2, y1, allpassTimes[2], juce::jlimit (0.0f, 0.7f, 0.24f + 0.07f * sC));
-        const float y4 = allpass (3, y2, allpassTimes[3], juce::jlimit (0.0f, 0.7f, 0.22f + 0.08f * sC));
+        const float y1 = allpass (0, hL, allpassTimes[0], allpassGains[0]);
+        const float y2 = allpass (1, hR, allpassTimes[1], allpassGains[1]);
+        const float y3 = allpass (2, y1, allpassTimes[2], allpassGains[2]);
+        const float y4 = allpass (3, y2, allpassTimes[3], allpassGains[3]);
         const float dL = hL + (y3 - hL) * am;
         const float dR = hR + (y4 - hR) * am;
 

@@ -187,8 +187,13 @@ TEST (ToneStages, VintageShelvesReachTheirGainsWithin23ms)
 
     auto& st = rig.stages;
     EXPECT_EQ (st.vintageAmount.getCurrentValue(), 1.0f);
-    const double lowGain = st.vintageLowShelf[0].coefficients->getMagnitudeForFrequency (5.0, rate);
-    const double highGain = st.vintageHighShelf[1].coefficients->getMagnitudeForFrequency (20000.0, rate);
+    const auto magnitude = [rate] (const Biquad& filter, double hz)
+    {
+        const auto c = filter.getCoefficients();
+        return juce::dsp::IIR::Coefficients<float> (c[0], c[1], c[2], 1.0f, c[3], c[4]).getMagnitudeForFrequency (hz, rate);
+    };
+    const double lowGain = magnitude (st.vintageLowShelf[0], 5.0);
+    const double highGain = magnitude (st.vintageHighShelf[1], 20000.0);
     EXPECT_NEAR (20.0 * std::log10 (lowGain), 1.5, 0.02);
     EXPECT_NEAR (20.0 * std::log10 (highGain), -1.5, 0.05);
 }

@@ -1,0 +1,168 @@
+#include "engine/ChorusUnit.h"
+
+#include <cmath>
+
+namespace
+{
+    // The fixed ranges of the design: a 1..100 ms centre swung by up to 20 ms x depth x 0.5.
+    constexpr float maxDepth = 1.0f;
+    constexpr float maxCentreDelayMs = 100.0f;
+    constexpr float oscVolumeMultiplier = 0.5f;
+    constexpr float maximumDelayModulation = 20.0f;
+}
+
+void ChorusUnit::prepare (double newSampleRate, int maxBlockSize)
+{
+    sampleRate = newSampleRate;
+    oscSampleRate = (float) newSampleRate;
+
+    const auto maxPossibleDelay = std::ceil ((maximumDelayModulation * maxDepth * oscVolumeMultiplier + maxCentreDelayMs)
+                                             * sampleRate / 1000.0);
+    delayLeft.setMaximumDelayInSamples ((int) maxPossibleDelay);
+    delayRight.setMaximumDelayInSamples ((int) maxPossibleDelay);
+    delayTimes.assign ((size_t) juce::jmax (1, maxBlockSize), 0.0f);
+
+    update();
+    reset();
+}
+
+void ChorusUnit::reset() noexcept
+{
+    lastOutputLeft = lastOutputRight = 0.0f;
+    delayLeft.reset();
+    delayRight.reset();
+
+    oscPhase = 0.0f;
+    oscFrequency.reset (oscSampleRate, 0.05);
+    dryVolume.reset (sampleRate, 0.05);
+    wetVolume.reset (sampleRate, 0.05);
+    oscVolume.reset (sampleRate, 0.05);
+    feedbackLeft.reset (sampleRate, 0.05);
+    feedbackRight.reset (sampleRate, 0.05);
+}
+
+void ChorusUnit::setRate (float newRateHz) noexcept
+{
+    rate = newRateHz;
+    update();
+}
+
+void ChorusUnit::setDepth (float newDepth) noexcept
+{
+    depth = newDepth;
+    update();
+}
+
+void ChorusUnit::setCentreDelay (float newDelayMs) noexcept
+{
+    centreDelay = juce::jlimit (1.0f, maxCentreDelayMs, newDelayMs);
+}
+
+void ChorusUnit::setFeedback (float newFeedback) noexcept
+{
+    feedback = newFeedback;
+    update();
+}
+
+void ChorusUnit::setMix (float newMix) noexcept
+{
+    mix = newMix;
+    update();
+}
+
+void ChorusUnit::update() noexcept
+{
+    oscFrequency.setTargetValue (rate);
+    oscVolume.setTargetValue (depth * oscVolumeMultiplier);
+
+    // Linear dry/wet rule.
+    const auto wetProportion = juce::jlimit (0.0f, 1.0f, mix);
+    dryVolume.setTargetValue (1.0f - wetProportion);
+    wetVolume.setTargetValue (wetProportion);
+
+    feedbackLeft.setTargetValue (feedback);
+    feedbackRight.setTargetValue (feedback);
+}
+
+void ChorusUnit::process (float* left, float* right, int n) noexcept
+{
+    n = juce::jmin (n, (int) delayTimes.size());
+
+    if (n <= 0)
+        return;
+
+    constexpr auto pi = juce::MathConstants<float>::pi;
+    constexpr auto twoPi = juce::MathConstants<float>::twoPi;
+    const auto baseIncrement = twoPi / oscSampleRate;
+    auto* times = delayTimes.data();
+
+    // The LFO: a block-constant rate step unless the rate glides, as the oscillator does.
+    const auto oscGliding = oscFrequency.isSmoothing();
+    const auto blockIncrement = oscGliding ? 0.0f : baseIncrement * oscFrequency.getNextValue();
+    const auto volumeGliding = oscVolume.isSmoothing();
+    const auto blockVolume = oscVolume.getTargetValue();
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto increment = oscGliding ? baseIncrement * oscFrequency.getNextValue() : blockIncrement;
+        const auto phase = oscPhase;
+        auto next = phase + increment;
+
+        while (next >= twoPi)
+            next -= twoPi;
+
+        oscPhase = next;
+
+        // The oscillator adds its sine onto a cleared buffer.
+        auto modulation = 0.0f + std::sin (phase - pi);
+        modulation *= volumeGliding ? oscVolume.getNextValue() : blockVolume;
+
+        const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centreDelay);
+        times[i] = (float) (lfo * sampleRate / 1000.0);
+    }
+
+    // Both channels share the delay times but nothing else: one pass runs them side by side.
+    const auto wetGliding = wetVolume.isSmoothing();
+    const auto dryGliding = dryVolume.isSmoothing();
+    const auto blockWet = wetVolume.getTargetValue();
+    const auto blockDry = dryVolume.getTargetValue();
+
+    if (right == nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto dryLeft = left[i];
+            delayLeft.pushSample (dryLeft - lastOutputLeft);
+            delayLeft.setDelay (times[i]);
+            const auto outLeft = delayLeft.popSample();
+            lastOutputLeft = outLeft * feedbackLeft.getNextValue();
+
+            const auto wet = wetGliding ? wetVolume.getNextValue() : blockWet;
+            const auto dry = dryGliding ? dryVolume.getNextValue() : blockDry;
+            left[i] = outLeft * wet + dryLeft * dry;
+        }
+
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto dryLeft = left[i];
+        const auto dryRight = right[i];
+
+        delayLeft.pushSample (dryLeft - lastOutputLeft);
+        delayRight.pushSample (dryRight - lastOutputRight);
+        delayLeft.setDelay (times[i]);
+        delayRight.setDelay (times[i]);
+        const auto outLeft = delayLeft.popSample();
+        const auto outRight = delayRight.popSample();
+
+        lastOutputLeft = outLeft * feedbackLeft.getNextValue();
+        lastOutputRight = outRight * feedbackRight.getNextValue();
+
+        const auto wet = wetGliding ? wetVolume.getNextValue() : blockWet;
+        const auto dry = dryGliding ? dryVolume.getNextValue() : blockDry;
+        left[i] = outLeft * wet + dryLeft * dry;
+        right[i] = outRight * wet + dryRight * dry;
+    }
+}

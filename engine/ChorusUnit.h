@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/LinearDelayLine.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+/** A stereo chorus that computes exactly what juce::dsp::Chorus<float> computes on two
+    channels - the same sine LFO with its smoothed rate, the same linear-interpolated line
+    with feedback, the same smoothed depth, feedback and dry/wet volumes - in one pass over
+    both channels, without the oscillator's std::function, the line's per-sample divisions and
+    the mixer's FIFO. prepare() allocates; the rest never does. */
+class ChorusUnit
+{
+public:
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    /** Sizes the line (110 ms) and the per-block buffers, then resets. Allocates. */
+    void prepare (double sampleRate, int maxBlockSize);
+
+    /** Clears the line and feedback and settles every smoother at its target. */
+    void reset() noexcept;
+
+    /** LFO rate in Hz (0 .. 100). */
+    void setRate (float newRateHz) noexcept;
+    /** LFO depth 0..1. */
+    void setDepth (float newDepth) noexcept;
+    /** Centre delay in ms, limited to 1..100. */
+    void setCentreDelay (float newDelayMs) noexcept;
+    /** Feedback -1..1. */
+    void setFeedback (float newFeedback) noexcept;
+    /** Wet proportion 0..1. */
+    void setMix (float newMix) noexcept;
+
+    /** Processes n samples (<= the prepared block size) of both channels in place; with right
+        null, of one channel (as the JUCE chorus prepared for one channel). */
+    void process (float* left, float* right, int n) noexcept;
+
+private:
+    void update() noexcept;
+
+    double sampleRate = 44100.0;
+    float rate = 1.0f, depth = 0.25f, feedback = 0.0f, mix = 0.5f, centreDelay = 7.0f;
+
+    // The oscillator keeps its own single-precision rate and a phase in radians (0 .. 2 pi).
+    float oscSampleRate = 48000.0f;
+    float oscPhase = 0.0f;
+    Smoother oscFrequency { 440.0f };
+
+    Smoother oscVolume, feedbackLeft, feedbackRight, dryVolume, wetVolume;
+    LinearDelayLine delayLeft, delayRight;
+    float lastOutputLeft = 0.0f, lastOutputRight = 0.0f;
+    std::vector<float> delayTimes;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+/** One channel of fractional delay with linear interpolation.
+
+    Reads exactly what one channel of juce::dsp::DelayLine<float, Linear> reads - the same ring
+    of maximum + 1 samples, the same read-before-write order, the same interpolation arithmetic -
+    without its per-sample integer divisions and channel bookkeeping.
+    setMaximumDelayInSamples() allocates; the rest never does. */
+class LinearDelayLine
+{
+public:
+    /** Sizes and clears the line. Allocates. */
+    void setMaximumDelayInSamples (int maxDelayInSamples)
+    {
+        totalSize = std::max (4, maxDelayInSamples + 1);
+        data.assign ((size_t) totalSize, 0.0f);
+        reset();
+    }
+
+    int getMaximumDelayInSamples() const noexcept { return totalSize - 1; }
+
+    void reset() noexcept
+    {
+        std::fill (data.begin(), data.end(), 0.0f);
+        writePos = readPos = 0;
+    }
+
+    void pushSample (float sample) noexcept
+    {
+        data[(size_t) writePos] = sample;
+        writePos = writePos > 0 ? writePos - 1 : totalSize - 1;
+    }
+
+    /** Delay in samples, 0 .. maximum (limited to that range). */
+    void setDelay (float newDelay) noexcept
+    {
+        const auto upper = (float) (totalSize - 1);
+        const auto delay = newDelay < 0.0f ? 0.0f : (upper < newDelay ? upper : newDelay);
+        delayInt = (int) delay;   // never negative here: truncation is the floor
+        delayFrac = delay - (float) delayInt;
+    }
+
+    /** Reads the line delayInSamples behind the read pointer (a negative delay keeps the last
+        one); advances the read pointer unless this is an extra tap of the same sample. */
+    float popSample (float delayInSamples = -1.0f, bool updateReadPointer = true) noexcept
+    {
+        if (delayInSamples >= 0.0f)
+            setDelay (delayInSamples);
+
+        auto index1 = readPos + delayInt;
+        auto index2 = index1 + 1;
+
+        // readPos and delayInt are each below totalSize: one subtraction wraps either index.
+        if (index2 >= totalSize)
+        {
+            index1 = index1 >= totalSize ? index1 - totalSize : index1;
+            index2 -= totalSize;
+        }
+
+        const auto value1 = data[(size_t) index1];
+        const auto value2 = data[(size_t) index2];
+        const auto result = value1 + delayFrac * (value2 - value1);
+
+        if (updateReadPointer)
+            readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
+
+        return result;
+    }
+
+private:
+    std::vector<float> data = std::vector<float> (4, 0.0f);
+    int totalSize = 4;
+    int writePos = 0, readPos = 0;
+    int delayInt = 0;
+    float delayFrac = 0.0f;
+};

@@ -1,0 +1,135 @@
+// The engine's own linear line and chorus unit stand in for JUCE's classes on the per-sample
+// path; they must produce the very same bits.
+
+#include <gtest/gtest.h>
+
+#include "engine/ChorusUnit.h"
+#include "engine/LinearDelayLine.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <string>
+
+namespace
+{
+    TEST (LinearDelayLine, ReadsExactlyWhatJucesLinearDelayLineReads)
+    {
+        for (const auto maxDelay : { 0, 3, 7, 100, 2400 })
+        {
+            juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> reference;
+            reference.prepare ({ 48000.0, 64, 1 });
+            reference.setMaximumDelayInSamples (maxDelay);
+            LinearDelayLine line;
+            line.setMaximumDelayInSamples (maxDelay);
+            ASSERT_EQ (line.getMaximumDelayInSamples(), reference.getMaximumDelayInSamples());
+
+            juce::Random random (maxDelay + 11);
+            const auto top = (float) reference.getMaximumDelayInSamples();
+
+            for (int i = 0; i < 40000; ++i)
+            {
+                const auto pick = random.nextInt (10);
+                const auto delay = pick == 0 ? 0.0f : pick == 1 ? top : random.nextFloat() * top;
+
+                if (i % 3 == 0)   // extra taps that leave the read pointer where it is
+                    ASSERT_EQ (line.popSample (delay * 0.3f, false), reference.popSample (0, delay * 0.3f, false)) << i;
+
+                ASSERT_EQ (line.popSample (delay), reference.popSample (0, delay)) << "max " << maxDelay << " sample " << i;
+
+                const auto x = random.nextFloat() * 2.0f - 1.0f;
+                line.pushSample (x);
+                reference.pushSample (0, x);
+
+                if (i == 20000)
+                {
+                    line.reset();
+                    reference.reset();
+                }
+            }
+        }
+    }
+
+    struct ChorusCase
+    {
+        double sampleRate;
+        int maxBlockSize;
+        int channels;
+    };
+
+    class ChorusUnitExactness : public ::testing::TestWithParam<ChorusCase> {};
+
+    // Settings move in small chunks, as the vosk units drive them, and now and then jump
+    // (rate, depth, feedback and mix glide; the centre does not), with resets in between.
+    TEST_P (ChorusUnitExactness, ProcessesExactlyLikeJucesChorus)
+    {
+        const auto& c = GetParam();
+        juce::dsp::Chorus<float> reference;
+        reference.prepare ({ c.sampleRate, (juce::uint32) c.maxBlockSize, (juce::uint32) c.channels });
+        ChorusUnit unit;
+        unit.prepare (c.sampleRate, c.maxBlockSize);
+
+        juce::Random random (5);
+        juce::AudioBuffer<float> expected (c.channels, c.maxBlockSize), actual (c.channels, c.maxBlockSize);
+
+        for (int block = 0; block < 3000; ++block)
+        {
+            if (block % 40 == 0)
+            {
+                const auto rate = random.nextFloat() * 8.0f;
+                const auto depth = random.nextFloat();
+                const auto centre = 1.0f + random.nextFloat() * 99.0f;
+                const auto feedback = random.nextFloat() * 1.8f - 0.9f;
+                const auto mix = block % 120 == 0 ? 1.0f : random.nextFloat();
+                reference.setRate (rate);     unit.setRate (rate);
+                reference.setDepth (depth);   unit.setDepth (depth);
+                reference.setCentreDelay (centre); unit.setCentreDelay (centre);
+                reference.setFeedback (feedback);  unit.setFeedback (feedback);
+                reference.setMix (mix);       unit.setMix (mix);
+            }
+            else if (block % 7 == 0)
+            {
+                const auto rate = 0.1f + (float) (block % 13) * 0.05f;
+                reference.setRate (rate);
+                unit.setRate (rate);
+                reference.setCentreDelay (10.0f + (float) (block % 5));
+                unit.setCentreDelay (10.0f + (float) (block % 5));
+            }
+
+            if (block == 1500)
+            {
+                reference.reset();
+                unit.reset();
+            }
+
+            const auto n = 1 + random.nextInt (c.maxBlockSize);
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    const auto x = random.nextFloat() * 2.0f - 1.0f;
+                    expected.setSample (ch, i, x);
+                    actual.setSample (ch, i, x);
+                }
+
+            auto view = juce::dsp::AudioBlock<float> (expected).getSubBlock (0, (size_t) n);
+            reference.process (juce::dsp::ProcessContextReplacing<float> (view));
+            unit.process (actual.getWritePointer (0), c.channels > 1 ? actual.getWritePointer (1) : nullptr, n);
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i))
+                        << "block " << block << " channel " << ch << " sample " << i;
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Rates, ChorusUnitExactness,
+                              ::testing::Values (ChorusCase { 44100.0, 32, 2 }, ChorusCase { 48000.0, 64, 2 },
+                                                 ChorusCase { 96000.0, 17, 2 }, ChorusCase { 22050.5, 32, 2 },
+                                                 ChorusCase { 48000.0, 32, 1 }, ChorusCase { 192000.0, 32, 1 }),
+                              [] (const auto& info)
+                              {
+                                  const auto& c = info.param;
+                                  return std::to_string ((int) c.sampleRate) + "Hz_block" + std::to_string (c.maxBlockSize)
+                                         + (c.channels > 1 ? "_stereo" : "_mono");
+                              });
+}
