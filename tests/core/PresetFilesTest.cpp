@@ -9,21 +9,9 @@ using presettest::writePreset;
 
 namespace
 {
-    struct PresetLoading : ::testing::Test
+    struct PresetLoading : presettest::StoreFixture
     {
-        ScratchFolder base;
-        ParameterHost host;
-        std::unique_ptr<PresetStore> store;
-
-        void SetUp() override
-        {
-            store = std::make_unique<PresetStore> (host.state, "orvanel", base.folder);
-        }
-
-        juce::File file (const juce::String& name) const
-        {
-            return store->getUserFolder().getChildFile (name + ".tov");
-        }
+        juce::File file (const juce::String& name) const { return userFile (name); }
 
         int entriesFor (const juce::String& id) const
         {

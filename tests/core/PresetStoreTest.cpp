@@ -8,17 +8,8 @@ using presettest::ScratchFolder;
 
 namespace
 {
-    struct PresetStoreFolders : ::testing::Test
+    struct PresetStoreFolders : presettest::StoreFixture
     {
-        ScratchFolder base;
-        ParameterHost host;
-        std::unique_ptr<PresetStore> store;
-
-        void SetUp() override
-        {
-            store = std::make_unique<PresetStore> (host.state, "orvanel", base.folder);
-        }
-
         juce::File root() const { return base.folder.getChildFile ("tovrin/orvanel/Presets"); }
     };
 }

@@ -119,4 +119,22 @@ namespace presettest
         }
         return ::testing::AssertionSuccess();
     }
+
+    /** A preset store on a scratch root over a bare parameter state. */
+    struct StoreFixture : ::testing::Test
+    {
+        ScratchFolder base;
+        ParameterHost host;
+        std::unique_ptr<PresetStore> store;
+
+        void SetUp() override
+        {
+            store = std::make_unique<PresetStore> (host.state, "orvanel", base.folder);
+        }
+
+        juce::File userFile (const juce::String& name) const
+        {
+            return store->getUserFolder().getChildFile (name + ".tov");
+        }
+    };
 }

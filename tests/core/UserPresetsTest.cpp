@@ -15,21 +15,8 @@ namespace
 {
     const juce::String cannotUse ("This preset name can't be used. Please choose another name.");
 
-    struct UserPresets : ::testing::Test
+    struct UserPresets : presettest::StoreFixture
     {
-        ScratchFolder base;
-        ParameterHost host;
-        std::unique_ptr<PresetStore> store;
-
-        void SetUp() override
-        {
-            store = std::make_unique<PresetStore> (host.state, "orvanel", base.folder);
-        }
-
-        juce::File userFile (const juce::String& name) const
-        {
-            return store->getUserFolder().getChildFile (name + ".tov");
-        }
 
         PresetSaveResult save (const juce::String& name, juce::String& path)
         {
