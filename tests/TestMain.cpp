@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "JuceAssertionGuard.h"
 #include "core/Platform.h"
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    testsupport::installJuceAssertionGuard();
     juce::ScopedJuceInitialiser_GUI juceRuntime;
 
     // No test may touch the real user folders: every processor the tests build keeps its
@@ -19,5 +21,8 @@ int main (int argc, char** argv)
 
     Platform::setRoamingAppDataFolderForTesting ({});
     scratch.deleteRecursively();
+    // JUCE's shutdown and the leak detectors at exit come after the last test: a report from
+    // them fails the run.
+    testsupport::juceAssertionGuardTestsFinished();
     return result;
 }

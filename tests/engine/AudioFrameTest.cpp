@@ -38,7 +38,12 @@ namespace
                               ::testing::Values (SplitCase { 256, 1000, 4, 232 },
                                                  SplitCase { 0, 512, 512, 1 },   // prepared for 0: 1-sample blocks
                                                  SplitCase { 512, 512, 1, 512 },
-                                                 SplitCase { 64, 65, 2, 1 }));
+                                                 SplitCase { 64, 65, 2, 1 }),
+                              [] (const auto& testCase)
+                              {
+                                  return "prepared" + std::to_string (testCase.param.preparedBlockSize) + "_host"
+                                         + std::to_string (testCase.param.hostBlockSize);
+                              });
 
     TEST (AudioFrame, ALongHostBlockSoundsLikeTheSameAudioInPreparedBlocks)
     {
@@ -207,7 +212,12 @@ namespace
     INSTANTIATE_TEST_SUITE_P (Rates, OutputLowPass,
                               ::testing::Values (std::make_pair (44100.0, true), std::make_pair (48000.0, true),
                                                  std::make_pair (40000.0, false), std::make_pair (22050.0, false),
-                                                 std::make_pair (192000.0, true)));
+                                                 std::make_pair (192000.0, true)),
+                              [] (const auto& testCase)
+                              {
+                                  return std::to_string ((int) testCase.param.first) + "Hz"
+                                         + (testCase.param.second ? "_enabled" : "_disabled");
+                              });
 
     //==============================================================================
     TEST (AudioFrameLayout, MonoInputIsSpreadToBothOutputs)

@@ -68,7 +68,9 @@ namespace
                                             + (at (LfoShapes::squareWave) - at (LfoShapes::sineWave)) * morph;
 
                 if (i < morphSamples)
+                {
                     ASSERT_NEAR (voice.ramp.getTargetValue(), expectedTarget, 1.0e-4f) << "sample " << i << " voice " << v;
+                }
 
                 const auto u = voice.ramp.getCurrentValue();
                 ASSERT_NEAR (voice.output, (before[(size_t) v] - u) * squareSmoothing + u, 1.0e-6f) << i;
@@ -99,10 +101,14 @@ namespace
             // Nearly equal values (within 0.0001) are pushed in the side modulation's direction,
             // which may undo their own tiny distance first.
             if (! atEdge (y.y0) && ! atEdge (y.y1))
+            {
                 ASSERT_GE (std::abs (y.y0 - y.y1), 0.22f - 0.0002f) << i;
+            }
 
             if (! atEdge (y.y2) && ! atEdge (y.y3))
+            {
                 ASSERT_GE (std::abs (y.y2 - y.y3), 0.18f - 0.0002f) << i;
+            }
 
             if (rig.engine.lfoVoices[0].heldRandom != lastHeld)
             {
@@ -359,5 +365,6 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (SampleRates, ChorusEngineExtremes,
-                              ::testing::Values (22050.0f, 44100.0f, 96000.0f, 192000.0f));
+                              ::testing::Values (22050.0f, 44100.0f, 96000.0f, 192000.0f),
+                              [] (const auto& testCase) { return std::to_string ((int) testCase.param) + "Hz"; });
 }

@@ -29,7 +29,9 @@ TEST (ColourStage, MonoStageKeepsMonoInputMono)
             const auto out = stage.process (x, x);
             // After a reset the stereo amount glides from 1 to 0 over 20 ms; from then on no side.
             if (i > 960)
+            {
                 ASSERT_EQ (out.left, out.right) << "react " << react << " sample " << i;
+            }
             ASSERT_TRUE (std::isfinite (out.left));
             energy += out.left * out.left;
         }

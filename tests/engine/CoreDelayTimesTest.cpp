@@ -72,7 +72,8 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (SampleRates, CoreDelayBounds,
-                              ::testing::Values (22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f));
+                              ::testing::Values (22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f),
+                              [] (const auto& testCase) { return std::to_string ((int) testCase.param) + "Hz"; });
 
     TEST (CoreDelayTimes, NonFiniteInputsLandOnTheShortestTap)
     {

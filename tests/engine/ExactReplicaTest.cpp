@@ -32,7 +32,9 @@ namespace
                 const auto delay = pick == 0 ? 0.0f : pick == 1 ? top : random.nextFloat() * top;
 
                 if (i % 3 == 0)   // extra taps that leave the read pointer where it is
+                {
                     ASSERT_EQ (line.popSample (delay * 0.3f, false), reference.popSample (0, delay * 0.3f, false)) << i;
+                }
 
                 ASSERT_EQ (line.popSample (delay), reference.popSample (0, delay)) << "max " << maxDelay << " sample " << i;
 
@@ -126,9 +128,9 @@ namespace
                               ::testing::Values (ChorusCase { 44100.0, 32, 2 }, ChorusCase { 48000.0, 64, 2 },
                                                  ChorusCase { 96000.0, 17, 2 }, ChorusCase { 22050.5, 32, 2 },
                                                  ChorusCase { 48000.0, 32, 1 }, ChorusCase { 192000.0, 32, 1 }),
-                              [] (const auto& info)
+                              [] (const auto& testCase)
                               {
-                                  const auto& c = info.param;
+                                  const auto& c = testCase.param;
                                   return std::to_string ((int) c.sampleRate) + "Hz_block" + std::to_string (c.maxBlockSize)
                                          + (c.channels > 1 ? "_stereo" : "_mono");
                               });

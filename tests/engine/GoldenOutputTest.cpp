@@ -218,5 +218,5 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (Scenarios, GoldenOutput, ::testing::ValuesIn (scenarios()),
-                              [] (const auto& info) { return info.param.name; });
+                              [] (const auto& testCase) { return testCase.param.name; });
 }

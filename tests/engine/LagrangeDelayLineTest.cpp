@@ -27,7 +27,9 @@ namespace
                 const auto delay = pick == 0 ? 0.0f : pick == 1 ? top : random.nextFloat() * top;
 
                 if (i % 5 == 0)   // an extra tap that leaves the read pointer where it is
+                {
                     ASSERT_EQ (line.popSample (delay * 0.5f, false), reference.popSample (0, delay * 0.5f, false)) << i;
+                }
 
                 ASSERT_EQ (line.popSample (delay), reference.popSample (0, delay)) << "max " << maxDelay << " sample " << i;
 

@@ -55,9 +55,9 @@ namespace
     };
 
     INSTANTIATE_TEST_SUITE_P (Table, RateLaw, ::testing::ValuesIn (rateCases),
-                              [] (const auto& info)
+                              [] (const auto& testCase)
                               {
-                                  std::string name (info.param.name);
+                                  std::string name (testCase.param.name);
                                   for (auto& ch : name)
                                       if (! std::isalnum ((unsigned char) ch))
                                           ch = '_';

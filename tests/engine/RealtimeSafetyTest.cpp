@@ -297,10 +297,10 @@ namespace
                                                  RateCase { 44100.0, 512, false }, RateCase { 48000.0, 32, false },
                                                  RateCase { 88200.0, 256, true }, RateCase { 96000.0, 1024, false },
                                                  RateCase { 176400.0, 64, false }, RateCase { 192000.0, 2048, false }),
-                              [] (const auto& info)
+                              [] (const auto& testCase)
                               {
-                                  return std::to_string ((int) info.param.sampleRate) + "Hz_" + std::to_string (info.param.preparedBlockSize)
-                                         + (info.param.mono ? "_mono" : "");
+                                  return std::to_string ((int) testCase.param.sampleRate) + "Hz_" + std::to_string (testCase.param.preparedBlockSize)
+                                         + (testCase.param.mono ? "_mono" : "");
                               });
 }
 

@@ -212,7 +212,9 @@ TEST (ToneStages, MixBlendsDryAndWet)
         EXPECT_FLOAT_EQ (outL[10], m * 0.1f + (1.0f - m) * 0.5f);
         EXPECT_FLOAT_EQ (outR[10], m * 0.1f + (1.0f - m) * -0.5f);
         if (m == 0.0f)
+        {
             EXPECT_EQ (outL[63], 0.5f);
+        }
     }
 }
 
@@ -252,7 +254,8 @@ TEST_P (ToneStagesAtRate, ExtremesStayFinite)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ToneStagesAtRate,
-                          ::testing::Values (22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f));
+                          ::testing::Values (22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f),
+                          [] (const auto& testCase) { return std::to_string ((int) testCase.param) + "Hz"; });
 
 TEST (ToneStages, MonoLayoutProcessesOneChannel)
 {

@@ -290,4 +290,5 @@ TEST_P (WeaveAtRate, FullReactStaysFinite)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, WeaveAtRate,
-                          ::testing::Values (22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f));
+                          ::testing::Values (22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f),
+                          [] (const auto& testCase) { return std::to_string ((int) testCase.param) + "Hz"; });

@@ -88,7 +88,9 @@ TEST_P (RightPress, NeverClicksTogglesOrLeavesTheButtonPressed)
     EXPECT_NE (button->getState(), juce::Button::buttonDown);
     EXPECT_EQ (rightClicks, c.withCallback ? 1 : 0);
     if (c.withCallback)
+    {
         EXPECT_TRUE (seenMods.isRightButtonDown());
+    }
 
     // The next left click works normally.
     testmouse::press (*button, testmouse::leftButton(), false);
@@ -115,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P (BothButtonClasses, RightPress, ::testing::Values (
     RightPressCase { false, false, true, false }, RightPressCase { false, false, false, true },
     RightPressCase { true, true, true, false }, RightPressCase { true, true, true, true },
     RightPressCase { true, false, false, true }),
-    [] (const ::testing::TestParamInfo<RightPressCase>& info)
+    [] (const ::testing::TestParamInfo<RightPressCase>& testCase)
     {
-        const auto& c = info.param;
+        const auto& c = testCase.param;
         return std::string (c.animatedButton ? "Animated" : "Bar") + (c.withCallback ? "WithCallback" : "NoCallback")
              + (c.toggleable ? "Toggle" : "Plain") + (c.dragBeforeRelease ? "Dragged" : "Still");
     });

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ConfirmContentGeometry, ::testing::Values (
     ConfirmCase { "emptyConfirm", oneLine, "", "", 180, "OK", false },
     ConfirmCase { "medium", fourLines, "Retry", "Cancel", 0, "RETRY", true },
     ConfirmCase { "long", veryLong, "OK", "", 360, "OK", false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (ConfirmContent, ALongMessageScrollsInsideTheClampedDialog)
 {

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P (Ways, EveryWayOfAnswering, ::testing::Values (
         o.top()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::ctrlModifier, 0));
     }, 1 },
     AnswerCase { "escapeInNameHost", Dialog::name, [] (TestOwner& o) { o.top()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, 0 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST_F (DialogLaunchersTest, TheNameArrivesVerbatimAtTheMomentOfTheAnswer)

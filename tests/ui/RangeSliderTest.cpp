@@ -53,10 +53,10 @@ protected:
         slider.setCaptionLabel (&caption);
     }
 
-    void setFilters (float hpf, float lpf)
+    void setFilters (float hpfHz, float lpfHz)
     {
-        host.setRealValue ("hpf", hpf);
-        host.setRealValue ("lpf", lpf);
+        host.setRealValue ("hpf", hpfHz);
+        host.setRealValue ("lpf", lpfHz);
         slider.handleUpdateNowIfNeeded();
     }
 

@@ -345,7 +345,9 @@ TEST (RaisedPanel, PaintsOnlyInsideItsRoundedRectangle)
     for (int y = 0; y < target.getHeight(); ++y)
         for (int x = 0; x < target.getWidth(); ++x)
             if (! inside.contains ((float) x + 0.5f, (float) y + 0.5f))
+            {
                 ASSERT_EQ (target.getPixelAt (x, y).getAlpha(), 0) << "painted outside at " << x << "," << y;
+            }
 
     EXPECT_EQ (target.getPixelAt (21, 21).getAlpha(), 0) << "the corner is rounded";
     EXPECT_GT (target.getPixelAt (100, 80).getAlpha(), 0xC0);

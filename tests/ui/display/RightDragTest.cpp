@@ -103,7 +103,9 @@ TEST (RightPressWithRealHover, DragAndReleaseNeverClickOrLeaveTheButtonPressed)
         EXPECT_EQ (button->getState() == juce::Button::buttonDown, row.expectStuckDown);
 
         if (row.buttons.isRightButtonDown() && ! row.expectStuckDown)
+        {
             EXPECT_NE (stateAfterDrag, juce::Button::buttonDown);
+        }
 
         window.removeFromDesktop();
     }
