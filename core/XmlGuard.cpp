@@ -107,6 +107,11 @@ namespace XmlGuard
         if (! isSafeToParse (text, textLength))
             return {};
 
+        // Our chunks are UTF-8; bytes that are not were never written by us, and JUCE would
+        // decode them by guesswork.
+        if (! juce::CharPointer_UTF8::isValidString (text, (int) textLength))
+            return {};
+
         return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
     }
 }
