@@ -58,6 +58,8 @@ namespace
                 std::_Exit (EXIT_FAILURE);
             }
 
+            // Where it came from: the file and line name only JUCE's side.
+            std::cerr << juce::SystemStats::getStackBacktrace() << std::endl;
             ADD_FAILURE() << message << " (a JUCE assertion or leak report fails the test)";
         }
     };

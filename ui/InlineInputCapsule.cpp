@@ -58,8 +58,10 @@ void InlineInputCapsule::show (juce::Component* parent, juce::Rectangle<int> are
     editor.onEscapeKey = [this] { cancel(); };
 
     startState (State::fadingIn);
-    toFront (true);
-    editor.grabKeyboardFocus();
+    toFront (false);
+    // Focus can only go to a component on screen (JUCE asserts otherwise).
+    if (editor.isShowing())
+        editor.grabKeyboardFocus();
 }
 
 void InlineInputCapsule::close()

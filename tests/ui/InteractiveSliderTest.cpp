@@ -189,7 +189,7 @@ protected:
 
     void doubleClick()
     {
-        slider.mouseDoubleClick (at ({ 50.0f, 50.0f }));
+        testmouse::doubleClickOffScreen (slider, at ({ 50.0f, 50.0f }));
     }
 
     UiClock::ManualClock clock;
@@ -475,7 +475,7 @@ TEST (InteractiveSliderLifetime, DestroyedWhileTheCapsuleFades)
         auto slider = std::make_unique<InteractiveSlider>();
         parent.addAndMakeVisible (*slider);
         slider->setCaptionLabel (&caption);
-        slider->mouseDoubleClick (testmouse::event (*slider, {}, testmouse::leftButton()));
+        testmouse::doubleClickOffScreen (*slider, testmouse::event (*slider, {}, testmouse::leftButton()));
         juce::Component::SafePointer<InlineInputCapsule> capsule (slider->getCapsule());
         ASSERT_NE (capsule, nullptr);
 
@@ -497,6 +497,7 @@ TEST (InteractiveSliderLifetime, CaptionLabelDeletedFirst)
 {
     UiClock::ManualClock clock;
     InteractiveSlider slider;
+    slider.setSize (100, 100);  // JUCE's drag maths divide by the size
     auto caption = std::make_unique<juce::Label> (juce::String(), "MIX");
     slider.setCaptionLabel (caption.get());
     slider.mouseDown (testmouse::event (slider, {}, testmouse::leftButton()));
@@ -505,7 +506,7 @@ TEST (InteractiveSliderLifetime, CaptionLabelDeletedFirst)
     slider.mouseUp (testmouse::event (slider, {}, testmouse::leftButton()));
     clock.advance (3000);
     slider.timerCallback();
-    slider.mouseDoubleClick (testmouse::event (slider, {}, testmouse::leftButton()));
+    testmouse::doubleClickOffScreen (slider, testmouse::event (slider, {}, testmouse::leftButton()));
     EXPECT_EQ (slider.getCaptionLabel(), nullptr);
     EXPECT_NE (slider.getEditLabel(), nullptr); // without a caption: the edit label
     slider.closeInlineEditor();
@@ -576,7 +577,7 @@ TEST (InteractiveSliderLifetime, EditLabelOutlivingItsSliderIsDeleted)
     auto slider = std::make_unique<InteractiveSlider>();
     slider->setRange (0.0, 1.0, 0.0);
     slider->setSize (80, 80);
-    slider->mouseDoubleClick (testmouse::event (*slider, {}, testmouse::leftButton()));
+    testmouse::doubleClickOffScreen (*slider, testmouse::event (*slider, {}, testmouse::leftButton()));
     juce::Component::SafePointer<juce::Label> label (slider->getEditLabel());
     ASSERT_NE (label, nullptr);
 
@@ -596,7 +597,7 @@ TEST (InteractiveSliderLifetime, DestroyedWithTheEditLabelOpen)
 {
     auto slider = std::make_unique<InteractiveSlider>();
     slider->setSize (80, 80);
-    slider->mouseDoubleClick (testmouse::event (*slider, {}, testmouse::leftButton()));
+    testmouse::doubleClickOffScreen (*slider, testmouse::event (*slider, {}, testmouse::leftButton()));
     juce::Component::SafePointer<juce::Label> label (slider->getEditLabel());
     ASSERT_NE (label, nullptr);
     slider.reset();

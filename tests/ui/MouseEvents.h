@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "JuceAssertionGuard.h"
+
 namespace testmouse
 {
 inline juce::ModifierKeys leftButton()   { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier); }
@@ -40,5 +42,15 @@ inline void press (juce::Component& component, juce::ModifierKeys buttons, bool 
 
     // JUCE's mouse-up event carries the buttons that were held.
     component.mouseUp (at (component, buttons, dragBeforeRelease));
+}
+
+/** A double click on a slider that may open its edit label while off screen: JUCE's
+    Label::showEditor grabs the keyboard focus for the new editor and asserts that the label is
+    not on screen. That assertion alone is expected here; the focus itself is tested on screen
+    (display/InlineEntryFocusTest). */
+inline void doubleClickOffScreen (juce::Component& slider, const juce::MouseEvent& e)
+{
+    testsupport::ScopedExpectedJuceAssertion offScreenFocus ("juce_Component.cpp");
+    slider.mouseDoubleClick (e);
 }
 } // namespace testmouse

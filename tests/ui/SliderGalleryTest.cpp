@@ -61,7 +61,7 @@ struct KnobCell : gallery::Stage
 
     void press()    { slider.mouseDown (testmouse::event (slider, { 48.0f, 48.0f }, testmouse::leftButton())); }
     void release()  { slider.mouseUp (testmouse::event (slider, { 48.0f, 48.0f }, testmouse::leftButton())); }
-    void doubleClick() { slider.mouseDoubleClick (testmouse::event (slider, { 48.0f, 48.0f }, testmouse::leftButton())); }
+    void doubleClick() { testmouse::doubleClickOffScreen (slider, testmouse::event (slider, { 48.0f, 48.0f }, testmouse::leftButton())); }
 
     OrvanelKnobLAF knobLook;
     InteractiveSlider slider;

@@ -138,7 +138,7 @@ TEST_F (VoskBpmAttachmentTest, TypedDivisionIsOneGesture)
 {
     testparams::GestureRecorder gestures { &division };
 
-    slider.mouseDoubleClick (at (40.0f));
+    testmouse::doubleClickOffScreen (slider, at (40.0f));
     auto* label = slider.getEditLabel();
     ASSERT_NE (label, nullptr);
     label->getCurrentTextEditor()->setText ("1/4t", false);
