@@ -111,6 +111,12 @@ namespace
 
     juce::String fixedPointText (double value, int decimals, bool dropMinusZero)
     {
+        // Spelled out: C libraries differ in how they print these (MinGW's drops NaN's sign).
+        if (std::isnan (value))
+            return std::signbit (value) ? "-nan" : "nan";
+        if (std::isinf (value))
+            return value < 0.0 ? "-inf" : "inf";
+
         auto text = juce::String (value, decimals);
         if (dropMinusZero && text.startsWithChar ('-') && text.containsOnly ("-0."))
             text = text.substring (1);

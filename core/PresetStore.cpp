@@ -193,7 +193,9 @@ juce::File PresetStore::resolvePresetFile (const juce::String& presetPath) const
     auto text = withoutPresetExtension (presetPath.trim().replaceCharacter ('\\', '/'));
     text = collapseSlashes (removeLeadingSlashes (text));
 
-    if (text.isEmpty() || text.contains ("..") || text.containsChar (':'))
+    // "~" is the home folder to JUCE on Linux and macOS and a plain name on Windows: a preset
+    // path must mean the same on every system, so it is refused everywhere.
+    if (text.isEmpty() || text.contains ("..") || text.containsChar (':') || text.startsWithChar ('~'))
         return {};
 
     if (! text.containsChar ('/'))

@@ -124,8 +124,14 @@ TEST (EmbeddedResources, FontsAreTheOpenTypefacesAtTheirSizes)
 
         const auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
         ASSERT_NE (typeface, nullptr) << f.name;
+       #if JUCE_WINDOWS
+        // JUCE's GDI typefaces (DirectWrite is off in the MinGW build) carry the full face name
+        // and no style of their own.
+        EXPECT_EQ (typeface->getName(), juce::String (f.family) + " " + f.style);
+       #else
         EXPECT_EQ (typeface->getName(), f.family);
         EXPECT_EQ (typeface->getStyle(), f.style);
+       #endif
     }
 }
 
