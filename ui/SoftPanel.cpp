@@ -128,11 +128,27 @@ bool ShadowKey::operator== (const ShadowKey& o) const noexcept
 
 namespace
 {
+    /** Freed with JUCE's other shared objects when its GUI shuts down: while JUCE's image
+        machinery still exists, and before its leak detector counts what is left at exit. */
+    struct ShadowCache : private juce::DeletedAtShutdown
+    {
+        std::map<ShadowKey, juce::Image> images;
+
+        ~ShadowCache() override { instance() = nullptr; }
+
+        static ShadowCache*& instance()
+        {
+            static ShadowCache* cache = nullptr;
+            return cache;
+        }
+    };
+
     std::map<ShadowKey, juce::Image>& shadowCache()
     {
-        // Deliberately leaked: images must not be freed after JUCE's image machinery has gone.
-        static auto* cache = new std::map<ShadowKey, juce::Image>();
-        return *cache;
+        auto*& cache = ShadowCache::instance();
+        if (cache == nullptr)
+            cache = new ShadowCache();
+        return cache->images;
     }
 }
 
