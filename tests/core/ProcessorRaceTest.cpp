@@ -62,11 +62,13 @@ namespace
 
             while (! stop.load())
             {
+                // What JUCE's VST 3 wrapper does with the host's automation: the value and the
+                // listeners, no gesture (gestures are the editor's, on the message thread).
                 for (auto* parameter : parameters)
                 {
-                    parameter->beginChangeGesture();
-                    parameter->setValueNotifyingHost (random.nextFloat());
-                    parameter->endChangeGesture();
+                    const auto value = random.nextFloat();
+                    parameter->setValue (value);
+                    parameter->sendValueChangedMessageToListeners (value);
                 }
 
                 ++automationRounds;

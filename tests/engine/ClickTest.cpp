@@ -116,18 +116,18 @@ namespace
         return run;
     }
 
-    /** A parameter's range ends, in its own units. */
-    std::pair<float, float> rangeOf (const juce::String& id)
+    /** Sets a parameter to an end of its range (normalised 0 or 1). */
+    Action toEnd (const juce::String& id, float normalised)
     {
-        OrvanelAudioProcessor processor;
-        auto* parameter = processor.getParameterState().getParameter (id);
-        return { parameter->convertFrom0to1 (0.0f), parameter->convertFrom0to1 (1.0f) };
+        return [id, normalised] (OrvanelAudioProcessor& p)
+        {
+            p.getParameterState().getParameter (id)->setValueNotifyingHost (normalised);
+        };
     }
 
     ClickCase jump (const juce::String& id, float gainAllowance = 1.0f, const char* exemptBecause = nullptr)
     {
-        const auto [low, high] = rangeOf (id);
-        return { "jump_" + id.toStdString(), set ({ { id, low } }), set ({ { id, high } }), gainAllowance, exemptBecause };
+        return { "jump_" + id.toStdString(), toEnd (id, 0.0f), toEnd (id, 1.0f), gainAllowance, exemptBecause };
     }
 
     // Full swirl gives the core's feedback a loop gain above 1 on purpose (feedback 0.945 into a
