@@ -21,29 +21,40 @@ namespace
     }
 }
 
-juce::Typeface::Ptr getMontserratBoldTypeface()
+namespace
 {
-    static const juce::Typeface::Ptr face = loadTypeface (BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize);
-    return face;
+    /** The embedded faces, loaded once and released with JUCE's other shared objects when its
+        GUI shuts down: a face kept for the life of the process still holds its glyphs when
+        JUCE's leak detector counts them at exit. */
+    struct EmbeddedFaces : private juce::DeletedAtShutdown
+    {
+        const juce::Typeface::Ptr montserratBold = loadTypeface (BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize);
+        const juce::Typeface::Ptr montserratLight = loadTypeface (BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize);
+        const juce::Typeface::Ptr montserratMedium = loadTypeface (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize);
+        const juce::Typeface::Ptr jostBlack = loadTypeface (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize);
+
+        ~EmbeddedFaces() override { instance() = nullptr; }
+
+        static EmbeddedFaces*& instance()
+        {
+            static EmbeddedFaces* faces = nullptr;
+            return faces;
+        }
+
+        static const EmbeddedFaces& get()
+        {
+            auto*& faces = instance();
+            if (faces == nullptr)
+                faces = new EmbeddedFaces();
+            return *faces;
+        }
+    };
 }
 
-juce::Typeface::Ptr getMontserratLightTypeface()
-{
-    static const juce::Typeface::Ptr face = loadTypeface (BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize);
-    return face;
-}
-
-juce::Typeface::Ptr getMontserratMediumTypeface()
-{
-    static const juce::Typeface::Ptr face = loadTypeface (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize);
-    return face;
-}
-
-juce::Typeface::Ptr getJostBlackTypeface()
-{
-    static const juce::Typeface::Ptr face = loadTypeface (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize);
-    return face;
-}
+juce::Typeface::Ptr getMontserratBoldTypeface()   { return EmbeddedFaces::get().montserratBold; }
+juce::Typeface::Ptr getMontserratLightTypeface()  { return EmbeddedFaces::get().montserratLight; }
+juce::Typeface::Ptr getMontserratMediumTypeface() { return EmbeddedFaces::get().montserratMedium; }
+juce::Typeface::Ptr getJostBlackTypeface()        { return EmbeddedFaces::get().jostBlack; }
 
 const juce::String& getMontserratFamilyName()
 {
