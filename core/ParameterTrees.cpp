@@ -1,5 +1,6 @@
 #include "core/ParameterTrees.h"
 
+#include "core/NumberText.h"
 #include "core/ParameterLayout.h"
 #include "core/StateChunk.h"
 #include "core/XmlReader.h"
@@ -28,7 +29,7 @@ namespace
     {
         const auto& range = parameter.getNormalisableRange();
 
-        auto t = static_cast<double> (stored);
+        auto t = stored.isString() ? NumberText::toDouble (stored.toString()) : static_cast<double> (stored);
         if (! std::isfinite (t))
             t = defaultRealValue (parameter);
 

@@ -267,3 +267,30 @@ TEST_F (HostileState, SaveRestoreSaveIsStableAfterUndecodableSlots)
     restore (bare, saved);
     EXPECT_EQ (chunkOf (bare), saved);
 }
+
+TEST_F (HostileState, NumbersWithEndlessExponents)
+{
+    // JUCE's number reader overflows on an exponent of many digits; such a number reads as an
+    // infinity (or zero), which the repair then treats like any value out of range.
+    auto xml = juce::AudioProcessor::getXmlFromBinary (before.getData(), (int) before.getSize());
+    xml->getChildByName ("DEV_STATE")->setAttribute ("rmsBlend", "0.699E999988079071");
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
+
+    const auto blend = p.getDeveloperTuning().rmsBlend;
+    restore (p, chunk);
+    EXPECT_EQ (p.getDeveloperTuning().rmsBlend, blend);
+    expectSavedIsLive ("developer value");
+
+    const std::string document = "<OrvanelParams><PARAM id=\"mix\" value=\"5e99999999999\"/>"
+                                 "<PARAM id=\"level\" value=\"-1e-99999999999\"/></OrvanelParams>";
+    restore (p, withSlotText (before, "STATE_B", document));
+    EXPECT_FLOAT_EQ (real (p, "mix"), 1.0f);   // not finite: the default
+    EXPECT_FLOAT_EQ (real (p, "level"), 0.0f);
+    expectSavedIsLive ("slot values");
+
+    set (p, "mix", 0.5f);
+    ASSERT_TRUE (p.getPresetStore().loadPresetFile (presetFile (document)));
+    EXPECT_FLOAT_EQ (real (p, "mix"), 1.0f);
+    expectSavedIsLive ("preset values");
+}
