@@ -35,6 +35,7 @@ namespace fuzzsupport
         static auto* p = []
         {
             Platform::setRoamingAppDataFolderForTesting (scratchFolder());
+            std::atexit ([] { scratchFolder().deleteRecursively(); });
             auto* made = new OrvanelAudioProcessor();
             made->prepareToPlay (48000.0, 256);
             return made;
