@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/OrvanelAudioProcessor.h"
+#include "bench/BenchSettings.h"
 
 #include <chrono>
 #include <ctime>
@@ -23,41 +23,9 @@ namespace
         return buffer;
     }
 
-    void setParameter (OrvanelAudioProcessor& processor, const juce::String& id, float value)
-    {
-        auto* parameter = processor.getParameterState().getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
-    /** Every engine control at its most expensive: both engines on, deep, detuned, high swirl,
-        long space, fast LFO, vosk and weave on. */
-    void engagesBothEnginesFully (OrvanelAudioProcessor& processor)
-    {
-        for (juce::String suffix : { "One", "Two" })
-        {
-            setParameter (processor, "power" + suffix, 1.0f);
-            setParameter (processor, "depth" + suffix, 1.0f);
-            setParameter (processor, "detune" + suffix, 1.0f);
-            setParameter (processor, "swirl" + suffix, 1.0f);
-            setParameter (processor, "space" + suffix, 500.0f);
-            setParameter (processor, "rate" + suffix, 1.0f);
-            setParameter (processor, "vosk" + suffix, 1.0f);
-            setParameter (processor, "react" + suffix, 1.0f);
-        }
-    }
-
-    /** The heaviest setting: both engines fully on, plus vintage, saturation, both filters and
-        the Safe limiter behind them. */
-    void engagesEverything (OrvanelAudioProcessor& processor)
-    {
-        engagesBothEnginesFully (processor);
-        setParameter (processor, "vintage", 1.0f);
-        setParameter (processor, "sat", 0.8f);
-        setParameter (processor, "hpf", 120.0f);
-        setParameter (processor, "lpf", 9000.0f);
-        setParameter (processor, "width", 1.5f);
-        setParameter (processor, "safeLimiterMode", 1.0f);
-    }
+    using BenchSettings::setParameter;
+    using BenchSettings::engagesBothEnginesFully;
+    using BenchSettings::engagesEverything;
 
     void setPerSampleCounter (benchmark::State& state, int blockSize)
     {
@@ -194,8 +162,8 @@ namespace
     }
 }
 
-BENCHMARK (juceChorusBaseline)->Arg (32)->Arg (64)->Arg (512);
-BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512);
-BENCHMARK (processEnginesFullyOn)->Arg (32)->Arg (64)->Arg (512);
-BENCHMARK (processHeaviest)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (juceChorusBaseline)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (processEnginesFullyOn)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (processHeaviest)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
 BENCHMARK (worstBlockReactToggling)->Iterations (1)->Unit (benchmark::kMillisecond);
