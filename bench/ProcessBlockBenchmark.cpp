@@ -74,6 +74,49 @@ namespace
 
     void processHeaviest (benchmark::State& state)         { runProcessor (state, engagesEverything); }
 
+    /** Every stage engaged, timed in silence after 0.5 s of full-scale noise and 5 s of decay:
+        the tails run through the range where subnormal arithmetic would be slow. Compare with
+        processHeaviest. */
+    void processHeaviestDecayingSilence (benchmark::State& state)
+    {
+        const auto blockSize = (int) state.range (0);
+        OrvanelAudioProcessor processor;
+        processor.setRandomSeed (1);
+        engagesEverything (processor);
+        setParameter (processor, "reactOne", 0.5f);
+        setParameter (processor, "reactTwo", 0.3f);
+        setParameter (processor, "spaceOne", 200.0f);
+        setParameter (processor, "spaceTwo", 100.0f);
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        auto loud = stereoNoise (blockSize);
+        loud.applyGain (2.0f);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < (int) (0.5 * sampleRate) / blockSize; ++i)
+        {
+            buffer.makeCopyOf (loud, true);
+            processor.processBlock (buffer, midi);
+        }
+        for (int i = 0; i < (int) (5.0 * sampleRate) / blockSize; ++i)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+
+        for (auto _ : state)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+
+        setPerSampleCounter (state, blockSize);
+    }
+
     /** CPU time of this thread in seconds: blocks are timed without the time the scheduler
         gave to other processes, which on a busy machine would swamp the worst block. */
     double threadSeconds() noexcept
@@ -166,4 +209,5 @@ BENCHMARK (juceChorusBaseline)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
 BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
 BENCHMARK (processEnginesFullyOn)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
 BENCHMARK (processHeaviest)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (processHeaviestDecayingSilence)->Arg (64);
 BENCHMARK (worstBlockReactToggling)->Iterations (1)->Unit (benchmark::kMillisecond);
