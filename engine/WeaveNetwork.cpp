@@ -1,4 +1,5 @@
 #include "engine/WeaveNetwork.h"
+#include "engine/simd/TanhKernel.h"
 
 #include "engine/DspMath.h"
 #include "engine/PreciseTanh.h"
@@ -518,20 +519,30 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         const float qA = std::sin (twoPi * weaveLfoPhaseA);
         const float qB = std::sin (twoPi * weaveLfoPhaseB);
 
-        // Short voices.
+        // Short voices: their LFO shapes first, side by side, then the taps voice by voice.
         float shortL = 0.0f, shortR = 0.0f;
         {
+            float pans[numShortVoices], shapes[numShortVoices];
             for (int k = 0; k < numShortVoices; ++k)
             {
                 auto& v = shortWeaveVoices[(size_t) k];
                 const float p = juce::jlimit (-0.94f, 0.94f, v.pan + shortPanSwing * ((k & 1) == 0 ? qA : -qB));
+                pans[k] = p;
 
                 v.phaseA += shortStepA[k];
                 wrapPhase (v.phaseA);
                 v.phaseB += v.group == 1 ? (0.13f * std::abs (p) + v.rateB) * invFs : shortStepB[k];
                 wrapPhase (v.phaseB);
-                const float m = preciseTanh ((0.72f * std::sin (twoPi * v.phaseA) + 0.28f * std::sin (twoPi * v.phaseB))
-                                           * tanhScale);
+                shapes[k] = (0.72f * std::sin (twoPi * v.phaseA) + 0.28f * std::sin (twoPi * v.phaseB)) * tanhScale;
+            }
+
+            TanhKernel::tanh (shapes, shapes, numShortVoices);
+
+            for (int k = 0; k < numShortVoices; ++k)
+            {
+                auto& v = shortWeaveVoices[(size_t) k];
+                const float p = pans[k];
+                const float m = shapes[k];
 
                 const float modL = shortMd[k] * m;
                 const float modR = shortMdR[k] * m;
