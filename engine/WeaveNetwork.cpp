@@ -538,6 +538,8 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
 
             TanhKernel::tanh (shapes, shapes, numShortVoices);
 
+            // The taps, one voice after the other (each line is its own).
+            float outA[numShortVoices], outB[numShortVoices], gains[numShortVoices];
             for (int k = 0; k < numShortVoices; ++k)
             {
                 auto& v = shortWeaveVoices[(size_t) k];
@@ -551,21 +553,31 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
                 const float targetL = clampRead (juce::jlimit (1.5f, 56.0f, shortOffsetL[k] + 0.12f * p + g) * msToSamples);
                 const float targetR = clampRead (juce::jlimit (1.5f, 56.0f, g - 0.1f * p + shortOffsetR[k]) * msToSamples);
                 startCrossfade (v, targetL, targetR, shortFadeLength);
-
-                float outA, outB;
-                readVoice (v, modL, modR, outA, outB);
+                readVoice (v, modL, modR, outA[k], outB[k]);
 
                 const float cross = 0.08f + 0.08f * std::abs (p) + shortCrossB;
                 v.delayA.pushSample ((1.0f - cross) * xL + cross * xR);
                 v.delayB.pushSample ((1.0f - cross) * xR + cross * xL);
+                gains[k] = v.voiceGain.getNextValue();
+            }
 
+            // Pans and levels side by side (the same arithmetic per voice), summed in voice order.
+            float contributionL[numShortVoices], contributionR[numShortVoices];
+            for (int k = 0; k < numShortVoices; ++k)
+            {
+                const float p = pans[k];
                 const float gl = std::sqrt ((1.0f - w * p) / 2.0f);
                 const float gr = std::sqrt ((1.0f + w * p) / 2.0f);
-                const float gain = v.voiceGain.getNextValue();
                 const float blend = 0.035f + 0.025f * (1.0f - std::abs (p)) + shortBlendB;
-                const float amp = norm * shortAmpScale * spreadGain[k] * rF * gain;
-                shortL += amp * gl * (outA + blend * outB) / (1.0f + blend);
-                shortR += amp * gr * (outB + blend * outA) / (1.0f + blend);
+                const float amp = norm * shortAmpScale * spreadGain[k] * rF * gains[k];
+                contributionL[k] = amp * gl * (outA[k] + blend * outB[k]) / (1.0f + blend);
+                contributionR[k] = amp * gr * (outB[k] + blend * outA[k]) / (1.0f + blend);
+            }
+
+            for (int k = 0; k < numShortVoices; ++k)
+            {
+                shortL += contributionL[k];
+                shortR += contributionR[k];
             }
         }
 
@@ -573,34 +585,44 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         float longL = 0.0f, longR = 0.0f;
         {
             const float fb = weaveFeedback.getCurrentValue();
+            float pans[numLongVoices], shapes[numLongVoices], outA[numLongVoices], outB[numLongVoices],
+                  gains[numLongVoices];
 
             for (int j = 0; j < numLongVoices; ++j)
             {
                 auto& v = longWeaveVoices[(size_t) j];
-                const float p = juce::jlimit (-0.94f, 0.94f, v.pan + longPanSwing * ((j & 1) == 0 ? -qB : qA));
-                const float gl = std::sqrt ((1.0f - p) / 2.0f);
-                const float gr = std::sqrt ((1.0f + p) / 2.0f);
-
-                const float h = 0.75f * std::sin (twoPi * v.phaseA) - 0.25f * std::sin (2.0f * twoPi * v.phaseB);
+                pans[j] = juce::jlimit (-0.94f, 0.94f, v.pan + longPanSwing * ((j & 1) == 0 ? -qB : qA));
+                shapes[j] = 0.75f * std::sin (twoPi * v.phaseA) - 0.25f * std::sin (2.0f * twoPi * v.phaseB);
                 v.phaseA += longStepA[j];
                 wrapPhase (v.phaseA);
                 v.phaseB += longStepB[j];
                 wrapPhase (v.phaseB);
 
                 startCrossfade (v, longTargetL[j], longTargetR[j], longFadeLength);
-
-                float outA, outB;
-                readVoice (v, modScaleL * h, modScaleR * h, outA, outB);
+                readVoice (v, modScaleL * shapes[j], modScaleR * shapes[j], outA[j], outB[j]);
 
                 const float cross = longCross[j];
                 v.delayA.pushSample (longOneMinusCross[j] * xL + cross * xR + weaveFeedbackLeft * fb);
                 v.delayB.pushSample (longOneMinusCross[j] * xR + cross * xL + weaveFeedbackRight * fb);
+                gains[j] = v.voiceGain.getNextValue();
+            }
 
-                const float gain = v.voiceGain.getNextValue();
+            float contributionL[numLongVoices], contributionR[numLongVoices];
+            for (int j = 0; j < numLongVoices; ++j)
+            {
+                const float p = pans[j];
+                const float gl = std::sqrt ((1.0f - p) / 2.0f);
+                const float gr = std::sqrt ((1.0f + p) / 2.0f);
                 const float blend = longBlend[j];
-                const float amp = rF * longVoiceGains[(size_t) j] * gain;
-                longL += amp * gl * (outA + blend * outB) / longBlendNorm[j];
-                longR += amp * gr * (outB + blend * outA) / longBlendNorm[j];
+                const float amp = rF * longVoiceGains[(size_t) j] * gains[j];
+                contributionL[j] = amp * gl * (outA[j] + blend * outB[j]) / longBlendNorm[j];
+                contributionR[j] = amp * gr * (outB[j] + blend * outA[j]) / longBlendNorm[j];
+            }
+
+            for (int j = 0; j < numLongVoices; ++j)
+            {
+                longL += contributionL[j];
+                longR += contributionR[j];
             }
         }
 
