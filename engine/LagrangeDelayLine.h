@@ -74,6 +74,58 @@ public:
         return result;
     }
 
+    /** Where one read lies: its first sample of four and the fraction of the third-order
+        interpolation. */
+    struct Tap
+    {
+        const float* samples;
+        float fraction;
+    };
+
+    /** The read popSample (delayInSamples, false) would make, located but not yet
+        interpolated: many taps can then be worked out side by side with interpolate(). */
+    Tap locate (float delayInSamples) noexcept
+    {
+        setDelay (delayInSamples);
+        return { data.data() + readPos + delayInt, delayFrac };
+    }
+
+    /** What popSample (..., true) does after its read. */
+    void advanceReadPointer() noexcept
+    {
+        readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
+    }
+
+    /** out[i] = the value popSample would have read at taps[i], for n taps (n <= maxTaps). The
+        coefficients of all taps are worked out first, side by side, in popSample's arithmetic. */
+    static constexpr int maxTaps = 32;
+
+    static void interpolate (const Tap* taps, float* out, int n) noexcept
+    {
+        float c1[maxTaps], c2[maxTaps], c3[maxTaps], c4[maxTaps], fractions[maxTaps];
+        n = std::min (n, maxTaps);
+
+        for (int i = 0; i < n; ++i)
+            fractions[i] = taps[i].fraction;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto d1 = fractions[i] - 1.f;
+            const auto d2 = fractions[i] - 2.f;
+            const auto d3 = fractions[i] - 3.f;
+            c1[i] = -d1 * d2 * d3 / 6.f;
+            c2[i] = d2 * d3 * 0.5f;
+            c3[i] = -d1 * d3 * 0.5f;
+            c4[i] = d1 * d2 / 6.f;
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto* samples = taps[i].samples;
+            out[i] = samples[0] * c1[i] + fractions[i] * (samples[1] * c2[i] + samples[2] * c3[i] + samples[3] * c4[i]);
+        }
+    }
+
 private:
     void setDelay (float newDelay) noexcept
     {

@@ -49,6 +49,38 @@ int lineLength (double reachMs, double sampleRate, int fullLength) noexcept
     return juce::jmin (fullLength, (int) std::ceil (reachMs * sampleRate / 1000.0) + interpolationMargin);
 }
 
+/** The plain (not crossfading) reads of a group of voices: each voice's two taps are located
+    and its read pointers moved on, then all taps are interpolated together. */
+struct TapBatch
+{
+    void add (WeaveVoice& v, float delayA, float delayB, int voice) noexcept
+    {
+        taps[count] = v.delayA.locate (delayA);
+        taps[count + 1] = v.delayB.locate (delayB);
+        v.delayA.advanceReadPointer();
+        v.delayB.advanceReadPointer();
+        voices[count / 2] = voice;
+        count += 2;
+    }
+
+    void read (float* outA, float* outB) noexcept
+    {
+        float values[maxTaps];
+        LagrangeDelayLine::interpolate (taps, values, count);
+        for (int t = 0; t < count; t += 2)
+        {
+            outA[voices[t / 2]] = values[t];
+            outB[voices[t / 2]] = values[t + 1];
+        }
+    }
+
+    static constexpr int maxTaps = 2 * WeaveNetwork::numShortVoices;
+    static_assert (maxTaps <= LagrangeDelayLine::maxTaps);
+    LagrangeDelayLine::Tap taps[maxTaps];
+    int voices[maxTaps / 2];
+    int count = 0;
+};
+
 void prepareLine (WeaveNetwork::Line& line, int length, double)
 {
     line.setMaximumDelayInSamples (juce::jmax (1, length));
@@ -538,8 +570,10 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
 
             TanhKernel::tanh (shapes, shapes, numShortVoices);
 
-            // The taps, one voice after the other (each line is its own).
+            // The taps: located voice by voice, interpolated side by side; a voice moving its
+            // base reads its two crossfading tap pairs on its own.
             float outA[numShortVoices], outB[numShortVoices], gains[numShortVoices];
+            TapBatch batch;
             for (int k = 0; k < numShortVoices; ++k)
             {
                 auto& v = shortWeaveVoices[(size_t) k];
@@ -553,12 +587,22 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
                 const float targetL = clampRead (juce::jlimit (1.5f, 56.0f, shortOffsetL[k] + 0.12f * p + g) * msToSamples);
                 const float targetR = clampRead (juce::jlimit (1.5f, 56.0f, g - 0.1f * p + shortOffsetR[k]) * msToSamples);
                 startCrossfade (v, targetL, targetR, shortFadeLength);
-                readVoice (v, modL, modR, outA[k], outB[k]);
 
-                const float cross = 0.08f + 0.08f * std::abs (p) + shortCrossB;
+                if (v.baseCrossfadeLeft <= 0)
+                    batch.add (v, clampRead (modL + v.baseLeft), clampRead (modR + v.baseRight), k);
+                else
+                    readVoice (v, modL, modR, outA[k], outB[k]);
+
+                gains[k] = v.voiceGain.getNextValue();
+            }
+            batch.read (outA, outB);
+
+            for (int k = 0; k < numShortVoices; ++k)
+            {
+                auto& v = shortWeaveVoices[(size_t) k];
+                const float cross = 0.08f + 0.08f * std::abs (pans[k]) + shortCrossB;
                 v.delayA.pushSample ((1.0f - cross) * xL + cross * xR);
                 v.delayB.pushSample ((1.0f - cross) * xR + cross * xL);
-                gains[k] = v.voiceGain.getNextValue();
             }
 
             // Pans and levels side by side (the same arithmetic per voice), summed in voice order.
@@ -587,6 +631,7 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
             const float fb = weaveFeedback.getCurrentValue();
             float pans[numLongVoices], shapes[numLongVoices], outA[numLongVoices], outB[numLongVoices],
                   gains[numLongVoices];
+            TapBatch batch;
 
             for (int j = 0; j < numLongVoices; ++j)
             {
@@ -599,12 +644,23 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
                 wrapPhase (v.phaseB);
 
                 startCrossfade (v, longTargetL[j], longTargetR[j], longFadeLength);
-                readVoice (v, modScaleL * shapes[j], modScaleR * shapes[j], outA[j], outB[j]);
 
+                const float modL = modScaleL * shapes[j], modR = modScaleR * shapes[j];
+                if (v.baseCrossfadeLeft <= 0)
+                    batch.add (v, clampRead (modL + v.baseLeft), clampRead (modR + v.baseRight), j);
+                else
+                    readVoice (v, modL, modR, outA[j], outB[j]);
+
+                gains[j] = v.voiceGain.getNextValue();
+            }
+            batch.read (outA, outB);
+
+            for (int j = 0; j < numLongVoices; ++j)
+            {
+                auto& v = longWeaveVoices[(size_t) j];
                 const float cross = longCross[j];
                 v.delayA.pushSample (longOneMinusCross[j] * xL + cross * xR + weaveFeedbackLeft * fb);
                 v.delayB.pushSample (longOneMinusCross[j] * xR + cross * xL + weaveFeedbackRight * fb);
-                gains[j] = v.voiceGain.getNextValue();
             }
 
             float contributionL[numLongVoices], contributionR[numLongVoices];
