@@ -411,7 +411,9 @@ inline float ChorusEngine::advanceVoice (int v, double increment, float morph, f
 }
 
 //==============================================================================
-ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const CoreBlockConstants& block) noexcept
+// The per-sample parts below are inlined into the sample loop: a call per sample would
+// cost more than the split gains.
+forcedinline ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const CoreBlockConstants& block) noexcept
 {
     CoreControls c;
     auto& law = lfoOutputs;
@@ -481,7 +483,7 @@ ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const CoreBlockConstan
     return c;
 }
 
-void ChorusEngine::panVoicesIntoLaw (const float (&y)[4], const CoreControls& c) noexcept
+forcedinline void ChorusEngine::panVoicesIntoLaw (const float (&y)[4], const CoreControls& c) noexcept
 {
     auto& law = lfoOutputs;
     const auto& sw = c.weights;
@@ -518,7 +520,7 @@ void ChorusEngine::panVoicesIntoLaw (const float (&y)[4], const CoreControls& c)
     law.y3 = y[3];
 }
 
-ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBlockContext& context, const CoreBlockConstants& block,
+forcedinline ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBlockContext& context, const CoreBlockConstants& block,
                                                    const CoreControls& c) noexcept
 {
     const auto& law = lfoOutputs;
@@ -568,7 +570,7 @@ ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBlockContext& con
     return taps;
 }
 
-void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL, float& outR) noexcept
+forcedinline void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL, float& outR) noexcept
 {
     const auto& law = lfoOutputs;
     const auto tL = taps.left, tR = taps.right;
@@ -610,7 +612,7 @@ void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL, float& outR)
         swirlSettled = swirlNext = swirlRaw;
 }
 
-float ChorusEngine::nextDuckGain (const EngineBlockContext& context) noexcept
+forcedinline float ChorusEngine::nextDuckGain (const EngineBlockContext& context) noexcept
 {
     // Ducking while the space knob is held: sweeping the taps through the line is loud.
     float duckTarget = 1.0f;
@@ -632,7 +634,7 @@ float ChorusEngine::nextDuckGain (const EngineBlockContext& context) noexcept
     return duckGain.getNextValue();
 }
 
-void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, const CoreControls& c,
+forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, const CoreControls& c,
                                      bool transportDip) noexcept
 {
     // Feedback: rotated between the channels and saturated harder at high swirl.

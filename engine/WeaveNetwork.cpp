@@ -510,7 +510,9 @@ void WeaveNetwork::updateReactTerms (float rS) noexcept
     t.allpassGains[3] = juce::jlimit (0.0f, 0.7f, 0.22f + 0.08f * sC);
 }
 
-void WeaveNetwork::shortVoicesSample (float xL, float xR, float qA, float qB, float rF, float norm,
+// The per-sample parts below are inlined into the sample loop: a call per sample would
+// cost more than the split gains.
+forcedinline void WeaveNetwork::shortVoicesSample (float xL, float xR, float qA, float qB, float rF, float norm,
                                       float& sumL, float& sumR) noexcept
 {
     const auto& t = terms;
@@ -585,7 +587,7 @@ void WeaveNetwork::shortVoicesSample (float xL, float xR, float qA, float qB, fl
     }
 }
 
-void WeaveNetwork::longVoicesSample (float xL, float xR, float qA, float qB, float rF, float& sumL, float& sumR) noexcept
+forcedinline void WeaveNetwork::longVoicesSample (float xL, float xR, float qA, float qB, float rF, float& sumL, float& sumR) noexcept
 {
     const auto& t = terms;
     const float fb = weaveFeedback.getCurrentValue();
@@ -641,7 +643,7 @@ void WeaveNetwork::longVoicesSample (float xL, float xR, float qA, float qB, flo
     }
 }
 
-void WeaveNetwork::finishSample (float& left, float& right, float shortL, float shortR, float longL, float longR,
+forcedinline void WeaveNetwork::finishSample (float& left, float& right, float shortL, float shortR, float longL, float longR,
                                  float colourL, float colourR, float rF, float fade) noexcept
 {
     const auto& t = terms;
