@@ -577,8 +577,16 @@ forcedinline void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL,
 
     if (! taps.crossfading)
     {
-        outL = coreDelayLeft.popSample (tL, true);
-        outR = coreDelayRight.popSample (tR, true);
+        // Both reads in one four-lane step (the pair twice): popSample's values, half the work.
+        const auto left = coreDelayLeft.locate (tL);
+        const auto right = coreDelayRight.locate (tR);
+        const CoreDelayLine::Tap located[4] = { left, right, left, right };
+        float values[4];
+        CoreDelayLine::interpolate (located, values, 4);
+        coreDelayLeft.advanceReadPointer();
+        coreDelayRight.advanceReadPointer();
+        outL = values[0];
+        outR = values[1];
         nextDelayTimeLeft.setCurrentAndTargetValue (tL);
         nextDelayTimeRight.setCurrentAndTargetValue (tR);
     }

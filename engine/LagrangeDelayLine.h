@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/simd/LagrangeKernel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -51,22 +53,7 @@ public:
             setDelay (delayInSamples);
 
         // readPos < size and delayInt <= size - 2: the four reads end at 2 x size at most.
-        const auto* samples = data.data() + readPos + delayInt;
-        const auto value1 = samples[0];
-        const auto value2 = samples[1];
-        const auto value3 = samples[2];
-        const auto value4 = samples[3];
-
-        const auto d1 = delayFrac - 1.f;
-        const auto d2 = delayFrac - 2.f;
-        const auto d3 = delayFrac - 3.f;
-
-        const auto c1 = -d1 * d2 * d3 / 6.f;
-        const auto c2 = d2 * d3 * 0.5f;
-        const auto c3 = -d1 * d3 * 0.5f;
-        const auto c4 = d1 * d2 / 6.f;
-
-        const auto result = value1 * c1 + delayFrac * (value2 * c2 + value3 * c3 + value4 * c4);
+        const auto result = LagrangeKernel::interpolateOne (data.data() + readPos + delayInt, delayFrac);
 
         if (updateReadPointer)
             readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
@@ -74,13 +61,7 @@ public:
         return result;
     }
 
-    /** Where one read lies: its first sample of four and the fraction of the third-order
-        interpolation. */
-    struct Tap
-    {
-        const float* samples;
-        float fraction;
-    };
+    using Tap = LagrangeKernel::Tap;
 
     /** The read popSample (delayInSamples, false) would make, located but not yet
         interpolated: many taps can then be worked out side by side with interpolate(). */
@@ -96,34 +77,10 @@ public:
         readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
     }
 
-    /** out[i] = the value popSample would have read at taps[i], for n taps (n <= maxTaps). The
-        coefficients of all taps are worked out first, side by side, in popSample's arithmetic. */
-    static constexpr int maxTaps = 32;
-
+    /** out[i] = the value popSample would have read at taps[i], for n taps. */
     static void interpolate (const Tap* taps, float* out, int n) noexcept
     {
-        float c1[maxTaps], c2[maxTaps], c3[maxTaps], c4[maxTaps], fractions[maxTaps];
-        n = std::min (n, maxTaps);
-
-        for (int i = 0; i < n; ++i)
-            fractions[i] = taps[i].fraction;
-
-        for (int i = 0; i < n; ++i)
-        {
-            const auto d1 = fractions[i] - 1.f;
-            const auto d2 = fractions[i] - 2.f;
-            const auto d3 = fractions[i] - 3.f;
-            c1[i] = -d1 * d2 * d3 / 6.f;
-            c2[i] = d2 * d3 * 0.5f;
-            c3[i] = -d1 * d3 * 0.5f;
-            c4[i] = d1 * d2 / 6.f;
-        }
-
-        for (int i = 0; i < n; ++i)
-        {
-            const auto* samples = taps[i].samples;
-            out[i] = samples[0] * c1[i] + fractions[i] * (samples[1] * c2[i] + samples[2] * c3[i] + samples[3] * c4[i]);
-        }
+        LagrangeKernel::interpolate (taps, out, n);
     }
 
 private:

@@ -75,7 +75,6 @@ struct TapBatch
     }
 
     static constexpr int maxTaps = 2 * WeaveNetwork::numShortVoices;
-    static_assert (maxTaps <= LagrangeDelayLine::maxTaps);
     LagrangeDelayLine::Tap taps[maxTaps];
     int voices[maxTaps / 2];
     int count = 0;

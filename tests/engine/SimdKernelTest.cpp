@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/PreciseTanh.h"
+#include "engine/simd/LagrangeKernel.h"
 #include "engine/simd/TanhKernel.h"
 
 #include <juce_core/juce_core.h>
@@ -67,5 +68,31 @@ namespace
         EXPECT_EQ (out[2], -1.0f);
         for (size_t i = 3; i < std::size (in); ++i)
             EXPECT_EQ (out[i], preciseTanh (in[i])) << in[i];
+    }
+
+    TEST (LagrangeBatch, MatchesOneReadAtATimeBitForBit)
+    {
+        juce::Random random (23);
+        std::vector<float> line (4096);
+        for (auto& x : line)
+            x = random.nextFloat() * 2.0f - 1.0f;
+
+        for (const auto n : { 1, 3, 4, 7, 20, 32 })
+        {
+            std::vector<LagrangeKernel::Tap> taps ((size_t) n);
+            std::vector<float> out ((size_t) n);
+
+            for (int round = 0; round < 200; ++round)
+            {
+                for (auto& tap : taps)
+                    tap = { line.data() + random.nextInt (4000), random.nextFloat() * 2.0f };
+
+                LagrangeKernel::interpolate (taps.data(), out.data(), n);
+
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (out[(size_t) i], LagrangeKernel::interpolateOne (taps[(size_t) i].samples, taps[(size_t) i].fraction))
+                        << "tap " << i << " of " << n;
+            }
+        }
     }
 }
