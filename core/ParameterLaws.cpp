@@ -1,5 +1,7 @@
 #include "core/ParameterLaws.h"
 
+#include "core/NumberText.h"
+
 #include <cmath>
 
 using namespace ParameterLaws;
@@ -192,7 +194,7 @@ float parseValueText (const juce::String& text)
     auto t = text.trim();
     if (t.endsWithChar ('%'))
         t = t.dropLastCharacters (1).trim();
-    return (float) t.getDoubleValue();
+    return (float) NumberText::toDouble (t);
 }
 
 namespace ValueTexts

@@ -1,12 +1,14 @@
 #include "core/ParameterTrees.h"
 
+#include "core/NumberText.h"
 #include "core/ParameterLayout.h"
 #include "core/StateChunk.h"
-#include "core/XmlGuard.h"
+#include "core/XmlReader.h"
 
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 
 namespace
 {
@@ -27,7 +29,7 @@ namespace
     {
         const auto& range = parameter.getNormalisableRange();
 
-        auto t = static_cast<double> (stored);
+        auto t = stored.isString() ? NumberText::toDouble (stored.toString()) : static_cast<double> (stored);
         if (! std::isfinite (t))
             t = defaultRealValue (parameter);
 
@@ -65,6 +67,66 @@ namespace
 
             sanitiseChildren (state, child);
         }
+    }
+
+    /** Keeps only the first direct child for each parameter id: the one the parameter state
+        reads. */
+    void removeDuplicateParamChildren (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree)
+    {
+        std::unordered_set<juce::String> seen;
+
+        for (auto i = 0; i < tree.getNumChildren();)
+        {
+            const auto& id = tree.getChild (i).getProperty (idProperty);
+
+            if (findParameter (state, id) != nullptr && ! seen.insert (id.toString()).second)
+            {
+                tree.removeChild (i, nullptr);
+                continue;
+            }
+
+            ++i;
+        }
+    }
+
+    /** The first direct child carrying this id, as the parameter state finds it. */
+    juce::ValueTree entryFor (const juce::ValueTree& tree, const char* id)
+    {
+        for (const auto& child : tree)
+            if (const auto& stored = child.getProperty (idProperty); stored.isString() && stored.toString() == id)
+                return child;
+
+        return {};
+    }
+
+    /** A fresh tree of the given entries, each the legal value of the first entry for its id
+        in the source (or the default). */
+    juce::ValueTree canonicalTree (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& source,
+                                   bool withBypass)
+    {
+        juce::ValueTree result (state.state.getType());
+
+        auto addEntry = [&] (const char* id)
+        {
+            auto* parameter = state.getParameter (id);
+            if (parameter == nullptr)
+                return;
+
+            auto value = defaultRealValue (*parameter);
+            if (const auto entry = entryFor (source, id); entry.hasProperty (valueProperty))
+                if (const auto legal = legalValueFor (*parameter, entry.getProperty (valueProperty)))
+                    value = *legal;
+
+            result.appendChild (juce::ValueTree (paramType, { { idProperty, juce::String (id) }, { valueProperty, value } }), nullptr);
+        };
+
+        if (withBypass)
+            addEntry ("bypassOn");
+
+        for (const auto* id : slotParameterIds)
+            addEntry (id);
+
+        return result;
     }
 }
 
@@ -114,30 +176,6 @@ bool copyParamChild (const juce::ValueTree& source, juce::ValueTree& destination
     return false;
 }
 
-void removeDuplicateParamChildren (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree)
-{
-    juce::StringArray seen;
-
-    for (auto i = 0; i < tree.getNumChildren();)
-    {
-        const auto child = tree.getChild (i);
-        const auto& id = child.getProperty (idProperty);
-
-        if (findParameter (state, id) != nullptr)
-        {
-            if (seen.contains (id.toString()))
-            {
-                tree.removeChild (i, nullptr);
-                continue;
-            }
-
-            seen.add (id.toString());
-        }
-
-        ++i;
-    }
-}
-
 void addMissingParam (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree, const juce::String& id)
 {
     if (! tree.isValid() || hasParamChild (tree, id))
@@ -158,6 +196,22 @@ void ensureSlotParams (juce::AudioProcessorValueTreeState& state, juce::ValueTre
 
     for (const auto* id : slotParameterIds)
         addMissingParam (state, tree, id);
+}
+
+//==============================================================================
+juce::ValueTree repairParamTree (juce::AudioProcessorValueTreeState& state, juce::ValueTree tree, ParamTreeUse use)
+{
+    if (! tree.isValid())
+        return {};
+
+    if (use != ParamTreeUse::preset)
+        return canonicalTree (state, tree, use == ParamTreeUse::fullState);
+
+    tree.removeProperty ("isStateA", nullptr);
+    removeDuplicateParamChildren (state, tree);
+    ensureSlotParams (state, tree);
+    sanitiseParamTree (state, tree);
+    return tree;
 }
 
 //==============================================================================
@@ -197,10 +251,7 @@ bool serialiseParamTree (const juce::ValueTree& tree, juce::MemoryBlock& block)
 
 juce::ValueTree decodeSlotState (const juce::MemoryBlock& block, const juce::AudioProcessorValueTreeState& state)
 {
-    if (block.isEmpty() || block.getSize() > (size_t) std::numeric_limits<int>::max())
-        return {};
-
-    if (const auto xml = XmlGuard::xmlFromBinary (block.getData(), (int) block.getSize()))
+    if (const auto xml = XmlReader::fromBinary (block.getData(), block.getSize()))
     {
         auto tree = juce::ValueTree::fromXml (*xml);
         if (tree.isValid() && tree.hasType (state.state.getType()))
@@ -212,17 +263,12 @@ juce::ValueTree decodeSlotState (const juce::MemoryBlock& block, const juce::Aud
 
 bool normaliseSlotState (juce::MemoryBlock& block, juce::AudioProcessorValueTreeState& state)
 {
-    auto tree = decodeSlotState (block, state);
+    const auto tree = decodeSlotState (block, state);
     if (! tree.isValid())
         return false;
 
-    ensureSlotParams (state, tree);
-    removeDuplicateParamChildren (state, tree);
-    sanitiseParamTree (state, tree);
-    stripSlotExtras (tree);
-
     juce::MemoryBlock encoded;
-    if (! serialiseParamTree (tree, encoded))
+    if (! serialiseParamTree (repairParamTree (state, tree, ParamTreeUse::slot), encoded))
         return false;
 
     block.swapWith (encoded);

@@ -34,16 +34,41 @@ void removeParamChildren (juce::ValueTree& tree, const juce::String& id);
     False (and the destination left without any entry for the id) when the source has none. */
 bool copyParamChild (const juce::ValueTree& source, juce::ValueTree& destination, const juce::String& id);
 
-/** Keeps only the first direct child for each parameter id, so that what the parameter state
-    reads is the entry that was checked. */
-void removeDuplicateParamChildren (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree);
-
 /** Appends a PARAM with the parameter's default when the tree is valid, has no direct child for
     the id and the id names a parameter. */
 void addMissingParam (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree, const juce::String& id);
 
 /** Adds the missing entries of bypassOn and of the 38 slot parameters, in that order. */
 void ensureSlotParams (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree);
+
+//==============================================================================
+// The repair
+
+/** What a repaired tree is used for. */
+enum class ParamTreeUse
+{
+    /** A slot state: exactly the 38 slot parameters in table order, nothing else. */
+    slot,
+    /** A whole parameter state from a host chunk: bypassOn, then the 38 slot parameters. */
+    fullState,
+    /** A preset on its way into the parameter state: the entries are repaired where they
+        stand, and entries of other ids and other elements are carried along. */
+    preset
+};
+
+/** The one repair that every parameter tree goes through before it is stored, applied or
+    written, whatever path it came by (state chunk, slot state, preset file, live state).
+
+    One rule for repeated entries everywhere: the first direct child that carries a
+    parameter's id is that parameter's entry (the parameter state reads the same one), and
+    later ones are dropped. Its value is made legal; a parameter without an entry gets its
+    default. The root property "isStateA" never survives.
+
+    For slot and fullState uses the result is a new tree that holds nothing but those entries
+    (type, order and properties fixed), so repairing a repaired tree changes nothing and what
+    is written is exactly what the parameter state plays. For the preset use the tree itself
+    is repaired and returned. */
+juce::ValueTree repairParamTree (juce::AudioProcessorValueTreeState& state, juce::ValueTree tree, ParamTreeUse use);
 
 //==============================================================================
 // Slot trees
@@ -64,8 +89,8 @@ bool serialiseParamTree (const juce::ValueTree& tree, juce::MemoryBlock& block);
     the parameter state's type. */
 juce::ValueTree decodeSlotState (const juce::MemoryBlock& block, const juce::AudioProcessorValueTreeState& state);
 
-/** Re-encodes a slot state complete, legal and stripped. False, and the block unchanged, when
-    it does not decode or gives no encoding. */
+/** Re-encodes a slot state repaired for the slot use. False, and the block unchanged, when it
+    does not decode or gives no encoding. */
 bool normaliseSlotState (juce::MemoryBlock& block, juce::AudioProcessorValueTreeState& state);
 
 //==============================================================================

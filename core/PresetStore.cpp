@@ -1,9 +1,9 @@
 #include "core/PresetStore.h"
-#include "core/XmlGuard.h"
 
 #include "core/EmbeddedResources.h"
 #include "core/ParameterTrees.h"
 #include "core/Platform.h"
+#include "core/XmlReader.h"
 
 #include <cstring>
 
@@ -25,11 +25,7 @@ namespace
     }
 
     // Preset files are about 1.5 KB; anything far larger is not a preset.
-    constexpr juce::int64 maxPresetFileBytes = 1 << 20;
-
-    // Deeper nesting than any preset has; JUCE's XML parser recurses per level, so a crafted
-    // file must not reach it.
-    constexpr int maxXmlNesting = 32;
+    constexpr juce::int64 maxPresetFileBytes = (juce::int64) XmlReader::Limits::maxDocumentBytes;
 
     /** A temporary file beside the target that never looks like a preset (a crash must not
         leave something the preset list shows). */
@@ -222,27 +218,19 @@ bool PresetStore::loadPresetFile (const juce::File& file)
     if (state == nullptr || ! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
         return false;
 
-    const auto text = file.loadFileAsString();
-
-    if (! XmlGuard::isSafeToParse (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxXmlNesting))
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
         return false;
 
-    const auto xml = juce::XmlDocument::parse (text);
+    const auto xml = XmlReader::parse (bytes.getData(), bytes.getSize());
 
     if (xml == nullptr || ! xml->hasTagName (state->state.getType().toString()))
         return false;
 
-    auto loaded = juce::ValueTree::fromXml (*xml);
+    auto loaded = repairParamTree (*state, juce::ValueTree::fromXml (*xml), ParamTreeUse::preset);
 
     if (! loaded.isValid())
         return false;
-
-    loaded.removeProperty ("isStateA", nullptr);
-
-    // The parameter state reads one entry per id; make it the one that gets checked.
-    removeDuplicateParamChildren (*state, loaded);
-    ensureSlotParams (*state, loaded);
-    sanitiseParamTree (*state, loaded);
 
     const auto live = state->copyState();
 
@@ -306,10 +294,7 @@ PresetSaveResult PresetStore::writePresetFile (const juce::File& file)
     if (const auto prepared = preparePresetTarget (file); prepared.code != 0)
         return prepared;
 
-    auto tree = state->copyState();
-    tree.removeProperty ("isStateA", nullptr);
-    ensureSlotParams (*state, tree);
-
+    const auto tree = repairParamTree (*state, state->copyState(), ParamTreeUse::preset);
     const auto xml = tree.createXml();
 
     if (xml == nullptr)

@@ -81,11 +81,7 @@ void OrvanelAudioProcessor::fillInactiveSlotOnFirstPrepare()
 //==============================================================================
 void OrvanelAudioProcessor::captureSlotState (juce::MemoryBlock& block)
 {
-    auto tree = parameters.copyState();
-    ensureSlotParams (parameters, tree);
-    stripSlotExtras (tree);
-
-    if (! serialiseParamTree (tree, block))
+    if (! serialiseParamTree (repairParamTree (parameters, parameters.copyState(), ParamTreeUse::slot), block))
         block.reset();
 }
 
@@ -99,10 +95,7 @@ void OrvanelAudioProcessor::applySlotTree (juce::ValueTree tree)
     suppressModifiedTracking (250);
 
     const auto live = parameters.copyState();
-    ensureSlotParams (parameters, tree);
-    removeDuplicateParamChildren (parameters, tree);
-    sanitiseParamTree (parameters, tree);
-    stripSlotExtras (tree);
+    tree = repairParamTree (parameters, tree, ParamTreeUse::slot);
     copyParamChild (live, tree, "bypassOn");
 
     parameters.replaceState (tree);
@@ -170,17 +163,12 @@ bool OrvanelAudioProcessor::setSlotState (int slot, const juce::MemoryBlock& blo
 {
     slot = clampSlot (slot);
 
-    auto tree = decodeSlotState (block, parameters);
+    const auto tree = decodeSlotState (block, parameters);
     if (! tree.isValid())
         return false;
 
-    ensureSlotParams (parameters, tree);
-    removeDuplicateParamChildren (parameters, tree);
-    sanitiseParamTree (parameters, tree);
-    stripSlotExtras (tree);
-
     juce::MemoryBlock encoded;
-    if (! serialiseParamTree (tree, encoded))
+    if (! serialiseParamTree (repairParamTree (parameters, tree, ParamTreeUse::slot), encoded))
         return false;
 
     {

@@ -2,7 +2,7 @@
 
 #include "core/ParameterTrees.h"
 #include "core/StateChunk.h"
-#include "core/XmlGuard.h"
+#include "core/XmlReader.h"
 
 // The host's state chunk: JUCE binary XML of an OrvanelState element holding both slots with
 // their preset paths, baselines and modified masks, the live slot, the global bypass, the lock
@@ -38,9 +38,14 @@ void OrvanelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     {
         const juce::SpinLock::ScopedLockType lock (slotLock);
-        captureSlotState (slotState[(size_t) getActiveSlot()]);
-        addBlockChild (root, StateChunk::stateATag, slotState[0]);
-        addBlockChild (root, StateChunk::stateBTag, slotState[1]);
+        const auto active = (size_t) getActiveSlot();
+        captureSlotState (slotState[active]);
+
+        // A slot that holds nothing yet is written as the live one: that is what restoring an
+        // empty slot gives it, so a chunk restores to exactly what it was saved from.
+        const auto& inactive = slotState[1 - active].isEmpty() ? slotState[active] : slotState[1 - active];
+        addBlockChild (root, StateChunk::stateATag, active == 0 ? slotState[0] : inactive);
+        addBlockChild (root, StateChunk::stateBTag, active == 1 ? slotState[1] : inactive);
     }
 
     root.setAttribute ("presetAPath", slotPresetPath[0]);
@@ -65,7 +70,7 @@ void OrvanelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto xml = XmlGuard::xmlFromBinary (data, sizeInBytes);
+    const auto xml = XmlReader::fromBinary (data, (size_t) sizeInBytes);
     if (xml == nullptr)
         return;
 
@@ -78,13 +83,10 @@ void OrvanelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (bare)
     {
         // A plain parameter-state chunk: its own bypass (or the default) applies.
-        auto tree = juce::ValueTree::fromXml (*xml);
+        const auto tree = repairParamTree (parameters, juce::ValueTree::fromXml (*xml), ParamTreeUse::fullState);
         if (! tree.isValid())
             return;
 
-        ensureSlotParams (parameters, tree);
-        removeDuplicateParamChildren (parameters, tree);
-        sanitiseParamTree (parameters, tree);
         parameters.replaceState (tree);
         syncLfoRates();
         setLatencySamples (0);

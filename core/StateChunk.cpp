@@ -1,5 +1,7 @@
 #include "core/StateChunk.h"
 
+#include "core/NumberText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -131,7 +133,8 @@ namespace StateChunk
         for (const auto& f : floatLimits)
         {
             auto& member = tuning.*(f.member);
-            const auto value = (float) element->getDoubleAttribute (f.name, (double) member);
+            const auto value = element->hasAttribute (f.name) ? (float) NumberText::toDouble (element->getStringAttribute (f.name))
+                                                              : member;
             if (std::isfinite (value))
                 member = juce::jlimit (f.lowest, f.highest, value);
         }

@@ -124,11 +124,13 @@ TEST (StateRestore, ChunkLayout)
     for (int i = 0; i < children.size(); ++i)
         EXPECT_EQ (xml->getChildElement (i)->getTagName(), children[i]);
 
-    // An empty slot is written as "0.".
+    // A slot that holds nothing yet is written as the live one, which is what restoring an
+    // empty slot would give it.
     NoPresetFolder noFolder;
     OrvanelAudioProcessor fresh;
     const auto freshXml = xmlOf (chunkOf (fresh));
-    EXPECT_EQ (freshXml->getChildByName ("STATE_B")->getAllSubText(), "0.");
+    EXPECT_EQ (freshXml->getChildByName ("STATE_B")->getAllSubText(), freshXml->getChildByName ("STATE_A")->getAllSubText());
+    EXPECT_NE (freshXml->getChildByName ("STATE_B")->getAllSubText(), "0.");
 }
 
 TEST (StateRestore, DeveloperValues)
