@@ -249,11 +249,28 @@ bool serialiseParamTree (const juce::ValueTree& tree, juce::MemoryBlock& block)
     return ! block.isEmpty();
 }
 
+namespace
+{
+    void removeTextElements (juce::XmlElement& element)
+    {
+        element.deleteAllTextElements();
+        for (auto* child : element.getChildIterator())
+            removeTextElements (*child);
+    }
+}
+
+juce::ValueTree valueTreeFromXml (const juce::XmlElement& xml)
+{
+    juce::XmlElement copy (xml);
+    removeTextElements (copy);
+    return juce::ValueTree::fromXml (copy);
+}
+
 juce::ValueTree decodeSlotState (const juce::MemoryBlock& block, const juce::AudioProcessorValueTreeState& state)
 {
     if (const auto xml = XmlReader::fromBinary (block.getData(), block.getSize()))
     {
-        auto tree = juce::ValueTree::fromXml (*xml);
+        auto tree = valueTreeFromXml (*xml);
         if (tree.isValid() && tree.hasType (state.state.getType()))
             return tree;
     }

@@ -70,6 +70,10 @@ enum class ParamTreeUse
     is repaired and returned. */
 juce::ValueTree repairParamTree (juce::AudioProcessorValueTreeState& state, juce::ValueTree tree, ParamTreeUse use);
 
+/** JUCE's ValueTree::fromXml of outside XML, with its text elements left out first: a value
+    tree has no place for text, and JUCE asserts on it. */
+juce::ValueTree valueTreeFromXml (const juce::XmlElement& xml);
+
 //==============================================================================
 // Slot trees
 

@@ -227,7 +227,7 @@ bool PresetStore::loadPresetFile (const juce::File& file)
     if (xml == nullptr || ! xml->hasTagName (state->state.getType().toString()))
         return false;
 
-    auto loaded = repairParamTree (*state, juce::ValueTree::fromXml (*xml), ParamTreeUse::preset);
+    auto loaded = repairParamTree (*state, valueTreeFromXml (*xml), ParamTreeUse::preset);
 
     if (! loaded.isValid())
         return false;

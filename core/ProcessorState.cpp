@@ -83,7 +83,7 @@ void OrvanelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (bare)
     {
         // A plain parameter-state chunk: its own bypass (or the default) applies.
-        const auto tree = repairParamTree (parameters, juce::ValueTree::fromXml (*xml), ParamTreeUse::fullState);
+        const auto tree = repairParamTree (parameters, valueTreeFromXml (*xml), ParamTreeUse::fullState);
         if (! tree.isValid())
             return;
 
