@@ -100,22 +100,57 @@ namespace voicing
         bool stopWhenSilent = false;    // end the tail as soon as it is below -90 dBFS
     };
 
+    /** A fresh processor at 48 kHz, 120 BPM, with a shipped preset loaded the way the preset
+        browser loads it, but with the lock off so that the preset's own level, mix, depth and
+        tilt apply. */
+    class PresetPlayer
+    {
+    public:
+        PresetPlayer()
+        {
+            processor.setRandomSeed (20);
+            processor.setPlayHead (&playHead);
+        }
+
+        ~PresetPlayer() { processor.setPlayHead (nullptr); }
+
+        /** Loads "Category/Name" and prepares the processor; false when the preset is missing. */
+        bool load (const juce::String& presetPath)
+        {
+            auto& store = processor.getPresetStore();
+            store.controlsLocked = false;
+            const auto file = store.resolvePresetFile (presetPath);
+            if (file == juce::File() || ! store.loadPresetFile (file))
+                return false;
+            processor.syncLfoRates();
+            processor.prepareToPlay (Setup::sampleRate, Setup::blockSize);
+            return true;
+        }
+
+        /** Processes a stereo buffer in place, in host blocks. */
+        void process (juce::AudioBuffer<float>& buffer)
+        {
+            juce::MidiBuffer midi;
+            for (int pos = 0; pos < buffer.getNumSamples(); pos += Setup::blockSize)
+            {
+                const auto n = juce::jmin (Setup::blockSize, buffer.getNumSamples() - pos);
+                juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, pos, n);
+                processor.processBlock (view, midi);
+            }
+        }
+
+    private:
+        OrvanelAudioProcessor processor;
+        FixedTempoPlayHead playHead;
+    };
+
     /** Plays the shipped preset at presetPath ("Category/Name") and measures it. Returns nothing
         when the preset cannot be loaded. */
     inline std::optional<Measurement> measurePreset (const juce::String& presetPath, Material material, const Take& take)
     {
-        OrvanelAudioProcessor processor;
-        processor.setRandomSeed (20);
-        FixedTempoPlayHead playHead;
-        processor.setPlayHead (&playHead);
-
-        auto& store = processor.getPresetStore();
-        store.controlsLocked = false;
-        const auto file = store.resolvePresetFile (presetPath);
-        if (file == juce::File() || ! store.loadPresetFile (file))
+        PresetPlayer player;
+        if (! player.load (presetPath))
             return {};
-        processor.syncLfoRates();
-        processor.prepareToPlay (Setup::sampleRate, Setup::blockSize);
 
         const auto signalSamples = (int) std::lround (take.signalSeconds * Setup::sampleRate);
         const auto settleSample = (int) std::lround (take.settleSeconds * Setup::sampleRate);
@@ -124,29 +159,19 @@ namespace voicing
 
         Measurement m;
         double inputEnergy = 0.0, outputEnergy = 0.0, peak = 0.0, sustainPeak = 0.0;
-        juce::AudioBuffer<float> block (2, Setup::blockSize);
-        juce::MidiBuffer midi;
 
         // Signal.
-        for (int pos = 0; pos < signalSamples; pos += Setup::blockSize)
+        auto output = input;
+        player.process (output);
+        for (int ch = 0; ch < 2; ++ch)
         {
-            const auto n = juce::jmin (Setup::blockSize, signalSamples - pos);
-            juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), 2, 0, n);
-            for (int ch = 0; ch < 2; ++ch)
-                view.copyFrom (ch, 0, input, ch, pos, n);
-            processor.processBlock (view, midi);
-
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < n; ++i)
-                {
-                    const double x = input.getSample (ch, pos + i), y = view.getSample (ch, i);
-                    peak = juce::jmax (peak, std::abs (y));
-                    if (pos + i >= settleSample)
-                    {
-                        inputEnergy += x * x;
-                        outputEnergy += y * y;
-                    }
-                }
+            peak = juce::jmax (peak, (double) output.getMagnitude (ch, 0, signalSamples));
+            for (int i = settleSample; i < signalSamples; ++i)
+            {
+                const double x = input.getSample (ch, i), y = output.getSample (ch, i);
+                inputEnergy += x * x;
+                outputEnergy += y * y;
+            }
         }
 
         m.gainDb = toDb (std::sqrt (outputEnergy / juce::jmax (inputEnergy, 1.0e-30)));
@@ -159,15 +184,11 @@ namespace voicing
         {
             double windowPeak = 0.0;
             const auto windowEnd = juce::jmin (tailSamples, pos + windowSamples);
-            for (int at = pos; at < windowEnd; at += Setup::blockSize)
-            {
-                const auto n = juce::jmin (Setup::blockSize, windowEnd - at);
-                juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), 2, 0, n);
-                view.clear();
-                processor.processBlock (view, midi);
-                for (int ch = 0; ch < 2; ++ch)
-                    windowPeak = juce::jmax (windowPeak, (double) view.getMagnitude (ch, 0, n));
-            }
+            juce::AudioBuffer<float> silence (2, windowEnd - pos);
+            silence.clear();
+            player.process (silence);
+            for (int ch = 0; ch < 2; ++ch)
+                windowPeak = juce::jmax (windowPeak, (double) silence.getMagnitude (ch, 0, silence.getNumSamples()));
 
             peak = juce::jmax (peak, windowPeak);
             if (pos >= tailSamples / 2)
@@ -190,7 +211,6 @@ namespace voicing
 
         m.peakDb = toDb (peak);
         m.sustainPeakDb = toDb (sustainPeak);
-        processor.setPlayHead (nullptr);
         return m;
     }
 

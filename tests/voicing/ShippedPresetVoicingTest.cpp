@@ -22,8 +22,9 @@ namespace
         static constexpr float endlessSustainDb = -6.0f;    // an endless tail sustains below this
     };
 
-    // Short takes keep the suite quick: long enough for the longest delay lines to fill and the
-    // feedback to build up, then the whole tail, ended as soon as it is silent.
+    // Short takes keep the suite quick: a second of signal lets even the longest delays (half a
+    // second) sound before the level is read; the tail ends as soon as it is silent.
+    // tools/voicing plays longer takes for the same figures.
     voicing::Take shortTake()
     {
         voicing::Take take;
@@ -51,10 +52,12 @@ namespace
     {
         std::string name;
         for (auto c : info.param.upToLastOccurrenceOf (".tov", false, false).toStdString())
+        {
             if (std::isalnum ((unsigned char) c))
                 name += c;
             else if (c == '/')
                 name += '_';
+        }
         return name;
     }
 
@@ -68,8 +71,7 @@ TEST (ShippedPresetVoicingMarks, NameShippedPresets)
     for (const auto& [path, mark] : marks())
     {
         EXPECT_NE (std::find (paths.begin(), paths.end(), path), paths.end()) << path;
-        if (mark.endless)
-            EXPECT_TRUE (path.startsWith ("Creative FX/")) << path << ": only Creative FX presets may sustain";
+        EXPECT_TRUE (! mark.endless || path.startsWith ("Creative FX/")) << path << ": only Creative FX presets may sustain";
     }
 }
 
@@ -110,9 +112,13 @@ TEST_P (ShippedPresetVoicing, SitsAtTheInputLevelAndStaysOffTheLimiter)
         }
 
         if (mark.endless)
+        {
             EXPECT_LE (m->sustainPeakDb, Bounds::endlessSustainDb) << "the sustained tail peaks too high";
+        }
         else if (! feedbacker)
+        {
             EXPECT_GE (m->silentAfter, 0.0) << "still at " << m->tailDb << " dBFS at the end of the 2 s tail";
+        }
     }
 }
 
