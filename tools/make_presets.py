@@ -3,7 +3,7 @@
 
 Run from the repository root:  python3 tools/make_presets.py
 
-Outputs (all committed, all compiled into the plug-in):
+Outputs (all committed; the preset files are compiled into the plug-in):
   resources/presets/<Category>/<Name>.tov   one preset file per table row
   resources/presets/ShippedPresets.txt      the shipped list in table order, one relative path a line;
                                             the build reads it to embed the files in this order
@@ -16,14 +16,16 @@ Engine keys are the base ids (power, phase, time, waveform, vosk, rate, rateBpm,
 react, space, swirl, pan, level); rates are written in Hz ("0.8Hz"), tempo divisions by name
 without blanks ("1/8D", "1Bar"), waveforms and limiter modes by name.
 
-Voicing: played with -18 dBFS RMS program material, every preset comes out within 1.5 dB of the
-input (the output level makes up what the wet balance costs), the "Feedbackers" up to 6 dB
+Voicing: played with -18 dBFS RMS program material (preset lock off, so the preset's own level and
+mix apply), every preset comes out within 1.5 dB of the input, the "Feedbackers" up to 6 dB
 louder; peaks stay below -1 dBFS and, outside "Feedbackers", the sound is gone (below -90 dBFS)
-within the 2 s tail the plug-in reports. A row may end in marks that allow otherwise:
+within the 2 s tail the plug-in reports. The output level makes up what the wet balance costs;
+where the wet signal runs hot the engines' levels trim it instead, so the dry signal keeps its
+place. A row is (name, text) or (name, text, mark, ...); the marks allow otherwise:
   LIMITER  the preset is meant to lean on the output limiter (it may peak at the ceiling);
   ENDLESS  a Creative FX preset whose name promises an endless tail: it may sustain, well below
            the ceiling (peaks of -6 dBFS at most in the second half of the tail).
-tools/voicing measures all this; the voicing tests hold every preset to it.
+The report in tools/voicing measures all this; the voicing tests hold every preset to it.
 """
 
 import math
