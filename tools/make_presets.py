@@ -144,7 +144,7 @@ PRESETS = [
         ("Lowpassed Thickener", "mix=0.4 depth=1 lpf=2200 level=4.4 | One: rate=0.4Hz depth=0.5 detune=0.45 space=11 swirl=0.08 | Two: power=0"),
         ("Master Tiny Lift",   "mix=0.15 width=1.1 tilt=0.5 level=1.7 | One: vosk=0 rate=0.2Hz depth=0.1 detune=0.2 space=8 swirl=0.02 | Two: rate=0.24Hz depth=0.1 detune=0.2 space=10 swirl=0.02"),
         ("Mono To Stereo Soft", "mix=0.4 width=1.6 level=2.3 | One: vosk=0 rate=0.15Hz depth=0.15 detune=0.3 space=15 swirl=0.04 pan=-1 | Two: phase=1 rate=0.17Hz depth=0.15 detune=0.3 space=21 swirl=0.04 pan=1"),
-        ("Parallel Width Tool", "mix=0.3 width=2 hpf=400 level=2 | One: vosk=0 rate=0.7Hz depth=0.2 detune=0.6 space=7 swirl=0.05 pan=-1 | Two: waveform=Sine rate=0.77Hz depth=0.2 detune=0.6 space=9.5 swirl=0.05 pan=1"),
+        ("Parallel Width Tool", "mix=0.35 width=2 hpf=500 tilt=1 level=1.5 | One: vosk=0 rate=1.1Hz depth=0.15 detune=0.75 space=4 swirl=0.05 pan=-1 | Two: waveform=Sine rate=1.2Hz depth=0.15 detune=0.75 space=5.5 swirl=0.05 pan=1"),
         ("Vintage Safety Net", "mix=0.3 sat=0.1 hpf=80 lpf=12000 vintage=1 level=3.1 | One: vosk=0 rate=0.4Hz depth=0.3 detune=0.35 space=7 swirl=0.06 | Two: power=0"),
     ]),
     ("Rhythmic BPM", [
