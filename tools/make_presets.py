@@ -72,7 +72,7 @@ PRESETS = [
         ("Ghost Circus",       "mix=0.65 width=1.3 vintage=1 level=-1.8 | One: waveform=Saw rate=0.9Hz depth=0.8 detune=0.7 space=45 swirl=0.45 react=0.5 | Two: waveform=Random rate=1.3Hz depth=0.7 space=70 swirl=0.4"),
         ("Pitch Mosquitoes",   "mix=0.5 width=1.5 hpf=800 level=2.5 | One: waveform=Saw vosk=0 rate=11Hz depth=0.5 detune=0.85 space=3 swirl=0.2 pan=-0.7 | Two: waveform=Saw rate=13Hz depth=0.5 detune=0.85 space=3.5 swirl=0.2 pan=0.7"),
         ("Robot Moths",        "mix=0.6 sat=0.2 level=1.4 | One: waveform=Square vosk=0 rate=6Hz depth=0.45 detune=0.6 space=9 swirl=0.55 | Two: waveform=Random rate=4Hz depth=0.5 space=12 swirl=0.5"),
-        ("Underwater Vosk",    "mix=0.7 width=1.3 lpf=2500 level=1.8 | One: rate=0.35Hz depth=0.9 detune=0.6 space=20 swirl=0.4 react=0.4 | Two: vosk=1 rate=0.42Hz depth=0.85 detune=0.6 space=26 swirl=0.38 react=0.35"),
+        ("Underwater Vosk",    "mix=0.7 width=1.3 lpf=2500 level=2.4 | One: rate=0.35Hz depth=0.9 detune=0.6 space=20 swirl=0.3 react=0.4 | Two: vosk=1 rate=0.42Hz depth=0.85 detune=0.6 space=26 swirl=0.28 react=0.35"),
         ("Wormhole Spin",      "mix=0.7 width=1.8 level=-0.3 | One: waveform=Saw rate=0.22Hz depth=0.95 detune=0.75 space=90 swirl=0.4 react=0.6 level=-4.4 | Two: waveform=Saw phase=1 rate=0.27Hz depth=0.95 detune=0.75 space=120 swirl=0.38 react=0.6 level=-4.4"),
     ]),
     ("Drums", [
