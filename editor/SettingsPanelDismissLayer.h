@@ -20,6 +20,8 @@ public:
     bool hitTest (int x, int y) override;
     void mouseDown (const juce::MouseEvent&) override;
 
+    juce::Component* getPanel() const noexcept { return panel; }
+
 private:
     juce::Component* panel = nullptr;
     std::function<void()> onDismiss;
