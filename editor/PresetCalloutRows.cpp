@@ -1,0 +1,96 @@
+#include "editor/PresetCalloutRows.h"
+
+namespace TovDialog
+{
+
+namespace
+{
+PresetCalloutRow headerRow (const juce::String& category)
+{
+    return { PresetRowKind::header, category, category.toUpperCase(), false };
+}
+
+void appendPresetRows (std::vector<PresetCalloutRow>& rows, const std::vector<PresetBrowserItem>& items,
+                       const juce::String& activePresetPath)
+{
+    for (const auto& item : items)
+        rows.push_back ({ PresetRowKind::preset, item.id, item.displayName, item.id == activePresetPath });
+}
+} // namespace
+
+std::vector<PresetCalloutRow> buildPresetCalloutRows (const std::vector<PresetBrowserCategory>& orderedCategories,
+                                                      const std::vector<PresetBrowserItem>& uncategorised,
+                                                      const juce::String& activePresetPath)
+{
+    static const juce::String userCategory ("User");
+
+    std::vector<PresetCalloutRow> rows;
+    rows.reserve (PresetCalloutMetrics::reservedRows);
+
+    const std::vector<PresetBrowserItem>* userItems = nullptr;
+
+    for (const auto& category : orderedCategories)
+    {
+        if (category.name == userCategory && userItems == nullptr)
+            userItems = &category.items;
+
+        if (category.name.equalsIgnoreCase (userCategory))
+            continue;
+
+        rows.push_back (headerRow (category.name));
+        appendPresetRows (rows, category.items, activePresetPath);
+    }
+
+    rows.push_back (headerRow (userCategory));
+    if (userItems != nullptr)
+        appendPresetRows (rows, *userItems, activePresetPath);
+
+    appendPresetRows (rows, uncategorised, activePresetPath);
+
+    rows.push_back ({ PresetRowKind::separator, {}, {}, false });
+    rows.push_back ({ PresetRowKind::saveAction, {}, "Save Preset", false });
+    rows.push_back ({ PresetRowKind::deleteAction, {}, "Delete Current Preset", false });
+    return rows;
+}
+
+bool isRowExpanded (const PresetCalloutRow& row, const PresetExpansionMap& expansion)
+{
+    const auto found = expansion.find (row.key());
+    return found == expansion.end() || found->second;
+}
+
+std::vector<PresetCalloutRow> visiblePresetCalloutRows (const std::vector<PresetCalloutRow>& allRows,
+                                                        const PresetExpansionMap& expansion)
+{
+    std::vector<PresetCalloutRow> visible;
+    visible.reserve (allRows.size());
+    bool underOpenHeader = true;
+
+    for (const auto& row : allRows)
+    {
+        if (row.kind == PresetRowKind::header)
+            underOpenHeader = isRowExpanded (row, expansion);
+
+        if (row.kind != PresetRowKind::preset || underOpenHeader)
+            visible.push_back (row);
+    }
+
+    return visible;
+}
+
+int presetCalloutHeight (int visibleRowCount)
+{
+    const auto shown = juce::jlimit (0, PresetCalloutMetrics::maxVisibleRows, visibleRowCount);
+    return PresetCalloutMetrics::rowHeight * shown + PresetCalloutMetrics::padding;
+}
+
+int firstCurrentPresetRow (const std::vector<PresetCalloutRow>& rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].kind == PresetRowKind::preset && rows[i].current)
+            return (int) i;
+
+    return -1;
+}
+
+} // namespace TovDialog
