@@ -179,76 +179,7 @@ void OrvanelAudioProcessorEditor::savePresetAs (const juce::String&) {}
 
 void OrvanelAudioProcessorEditor::confirmDeletePreset() {}
 
-void OrvanelAudioProcessorEditor::deletePreset (int) {}
-
-//==============================================================================
-// Call-outs and the dialog stack
-
-void OrvanelAudioProcessorEditor::dismissCallout()
-{
-    if (auto* box = dynamic_cast<juce::CallOutBox*> (menuCallout.getComponent()))
-        box->dismiss();
-
-    menuCallout = nullptr;
-}
-
-void OrvanelAudioProcessorEditor::closePresetBrowser()
-{
-    if (auto* box = dynamic_cast<juce::CallOutBox*> (presetCallout.getComponent()))
-        box->dismiss();
-
-    presetCallout = nullptr;
-}
-
-void OrvanelAudioProcessorEditor::releaseMenuHoverLock() {}
-
-void OrvanelAudioProcessorEditor::resetNavButtonHover() {}
-
-void OrvanelAudioProcessorEditor::componentVisibilityChanged (juce::Component&) {}
-
-void OrvanelAudioProcessorEditor::componentBeingDeleted (juce::Component& c)
-{
-    if (presetCallout.getComponent() == &c) presetCallout = nullptr;
-    if (menuCallout.getComponent() == &c) menuCallout = nullptr;
-}
-
-juce::Component* OrvanelAudioProcessorEditor::pushModalDialog (std::unique_ptr<juce::Component> host)
-{
-    if (host == nullptr)
-        return nullptr;
-
-    auto* raw = host.get();
-    dialogStack.push_back (std::move (host));
-    addAndMakeVisible (raw);
-    raw->setBounds (getLocalBounds());
-    topDialog = raw;
-    ++dialogCount;
-    syncBypassOverlay();
-    raw->grabKeyboardFocus();
-    return raw;
-}
-
-void OrvanelAudioProcessorEditor::popModalDialog (juce::Component* host)
-{
-    auto it = std::find_if (dialogStack.begin(), dialogStack.end(), [host] (auto& h) { return host != nullptr && h.get() == host; });
-
-    if (it == dialogStack.end())
-        return;
-
-    if (auto* embedded = dynamic_cast<TovDialog::EmbeddedDialogHost*> (host))
-        embedded->setOnResult (nullptr);
-
-    removeChildComponent (host);
-    dialogStack.erase (it);
-    dialogCount = juce::jmax (0, dialogCount.load() - 1);
-    topDialog = dialogStack.empty() ? nullptr : dialogStack.back().get();
-    syncBypassOverlay();
-}
-
-juce::CallOutBox* OrvanelAudioProcessorEditor::launchMenuCallout (std::unique_ptr<juce::Component>, juce::Component&, bool)
-{
-    return nullptr;
-}
+void OrvanelAudioProcessorEditor::deletePreset (int, const juce::String&) {}
 
 //==============================================================================
 // A/B state menu and state clipboard
