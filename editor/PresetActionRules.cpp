@@ -1,6 +1,7 @@
 #include "editor/PresetActionRules.h"
 
 #include "core/PresetStore.h"
+#include "editor/PresetListOrdering.h"
 
 namespace PresetActionRules
 {
@@ -52,24 +53,6 @@ juce::String fallbackPresetPath (const UsableTest& isUsable, const std::vector<j
     return listed.isNotEmpty() ? listed : defaultPresetPath;
 }
 
-bool isFactoryPresetPath (const juce::String& presetPath)
-{
-    const auto path = presetPath.trim().replaceCharacter ('\\', '/');
-    return path.containsChar ('/') && ! path.startsWithIgnoreCase ("User/");
-}
-
-bool splitPresetPath (const juce::String& presetPath, juce::String& category, juce::String& name)
-{
-    const auto firstSlash = presetPath.indexOfChar ('/');
-
-    if (firstSlash <= 0 || firstSlash >= presetPath.length() - 1)
-        return false;
-
-    category = presetPath.substring (0, firstSlash);
-    name = presetPath.fromLastOccurrenceOf ("/", false, false);
-    return category.isNotEmpty() && name.isNotEmpty();
-}
-
 juce::String presetDisplayText (const juce::String& currentPath, bool listValid,
                                 const std::vector<juce::String>& listedIds, const UsableTest& isUsable,
                                 bool modified)
@@ -91,7 +74,7 @@ juce::String presetDisplayText (const juce::String& currentPath, bool listValid,
     }
 
     juce::String category, name;
-    if (! splitPresetPath (path, category, name))
+    if (! PresetListOrdering::splitPresetCategory (path, category, name))
         name = path;
 
     if (modified)
@@ -108,7 +91,7 @@ juce::String initialSaveName (const juce::String& currentPath)
         return "My Preset";
 
     juce::String category, name;
-    return splitPresetPath (current, category, name) ? name : current;
+    return PresetListOrdering::splitPresetCategory (current, category, name) ? name : current;
 }
 
 DialogTexts saveFailureTexts (int code)
@@ -130,7 +113,7 @@ DialogTexts saveFailureTexts (int code)
 juce::String deleteQuestion (const juce::String& presetPath)
 {
     juce::String category, name;
-    if (! splitPresetPath (presetPath, category, name))
+    if (! PresetListOrdering::splitPresetCategory (presetPath, category, name))
         name = presetPath;
 
     return "Are you sure you want to permanently delete\n\"" + name + "\"?";
@@ -142,7 +125,7 @@ DeleteVerdict checkPresetDeletion (const PresetStore* store, const juce::String&
     fileOut = juce::File();
     const auto path = presetPath.trim();
 
-    if (path.isEmpty() || isFactoryPresetPath (path))
+    if (path.isEmpty() || PresetListOrdering::isFactoryPreset (path))
         return DeleteVerdict::notDeletable;
 
     if (store == nullptr || path.contains ("..") || path.containsChar (':'))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PresetListOrdering.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@ class PresetStore;
     that they can be checked against a preset folder alone. */
 namespace PresetActionRules
 {
-    inline const juce::String defaultPresetPath { "Factory/Default" };
+    inline const juce::String& defaultPresetPath = PresetListOrdering::defaultPresetId;
 
     /** Answers whether a preset path names an existing preset file. */
     using UsableTest = std::function<bool (const juce::String&)>;
@@ -29,13 +31,6 @@ namespace PresetActionRules
     /** What a slot records when nothing can be loaded: the default preset when usable, else the
         first usable listed id, else the default preset's path anyway. */
     juce::String fallbackPresetPath (const UsableTest& isUsable, const std::vector<juce::String>& listedIds);
-
-    /** A factory preset: a path inside a category folder other than "User" (case ignored). */
-    bool isFactoryPresetPath (const juce::String& presetPath);
-
-    /** The name part of "Category/Name" (the text after the last "/"), or false when the path has
-        no category or no name. */
-    bool splitPresetPath (const juce::String& presetPath, juce::String& category, juce::String& name);
 
     /** What the preset display shows for the active slot: the listed spelling of the path (case
         ignored), the default preset for a path that is neither listed nor usable, the name part

@@ -10,42 +10,36 @@ PresetCalloutRow headerRow (const juce::String& category)
     return { PresetRowKind::header, category, category.toUpperCase(), false };
 }
 
-void appendPresetRows (std::vector<PresetCalloutRow>& rows, const std::vector<PresetBrowserItem>& items,
+void appendPresetRows (std::vector<PresetCalloutRow>& rows, const std::vector<PresetEntry>& entries,
                        const juce::String& activePresetPath)
 {
-    for (const auto& item : items)
-        rows.push_back ({ PresetRowKind::preset, item.id, item.displayName, item.id == activePresetPath });
+    for (const auto& entry : entries)
+        rows.push_back ({ PresetRowKind::preset, entry.id, entry.displayName, entry.id == activePresetPath });
 }
 } // namespace
 
-std::vector<PresetCalloutRow> buildPresetCalloutRows (const std::vector<PresetBrowserCategory>& orderedCategories,
-                                                      const std::vector<PresetBrowserItem>& uncategorised,
-                                                      const juce::String& activePresetPath)
+std::vector<PresetCalloutRow> buildPresetCalloutRows (PresetSections sections, const juce::String& activePresetPath)
 {
     static const juce::String userCategory ("User");
 
     std::vector<PresetCalloutRow> rows;
     rows.reserve (PresetCalloutMetrics::reservedRows);
 
-    const std::vector<PresetBrowserItem>* userItems = nullptr;
-
-    for (const auto& category : orderedCategories)
+    for (const auto& category : PresetListOrdering::orderedCategoryNames (sections))
     {
-        if (category.name == userCategory && userItems == nullptr)
-            userItems = &category.items;
-
-        if (category.name.equalsIgnoreCase (userCategory))
+        if (category.equalsIgnoreCase (userCategory))
             continue;
 
-        rows.push_back (headerRow (category.name));
-        appendPresetRows (rows, category.items, activePresetPath);
+        rows.push_back (headerRow (category));
+        appendPresetRows (rows, sections.categories[category], activePresetPath);
     }
 
     rows.push_back (headerRow (userCategory));
-    if (userItems != nullptr)
-        appendPresetRows (rows, *userItems, activePresetPath);
+    if (const auto user = sections.categories.find (userCategory); user != sections.categories.end())
+        appendPresetRows (rows, user->second, activePresetPath);
 
-    appendPresetRows (rows, uncategorised, activePresetPath);
+    PresetListOrdering::sortByLooseOrder (sections.uncategorised);
+    appendPresetRows (rows, sections.uncategorised, activePresetPath);
 
     rows.push_back ({ PresetRowKind::separator, {}, {}, false });
     rows.push_back ({ PresetRowKind::saveAction, {}, "Save Preset", false });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PresetListOrdering.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -45,28 +47,13 @@ struct PresetCalloutMetrics
     static constexpr int reservedRows = 256;
 };
 
-/** One preset as the browser lists it. */
-struct PresetBrowserItem
-{
-    juce::String id;
-    juce::String displayName;
-};
-
-/** One category of the browser, its presets already in browser order. */
-struct PresetBrowserCategory
-{
-    juce::String name;
-    std::vector<PresetBrowserItem> items;
-};
-
-/** The browser's rows from categories in their final order (Factory first) and the loose presets.
-    The category named exactly "User" becomes the User section after every other category; any
-    other spelling of "User" is dropped. The User header is there even without user presets, and
-    the loose presets follow it. The rows end with a separator, "Save Preset" and "Delete Current
-    Preset". A preset row is current when its id equals activePresetPath exactly. */
-std::vector<PresetCalloutRow> buildPresetCalloutRows (const std::vector<PresetBrowserCategory>& orderedCategories,
-                                                      const std::vector<PresetBrowserItem>& uncategorised,
-                                                      const juce::String& activePresetPath);
+/** The browser's rows from the grouped preset list: categories in browser order ("Factory"
+    first), each in its name order; the category named exactly "User" becomes the User section
+    after every other category, and any other spelling of "User" is dropped. The User header is
+    there even without user presets; the loose presets follow it, in loose order. The rows end
+    with a separator, "Save Preset" and "Delete Current Preset". A preset row is current when its
+    id equals activePresetPath exactly. */
+std::vector<PresetCalloutRow> buildPresetCalloutRows (PresetSections sections, const juce::String& activePresetPath);
 
 /** True when the row's key is absent from the map or stored as open. */
 bool isRowExpanded (const PresetCalloutRow& row, const PresetExpansionMap& expansion);

@@ -30,52 +30,56 @@ std::vector<std::string> describeAll (const std::vector<PresetCalloutRow>& rows)
     return out;
 }
 
+/** A preset list as the store lists it; noStore leaves the editor's list empty, as without a
+    preset store. */
 struct RowCase
 {
     const char* name;
-    std::vector<PresetBrowserCategory> categories;
-    std::vector<PresetBrowserItem> uncategorised;
+    std::vector<const char*> listed;
+    bool noStore;
     const char* activePath;
     std::vector<std::string> expected;
 };
 
+PresetSections sectionsOf (const RowCase& c)
+{
+    juce::StringArray listed;
+    for (auto* path : c.listed)
+        listed.add (path);
+
+    const auto entries = c.noStore ? std::vector<PresetEntry>() : PresetListOrdering::makeEntryList (listed);
+    return PresetListOrdering::buildSections (entries);
+}
+
 const std::vector<RowCase> rowCases {
-    { "EmptyListStillOffersUserHeaderAndActions", {}, {}, "Factory/Default",
-      { "H:USER", "-", "save", "delete" } },
+    { "EmptyFolderShowsTheDefaultUnderFactory", {}, false, "Factory/Default",
+      { "H:FACTORY", "P:Factory/Default=Default*", "H:USER", "-", "save", "delete" } },
+
+    { "NoStoreShowsTheDefaultAsLoosePreset", {}, true, "Factory/Default",
+      { "H:USER", "P:Factory/Default=Default*", "-", "save", "delete" } },
 
     { "OnlyExactUserKeyBecomesUserSection",
-      { { "Factory", { { "Factory/Default", "Default" } } },
-        { "Lush", { { "Lush/Wide", "Wide" } } },
-        { "User", { { "User/Mine", "Mine" } } },
-        { "user", { { "user/Other", "Other" } } } },
-      {}, "User/Mine",
-      { "H:FACTORY", "P:Factory/Default=Default", "H:LUSH", "P:Lush/Wide=Wide",
+      { "user/Other", "Lush/Wide", "User/Mine", "Factory/Default", "Bass/Low" }, false, "User/Mine",
+      { "H:FACTORY", "P:Factory/Default=Default", "H:BASS", "P:Bass/Low=Low", "H:LUSH", "P:Lush/Wide=Wide",
         "H:USER", "P:User/Mine=Mine*", "-", "save", "delete" } },
 
-    { "LowerCaseUserAloneGivesEmptyUserSection",
-      { { "Factory", { { "Factory/Default", "Default" } } },
-        { "user", { { "user/Other", "Other" } } } },
-      {}, "user/Other",
+    { "LowerCaseUserAloneGivesEmptyUserSection", { "Factory/Default", "user/Other" }, false, "user/Other",
       { "H:FACTORY", "P:Factory/Default=Default", "H:USER", "-", "save", "delete" } },
 
     { "UncategorisedFollowTheUserPresets",
-      { { "Factory", { { "Factory/Default", "Default" } } },
-        { "User", { { "User/Mine", "Mine" } } } },
-      { { "Loose", "Loose" }, { "Stray", "Stray" } }, "Loose",
+      { "Stray", "Factory/Default", "User/Mine", "loose", "/Slashed" }, false, "loose",
       { "H:FACTORY", "P:Factory/Default=Default", "H:USER", "P:User/Mine=Mine",
-        "P:Loose=Loose*", "P:Stray=Stray", "-", "save", "delete" } },
+        "P:/Slashed=/Slashed", "P:loose=loose*", "P:Stray=Stray", "-", "save", "delete" } },
 
-    { "CurrentMatchesTheExactPathOnly",
-      { { "Factory", { { "Factory/Default", "Default" }, { "Factory/Aardvark", "Aardvark" } } } },
-      {}, "factory/aardvark",
+    { "CurrentMatchesTheExactPathOnly", { "Factory/Default", "Factory/Aardvark" }, false, "factory/aardvark",
       { "H:FACTORY", "P:Factory/Default=Default", "P:Factory/Aardvark=Aardvark", "H:USER",
         "-", "save", "delete" } },
 
-    { "DefaultStaysFirstAndAardvarkIsCurrent",
-      { { "Factory", { { "Factory/Default", "Default" }, { "Factory/Aardvark", "Aardvark" } } },
-        { "Bass", { { "Bass/Low", "Low" } } } },
-      {}, "Factory/Aardvark",
-      { "H:FACTORY", "P:Factory/Default=Default", "P:Factory/Aardvark=Aardvark*", "H:BASS", "P:Bass/Low=Low",
+    { "DefaultFirstInFactoryOnlyNaturalOrderElsewhere",
+      { "Factory/Aardvark", "Factory/Default", "Bass/Preset 10", "Bass/Preset 2", "Bass/Default", "aa/Zed" },
+      false, "Factory/Aardvark",
+      { "H:FACTORY", "P:Factory/Default=Default", "P:Factory/Aardvark=Aardvark*", "H:AA", "P:aa/Zed=Zed",
+        "H:BASS", "P:Bass/Default=Default", "P:Bass/Preset 2=Preset 2", "P:Bass/Preset 10=Preset 10",
         "H:USER", "-", "save", "delete" } },
 };
 
@@ -84,7 +88,7 @@ class PresetCalloutRowBuilder : public ::testing::TestWithParam<RowCase> {};
 TEST_P (PresetCalloutRowBuilder, BuildsRowsInBrowserOrder)
 {
     const auto& c = GetParam();
-    const auto rows = buildPresetCalloutRows (c.categories, c.uncategorised, c.activePath);
+    const auto rows = buildPresetCalloutRows (sectionsOf (c), c.activePath);
     EXPECT_EQ (describeAll (rows), c.expected);
 
     // Ids: a header carries its category, a preset its path, the rest nothing.
@@ -97,12 +101,14 @@ INSTANTIATE_TEST_SUITE_P (Lists, PresetCalloutRowBuilder, ::testing::ValuesIn (r
                           [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
-std::vector<PresetBrowserItem> numberedItems (const juce::String& category, int count)
+PresetSections numberedSections (std::initializer_list<std::pair<const char*, int>> categories)
 {
-    std::vector<PresetBrowserItem> items;
-    for (int i = 1; i <= count; ++i)
-        items.push_back ({ category + "/P" + juce::String (i), "P" + juce::String (i) });
-    return items;
+    juce::StringArray listed;
+    for (const auto& [category, count] : categories)
+        for (int i = 1; i <= count; ++i)
+            listed.add (juce::String (category) + "/P" + juce::String (i));
+
+    return PresetListOrdering::buildSections (PresetListOrdering::makeEntryList (listed));
 }
 
 TEST (PresetCalloutHeight, GrowsWithRowsUpToFourteen)
@@ -115,9 +121,7 @@ TEST (PresetCalloutHeight, GrowsWithRowsUpToFourteen)
 TEST (PresetCalloutVisibleRows, CollapsedCategoryHidesItsPresetsOnly)
 {
     // Factory with 3, Lush with 20 presets: headers 3 (incl. User) + 23 presets + 3 trailing rows.
-    const auto rows = buildPresetCalloutRows ({ { "Factory", numberedItems ("Factory", 3) },
-                                                { "Lush", numberedItems ("Lush", 20) } },
-                                              {}, "Factory/P2");
+    const auto rows = buildPresetCalloutRows (numberedSections ({ { "Factory", 3 }, { "Lush", 20 } }), "Factory/P2");
     PresetExpansionMap expansion;
     EXPECT_EQ (visiblePresetCalloutRows (rows, expansion).size(), 29u);
     EXPECT_EQ (presetCalloutHeight ((int) visiblePresetCalloutRows (rows, expansion).size()), 400);
@@ -130,9 +134,7 @@ TEST (PresetCalloutVisibleRows, CollapsedCategoryHidesItsPresetsOnly)
     EXPECT_EQ (presetCalloutHeight ((int) visible.size()), 28 * 9 + 8);
 
     // A later opening builds new rows; the same map keeps Lush collapsed.
-    const auto reopened = buildPresetCalloutRows ({ { "Factory", numberedItems ("Factory", 3) },
-                                                    { "Lush", numberedItems ("Lush", 20) } },
-                                                  {}, "Lush/P7");
+    const auto reopened = buildPresetCalloutRows (numberedSections ({ { "Factory", 3 }, { "Lush", 20 } }), "Lush/P7");
     EXPECT_EQ (visiblePresetCalloutRows (reopened, expansion).size(), 9u);
     EXPECT_EQ (firstCurrentPresetRow (visiblePresetCalloutRows (reopened, expansion)), -1);
     EXPECT_EQ (firstCurrentPresetRow (reopened), 11);   // header, 3 Factory presets, header, P1..P6
@@ -140,8 +142,8 @@ TEST (PresetCalloutVisibleRows, CollapsedCategoryHidesItsPresetsOnly)
 
 TEST (PresetCalloutVisibleRows, CollapsingUserAlsoHidesLoosePresets)
 {
-    const auto rows = buildPresetCalloutRows ({ { "User", { { "User/Mine", "Mine" } } } },
-                                              { { "Loose", "Loose" } }, {});
+    const auto rows = buildPresetCalloutRows (PresetListOrdering::buildSections (
+                                                  PresetListOrdering::makeEntryList ({ "User/Mine", "Loose" })), {});
     const auto visible = visiblePresetCalloutRows (rows, { { "User", false } });
     EXPECT_EQ (describeAll (visible), (std::vector<std::string> { "H:USER", "-", "save", "delete" }));
 }
