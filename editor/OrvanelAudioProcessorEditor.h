@@ -165,6 +165,10 @@ public:
     /** Deletes the preset the question named (captured when asking), if it is still a user
         preset inside the User folder. */
     void deletePreset (int result, const juce::String& askedPresetPath);
+    /** The listed preset ids in list order, refreshing the list first when it is not valid. */
+    std::vector<juce::String> listedPresetIds();
+    /** The active slot's preset path, trimmed. */
+    juce::String currentPresetPath() const;
 
     //==============================================================================
     // Call-outs and the dialog stack

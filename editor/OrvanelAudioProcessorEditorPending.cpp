@@ -140,48 +140,6 @@ void OrvanelAudioProcessorEditor::installKnobHeldActions() {}
 void OrvanelAudioProcessorEditor::TimeButtonHandler::operator()() const {}
 
 //==============================================================================
-// Preset browser
-
-void OrvanelAudioProcessorEditor::togglePresetBrowser() {}
-
-void OrvanelAudioProcessorEditor::openPresetBrowser() {}
-
-bool OrvanelAudioProcessorEditor::isMenuReopenBlocked() const { return juce::Time::getMillisecondCounter() < reopenBlockedUntilMs; }
-
-void OrvanelAudioProcessorEditor::blockMenuReopen() { reopenBlockedUntilMs = juce::Time::getMillisecondCounter() + 220; }
-
-//==============================================================================
-// Preset actions
-
-void OrvanelAudioProcessorEditor::loadPresetById (const juce::String&) {}
-
-juce::String OrvanelAudioProcessorEditor::findFallbackPresetId() { return PresetListOrdering::defaultPresetId; }
-
-void OrvanelAudioProcessorEditor::updatePresetNameDisplay()
-{
-    auto path = processor.getSlotPresetPath (processor.getActiveSlot()).trim();
-    juce::String category, name;
-
-    if (! splitPresetCategory (path.isEmpty() ? PresetListOrdering::defaultPresetId : path, category, name))
-        name = path;
-
-    if (processor.isSlotModified (processor.getActiveSlot()))
-        name << " *";
-
-    presetDisplay.setButtonText (" " + name + " ");
-}
-
-void OrvanelAudioProcessorEditor::showSavePresetDialog() {}
-
-void OrvanelAudioProcessorEditor::trySavePreset (int, const juce::String&) {}
-
-void OrvanelAudioProcessorEditor::savePresetAs (const juce::String&) {}
-
-void OrvanelAudioProcessorEditor::confirmDeletePreset() {}
-
-void OrvanelAudioProcessorEditor::deletePreset (int, const juce::String&) {}
-
-//==============================================================================
 // A/B state menu and state clipboard
 
 void OrvanelAudioProcessorEditor::openStateMenu (int, juce::Component&) {}
