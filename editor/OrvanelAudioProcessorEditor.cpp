@@ -108,6 +108,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
 
     closePresetBrowser();
     dismissCallout();
+    sweepCalloutBoxes();
 
     for (auto& host : dialogStack)
     {
