@@ -1,9 +1,10 @@
 #include "editor/EditorKeyTable.h"
 
-#include "editor/EditorCommands.h"
+#include "editor/OrvanelAudioProcessorEditor.h"
 
 namespace
 {
+    using Editor = OrvanelAudioProcessorEditor;
     /** The lower-case letter a key stands for, or 0. */
     juce::juce_wchar letterOf (const juce::KeyPress& key)
     {
@@ -53,19 +54,19 @@ EditorKeyDecision decideEditorKey (const juce::KeyPress& key, const EditorKeyCon
                 return {};
             return { EditorKeyDecision::Action::randomise, 0 };
 
-        case 'i': return command (EditorCommand::toggleInfoPanel);
-        case 'a': return command (EditorCommand::switchSlot);
-        case 'b': return command (EditorCommand::toggleBypass);
-        case 'c': return command (EditorCommand::copySlotToOther);
-        case 'p': return command (EditorCommand::togglePresetBrowser);
-        case 'm': return command (EditorCommand::swallowKey);
+        case 'i': return command (Editor::toggleInfoCommand);
+        case 'a': return command (Editor::switchSlotCommand);
+        case 'b': return command (Editor::toggleBypassCommand);
+        case 'c': return command (Editor::copySlotCommand);
+        case 'p': return command (Editor::togglePresetBrowserCommand);
+        case 'm': return command (Editor::swallowedKeyCommand);
         default:  break;
     }
 
     if (mods.isShiftDown())
     {
-        if (code == juce::KeyPress::rightKey) return command (EditorCommand::nextPreset);
-        if (code == juce::KeyPress::leftKey)  return command (EditorCommand::previousPreset);
+        if (code == juce::KeyPress::rightKey) return command (Editor::nextPresetCommand);
+        if (code == juce::KeyPress::leftKey)  return command (Editor::previousPresetCommand);
     }
 
     return {};

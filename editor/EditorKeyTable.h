@@ -18,7 +18,7 @@ struct EditorKeyDecision
         none,                  // the key is not ours: keyPressed returns false
         toggleAdvancedPanel,   // "G", which works even with shortcuts off
         randomise,             // "N": the same as a click on the randomise button
-        runCommand             // one of the EditorCommand numbers
+        runCommand             // one of the editor's command numbers
     };
 
     Action action = Action::none;

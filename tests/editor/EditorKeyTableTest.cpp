@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "editor/EditorCommands.h"
+#include "editor/OrvanelAudioProcessorEditor.h"
 #include "editor/EditorKeyTable.h"
 
 namespace
 {
+    using Editor = OrvanelAudioProcessorEditor;
     using Action = EditorKeyDecision::Action;
     using juce::KeyPress;
     using juce::ModifierKeys;
@@ -64,27 +65,27 @@ namespace
         { "n while typing",          letter ('n'),             typing,    Action::none, 0 },
 
         // The command letters, with any modifiers.
-        { "i",                       letter ('i'),             on,        Action::runCommand, EditorCommand::toggleInfoPanel },
-        { "a",                       letter ('a'),             on,        Action::runCommand, EditorCommand::switchSlot },
-        { "A",                       letter ('a', shift),      on,        Action::runCommand, EditorCommand::switchSlot },
-        { "b",                       letter ('b'),             on,        Action::runCommand, EditorCommand::toggleBypass },
-        { "ctrl b",                  letter ('b', ctrl),       on,        Action::runCommand, EditorCommand::toggleBypass },
-        { "ctrl alt b without text", letterWithoutText ('b', ctrl | alt), on, Action::runCommand, EditorCommand::toggleBypass },
-        { "c",                       letter ('c'),             on,        Action::runCommand, EditorCommand::copySlotToOther },
-        { "ctrl c",                  letter ('c', ctrl),       on,        Action::runCommand, EditorCommand::copySlotToOther },
-        { "p",                       letter ('p'),             on,        Action::runCommand, EditorCommand::togglePresetBrowser },
-        { "alt p",                   letter ('p', alt),        on,        Action::runCommand, EditorCommand::togglePresetBrowser },
-        { "m",                       letter ('m'),             on,        Action::runCommand, EditorCommand::swallowKey },
-        { "ctrl m (its text is CR)", letter ('m', ctrl),       on,        Action::runCommand, EditorCommand::swallowKey },
-        { "b in a dialog",           letter ('b'),             dialog,    Action::runCommand, EditorCommand::toggleBypass },
+        { "i",                       letter ('i'),             on,        Action::runCommand, Editor::toggleInfoCommand },
+        { "a",                       letter ('a'),             on,        Action::runCommand, Editor::switchSlotCommand },
+        { "A",                       letter ('a', shift),      on,        Action::runCommand, Editor::switchSlotCommand },
+        { "b",                       letter ('b'),             on,        Action::runCommand, Editor::toggleBypassCommand },
+        { "ctrl b",                  letter ('b', ctrl),       on,        Action::runCommand, Editor::toggleBypassCommand },
+        { "ctrl alt b without text", letterWithoutText ('b', ctrl | alt), on, Action::runCommand, Editor::toggleBypassCommand },
+        { "c",                       letter ('c'),             on,        Action::runCommand, Editor::copySlotCommand },
+        { "ctrl c",                  letter ('c', ctrl),       on,        Action::runCommand, Editor::copySlotCommand },
+        { "p",                       letter ('p'),             on,        Action::runCommand, Editor::togglePresetBrowserCommand },
+        { "alt p",                   letter ('p', alt),        on,        Action::runCommand, Editor::togglePresetBrowserCommand },
+        { "m",                       letter ('m'),             on,        Action::runCommand, Editor::swallowedKeyCommand },
+        { "ctrl m (its text is CR)", letter ('m', ctrl),       on,        Action::runCommand, Editor::swallowedKeyCommand },
+        { "b in a dialog",           letter ('b'),             dialog,    Action::runCommand, Editor::toggleBypassCommand },
         { "b shortcuts off",         letter ('b'),             off,       Action::none, 0 },
         { "m shortcuts off",         letter ('m'),             off,       Action::none, 0 },
         { "i while typing",          letter ('i'),             typing,    Action::none, 0 },
         { "p while typing",          letter ('p'),             typing,    Action::none, 0 },
 
         // Preset steps: the arrows by key code, only with Shift.
-        { "shift right",             KeyPress (KeyPress::rightKey, ModifierKeys (shift), 0), on, Action::runCommand, EditorCommand::nextPreset },
-        { "shift left",              KeyPress (KeyPress::leftKey, ModifierKeys (shift), 0),  on, Action::runCommand, EditorCommand::previousPreset },
+        { "shift right",             KeyPress (KeyPress::rightKey, ModifierKeys (shift), 0), on, Action::runCommand, Editor::nextPresetCommand },
+        { "shift left",              KeyPress (KeyPress::leftKey, ModifierKeys (shift), 0),  on, Action::runCommand, Editor::previousPresetCommand },
         { "right",                   KeyPress (KeyPress::rightKey),                          on, Action::none, 0 },
         { "ctrl left",               KeyPress (KeyPress::leftKey, ModifierKeys (ctrl), 0),   on, Action::none, 0 },
         { "shift right off",         KeyPress (KeyPress::rightKey, ModifierKeys (shift), 0), off, Action::none, 0 },
