@@ -297,6 +297,10 @@ void OrvanelAudioProcessorEditor::setUpInfoAndAdvancedPanels()
         b->setFilledStyle();
     }
 
+    // A click toggles VINTAGE itself and its attachment writes the parameter from that state;
+    // buttonClicked only restyles it.
+    vintageButton.setClickingTogglesState (true);
+
     updateLockButton();
 }
 
