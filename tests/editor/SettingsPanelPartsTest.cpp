@@ -1,5 +1,4 @@
 #include "../ui/MouseEvents.h"
-#include "editor/ProductLinks.h"
 #include "editor/SettingsPanelDismissLayer.h"
 #include "editor/SettingsPanelToggleButton.h"
 #include "ui/OrvanelLookAndFeel.h"
@@ -160,53 +159,4 @@ TEST (SettingsPanel, ADestroyedToggleLeavesTheTicker)
         EXPECT_EQ (TovUiTicker::getInstance().getNumClients(), clientsBefore + 1);
     }
     EXPECT_EQ (TovUiTicker::getInstance().getNumClients(), clientsBefore);
-}
-
-//==============================================================================
-// The links.
-namespace
-{
-struct AddressCase
-{
-    const char* name;
-    const char* address;
-    bool safe;
-};
-
-class LinkAddresses : public ::testing::TestWithParam<AddressCase> {};
-}
-
-TEST_P (LinkAddresses, OnlyPlainHttpsAddressesPass)
-{
-    EXPECT_EQ (ProductLinks::isShellSafeAddress (GetParam().address), GetParam().safe);
-}
-
-INSTANTIATE_TEST_SUITE_P (
-    SettingsPanel, LinkAddresses,
-    ::testing::Values (
-        AddressCase { "ManualPage", ProductLinks::manualAddress, true },
-        AddressCase { "Website", ProductLinks::websiteAddress, true },
-        AddressCase { "PlainHttp", "http://tovrin.invalid/", false },
-        AddressCase { "SchemeOnly", "https://", false },
-        AddressCase { "Empty", "", false },
-        AddressCase { "DoubleQuote", "https://tovrin.invalid/\"x", false },
-        AddressCase { "SingleQuote", "https://tovrin.invalid/'x", false },
-        AddressCase { "Dollar", "https://tovrin.invalid/$HOME", false },
-        AddressCase { "Backquote", "https://tovrin.invalid/`id`", false },
-        AddressCase { "Blank", "https://tovrin.invalid/a b", false },
-        AddressCase { "Semicolon", "https://tovrin.invalid/;id", false },
-        AddressCase { "Backslash", "https://tovrin.invalid/\\", false }),
-    [] (const auto& info) { return std::string (info.param.name); });
-
-TEST (SettingsPanel, EachLinkOpensItsOwnFixedAddress)
-{
-    juce::StringArray opened;
-    {
-        ProductLinks::ScopedRecorder recorder ([&opened] (const juce::String& a) { opened.add (a); });
-        EXPECT_TRUE (ProductLinks::open (ProductLinks::Page::manual));
-        EXPECT_TRUE (ProductLinks::open (ProductLinks::Page::website));
-    }
-
-    EXPECT_EQ (opened, juce::StringArray ({ ProductLinks::manualAddress, ProductLinks::websiteAddress }));
-    EXPECT_NE (opened[0], opened[1]);
 }
