@@ -1,6 +1,7 @@
 #include "editor/WaveformMenu.h"
 
 #include "editor/MenuRow.h"
+#include "ui/Palette.h"
 
 namespace TovDialog
 {
@@ -56,6 +57,19 @@ void WaveformMenu::choose (int index)
             return;
         }
     }
+}
+
+juce::Rectangle<float> WaveformMenu::getMarkArea() const
+{
+    constexpr float diameter = 8.0f, rightInset = 20.0f;
+    const auto row = entryButtons[(size_t) currentIndex]->getBounds().toFloat();
+    return juce::Rectangle<float> (diameter, diameter).withCentre ({ row.getRight() - rightInset, row.getCentreY() });
+}
+
+void WaveformMenu::paintOverChildren (juce::Graphics& g)
+{
+    g.setColour (Palette::accentPink);
+    g.fillEllipse (getMarkArea());
 }
 
 void WaveformMenu::resized()

@@ -26,6 +26,12 @@ public:
     ~WaveformMenu() override;
 
     void resized() override;
+    /** Marks the current waveform's row with a dot at its right end: the rows all carry bright
+        text, so the selected look alone would not show which waveform is running. */
+    void paintOverChildren (juce::Graphics& g) override;
+
+    /** Where the mark of the current waveform is drawn, in the menu's coordinates. */
+    juce::Rectangle<float> getMarkArea() const;
 
     int getCurrentIndex() const noexcept { return currentIndex; }
     BarButton& getEntry (int index) { return *entryButtons[(size_t) index]; }

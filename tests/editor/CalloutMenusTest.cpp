@@ -1,6 +1,7 @@
 #include "../ui/MouseEvents.h"
 #include "editor/TovStateMenu.h"
 #include "editor/WaveformMenu.h"
+#include "ui/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,12 @@ TEST_P (WaveformMenus, MarkTheCurrentWaveformOnly)
         EXPECT_EQ (menu.getEntry (i).isSelected(), i == GetParam().marked) << i;
     }
     expectStackedRows (rows, 160);
+
+    // All rows have bright text, so the mark is what shows the running waveform.
+    const auto mark = menu.getMarkArea();
+    EXPECT_TRUE (menu.getEntry (GetParam().marked).getBounds().toFloat().contains (mark));
+    const auto image = menu.createComponentSnapshot (menu.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt ((int) mark.getCentreX(), (int) mark.getCentreY()), Palette::accentPink);
 }
 
 INSTANTIATE_TEST_SUITE_P (
