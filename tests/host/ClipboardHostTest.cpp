@@ -25,6 +25,10 @@ struct FakePointer
 
     FakePointer()
     {
+        // It moves the real pointer: only on the throw-away server that the test run starts.
+        if (juce::SystemStats::getEnvironmentVariable ("ORVANEL_HOST_DISPLAY_TESTS", {}) != "1")
+            return;
+
         auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
         auto* xtst = dlopen ("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
         if (x11 == nullptr || xtst == nullptr)
@@ -132,13 +136,12 @@ private:
 };
 
 // Places in the plug-in's window: the centres of the "A" and "B" buttons of the top bar, and
-// rows of the menu that opens below them (160 px wide, rows of 32 px: copy to the other slot,
-// copy state, paste state, reset). The row points lie inside the row wherever the call-out
-// settles within a few pixels.
+// the centres of rows of the menu that opens below each (160 px wide and centred on its
+// button, from y = 53 in rows of 32 px: copy to the other slot, copy state, paste state, reset).
 const juce::Point<int> slotAButton { 641, 32 };
 const juce::Point<int> slotBButton { 675, 32 };
-const juce::Point<int> copyStateRowUnderA { 630, 83 };
-const juce::Point<int> pasteStateRowUnderB { 660, 115 };
+const juce::Point<int> copyStateRowUnderA { 641, 101 };
+const juce::Point<int> pasteStateRowUnderB { 675, 133 };
 
 std::unique_ptr<juce::XmlElement> orvanelStateOf (juce::AudioPluginInstance& instance)
 {
@@ -179,10 +182,10 @@ void set (juce::AudioPluginInstance& instance, const juce::String& name, float n
 }
 } // namespace
 
-TEST (HostClipboard, ASlotCopiedInOneInstancePastesIntoSlotBOfAnother)
+TEST (HostDisplayClipboard, ASlotCopiedInOneInstancePastesIntoSlotBOfAnother)
 {
     if (! xReady)
-        GTEST_SKIP() << "needs an X server with the test extension (run under xvfb-run)";
+        GTEST_SKIP() << "runs as host.display, on a server of its own (xvfb-run, ORVANEL_HOST_DISPLAY_TESTS=1)";
 
     auto first = host::createInstance();
     auto second = host::createInstance();
