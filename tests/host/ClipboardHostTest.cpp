@@ -13,6 +13,7 @@
 #if JUCE_LINUX
 
 #include <dlfcn.h>
+#include <map>
 
 namespace
 {
