@@ -58,6 +58,8 @@ struct StateMenuCase
     const char* name;
     const char* copyLabel;
     bool pasteEnabled;
+
+    friend void PrintTo (const StateMenuCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StateMenus : public ::testing::TestWithParam<StateMenuCase> {};
@@ -123,6 +125,8 @@ struct WaveformCase
     const char* name;
     int current;
     int marked;
+
+    friend void PrintTo (const WaveformCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WaveformMenus : public ::testing::TestWithParam<WaveformCase> {};

@@ -19,6 +19,8 @@ struct LayerHit
     bool panelVisible;
     juce::Point<int> click;
     bool layerTakesIt;
+
+    friend void PrintTo (const LayerHit& c, std::ostream* os) { *os << c.name; }
 };
 
 class DismissLayerHits : public ::testing::TestWithParam<LayerHit> {};

@@ -206,6 +206,8 @@ struct ResetCase
     const char* name;
     int activeSlot;
     int resetSlot;
+
+    friend void PrintTo (const ResetCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ResetRow : public ::testing::TestWithParam<ResetCase> {};

@@ -143,6 +143,8 @@ namespace
     {
         const char* name;
         std::function<juce::MemoryBlock()> data;
+
+        friend void PrintTo (const RefusedClipboard& c, std::ostream* os) { *os << c.name; }
     };
 
     class RefusedClipboards : public ::testing::TestWithParam<RefusedClipboard> {};

@@ -38,6 +38,8 @@ struct MenuShot
     const char* name;
     std::function<void (OrvanelAudioProcessorEditor&)> open;
     std::function<juce::Rectangle<int> (OrvanelAudioProcessorEditor&)> shownArea;
+
+    friend void PrintTo (const MenuShot& c, std::ostream* os) { *os << c.name; }
 };
 
 class MenuGallery : public ::testing::TestWithParam<MenuShot> {};
