@@ -18,7 +18,9 @@ void OrvanelAudioProcessorEditor::toggleSettingsPanel()
         settingsDismissLayer.setBounds (0, 0, getWidth(), getHeight());
         settingsDismissLayer.setVisible (true);
         settingsPanel.toFront (false);
-        settingsPanel.setVisible (true);
+
+        // The animator makes the panel visible from alpha 0; it would skip a panel that is
+        // already visible at full alpha, so the panel is not made visible here first.
         animator.fadeIn (&settingsPanel, panelFadeMs);
     }
     else

@@ -72,6 +72,7 @@ TEST_F (SettingsWindow, HitBoxAndOutsideClicksOpenAndClose)
 
     clickHitBox();
     ASSERT_TRUE (panel().isVisible());
+    EXPECT_EQ (panel().getAlpha(), 0.0f) << "it fades in from nothing";
     EXPECT_TRUE (layer().isVisible());
     EXPECT_EQ (layer().getBounds(), editor->getLocalBounds());
     EXPECT_EQ (editor->getIndexOfChildComponent (&layer()) + 1, editor->getIndexOfChildComponent (&panel()))
