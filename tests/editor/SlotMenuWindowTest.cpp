@@ -42,6 +42,11 @@ struct Instance
     {
         processor.editorBeingDeleted (editor.get());
         editor.reset();
+
+        // A menu closes with a fade whose end is a delayed call: let it run, so that nothing is
+        // left pending when the test run ends.
+        if (menuOpened)
+            pump (menuFadeMs + 50);
     }
 
     /** Right-clicks "A" (0) or "B" (1) and returns the menu that opened, or null. */
@@ -50,6 +55,7 @@ struct Instance
         auto& button = slot == 0 ? EditorInspector::slotA (*editor) : EditorInspector::slotB (*editor);
         button.mouseDown (testmouse::at (button, testmouse::rightButton()));
         button.mouseUp (testmouse::at (button, testmouse::rightButton()));
+        menuOpened = true;
 
         if (auto* box = dynamic_cast<juce::CallOutBox*> (editor->getMenuCallout()))
             for (auto* child : box->getChildren())
@@ -92,6 +98,9 @@ struct Instance
         toast.stopTimer();
         toast.setVisible (false);
     }
+
+    static constexpr int menuFadeMs = 250;
+    bool menuOpened = false;
 
     OrvanelAudioProcessor processor;
     std::unique_ptr<OrvanelAudioProcessorEditor> editor {

@@ -85,8 +85,9 @@ TEST_P (MenuGallery, WindowWithItOpen)
         editor->dismissCallout();
     }
 
+    // Past the end of the menu's fade-out, whose last step is a delayed call.
     StateClipboard::getInstance().store ({});
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 }
 
 INSTANTIATE_TEST_SUITE_P (Menus, MenuGallery, ::testing::Values (
