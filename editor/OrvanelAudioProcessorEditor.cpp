@@ -347,15 +347,11 @@ void OrvanelAudioProcessorEditor::setUpSettingsPanel()
 
 void OrvanelAudioProcessorEditor::setUpEngineButtons()
 {
-    const juce::Colour dark { 0xFF231F20 }, pale { 0xFFA3C1E2 }, offText { 0xFF6A9BD1 }, hoverFill { 0xFFC5D4E5 };
-
     for (auto* b : engineButtons())
     {
         const auto isWave = b == &waveformOneButton || b == &waveformTwoButton;
         b->setClickingTogglesState (! isWave);
         b->setLookAndFeel (&buttonLookAndFeel);
-        b->setColours (dark, pale, offText, pale);
-        b->setHoverColours (dark, hoverFill, offText, hoverFill);
         b->setFontHeight (18.0f);
         b->setWantsKeyboardFocus (false);
         b->addListener (this);
@@ -370,13 +366,7 @@ void OrvanelAudioProcessorEditor::setUpEngineButtons()
     for (auto* b : { &voskOneButton, &voskTwoButton })         b->getProperties().set ("orvanelIcon", "vosk");
     for (auto* b : { &waveformOneButton, &waveformTwoButton }) b->getProperties().set ("orvanelIcon", "wave");
 
-    // The time and waveform buttons keep dark text in every state.
-    for (auto* b : { &timeOneButton, &timeTwoButton, &waveformOneButton, &waveformTwoButton })
-    {
-        b->setColours (dark, pale, dark, pale);
-        b->setHoverColours (dark, hoverFill, dark, hoverFill);
-    }
-
+    applyEngineButtonColours();
     timeOneButton.setFontHeight (20.0f);
     timeTwoButton.setFontHeight (20.0f);
 
@@ -397,6 +387,28 @@ void OrvanelAudioProcessorEditor::setUpEngineButtons()
         engineButtonAttachments.push_back (std::make_unique<ButtonAttachment> (state, id, *button));
 
     vintageAttachment = std::make_unique<ButtonAttachment> (state, "vintage", vintageButton);
+
+    // The attachments have just set the toggle states: show their colours at once, so that
+    // opening the window does not fade the buttons in from their off colours.
+    applyEngineButtonColours();
+}
+
+void OrvanelAudioProcessorEditor::applyEngineButtonColours()
+{
+    const juce::Colour dark { 0xFF231F20 }, pale { 0xFFA3C1E2 }, offText { 0xFF6A9BD1 }, hoverFill { 0xFFC5D4E5 };
+
+    for (auto* b : engineButtons())
+    {
+        b->setColours (dark, pale, offText, pale);
+        b->setHoverColours (dark, hoverFill, offText, hoverFill);
+    }
+
+    // The time and waveform buttons keep dark text in every state.
+    for (auto* b : { &timeOneButton, &timeTwoButton, &waveformOneButton, &waveformTwoButton })
+    {
+        b->setColours (dark, pale, dark, pale);
+        b->setHoverColours (dark, hoverFill, dark, hoverFill);
+    }
 }
 
 void OrvanelAudioProcessorEditor::setUpSliders()

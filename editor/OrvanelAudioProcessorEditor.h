@@ -232,6 +232,7 @@ private:
     void setUpInfoAndAdvancedPanels();
     void setUpSettingsPanel();
     void setUpEngineButtons();
+    void applyEngineButtonColours();
     void setUpSliders();
     void attachSliders();
     void setUpCaptions();
