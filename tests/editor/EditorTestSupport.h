@@ -93,6 +93,19 @@ struct EditorInspector
     static std::vector<juce::Label*> captions (Editor& e)  { return e.allCaptions(); }
     static std::vector<Editor::SliderRef> sliders (Editor& e) { return e.allSliders(); }
     static std::vector<AnimatedOrvanelTextButton*> engineButtons (Editor& e) { return e.engineButtons(); }
+
+    // Controls, shortcuts and rate knobs.
+    static EphemeralOverlay& clickFlash (Editor& e)    { return e.clickFlashOverlay; }
+    static BarButton& bar (Editor& e, const juce::String& name) { return *dynamic_cast<BarButton*> (child (e, name)); }
+    static InteractiveSlider& slider (Editor& e, const juce::String& name) { return *dynamic_cast<InteractiveSlider*> (child (e, name)); }
+    /** Whichever attachment binds an engine's rate knob now (null when none). */
+    static const void* rateAttachment (Editor& e, int engine)
+    {
+        const auto i = (size_t) engine;
+        return e.rateSliderAttachment[i] != nullptr ? (const void*) e.rateSliderAttachment[i].get()
+                                                    : (const void*) e.rateBpmAttachment[i].get();
+    }
+    static juce::String attachedRateId (Editor& e, int engine) { return e.attachedRateId[(size_t) engine]; }
 };
 
 /** Lets every running overlay fade run to its end without waiting for the timers. */
