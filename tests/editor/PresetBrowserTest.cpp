@@ -105,9 +105,10 @@ TEST_F (PresetBrowser, ClickOnTheDisplayWhileOpenClosesWithoutReopening)
     ASSERT_NE (box, nullptr);
 
     // What a press on the display does while the browser is modal: JUCE lets the box go (the
-    // press is outside it), then delivers the press to the display, which toggles.
+    // press is outside it), then delivers the press to the display, which clicks on mouse-down.
     box->inputAttemptWhenModal();
-    editor->togglePresetBrowser();
+    EXPECT_FALSE (box->isVisible());
+    editor->buttonClicked (&presetDisplay());
     pump();
 
     EXPECT_EQ (presetBox(), nullptr);
