@@ -1,5 +1,6 @@
 #include "tests/editor/PresetWorkflowSupport.h"
 
+#include "tests/ui/MouseEvents.h"
 #include "ui/UiClock.h"
 
 namespace
@@ -191,6 +192,27 @@ TEST_F (PresetBrowser, RowsLoadSaveAndDelete)
     click (rowIndexOfKind (PresetRowKind::saveAction));
     EXPECT_EQ (presetBox(), nullptr);
     EXPECT_NE (topContent<PresetNameContent>(), nullptr);
+}
+
+TEST_F (PresetBrowser, ListTracksTheRowUnderTheMouse)
+{
+    editor->openPresetBrowser();
+    auto& list = browserContent()->getList();
+    auto* viewport = list.getViewport();
+    viewport->setViewPosition (0, 5 * 28);   // scrolled: rows count from the top of the list
+
+    struct Case { float x, y; int row; };
+    for (const auto& c : { Case { 20, 3 * 28 + 10, 8 }, Case { 20, 10, 5 }, Case { -3, 40, -1 },
+                           Case { (float) list.getWidth() + 2, 40, -1 } })
+    {
+        list.mouseMove (testmouse::event (list, { c.x, c.y }, testmouse::noButton()));
+        EXPECT_EQ (list.getHoveredRow(), c.row) << c.x << ", " << c.y;
+    }
+
+    list.mouseMove (testmouse::event (list, { 20, 10 }, testmouse::noButton()));
+    list.mouseExit (testmouse::event (list, { 20, 10 }, testmouse::noButton()));
+    EXPECT_EQ (list.getHoveredRow(), -1);
+
 }
 
 TEST_F (PresetBrowser, NoticeTakesAtMostHalfTheBrowserWhenShippedPresetsFailed)
