@@ -263,3 +263,39 @@ TEST (EditorDialogs, ABypassedWindowHidesItsVeilWhileDialogsAreOpenAndBringsItBa
     EXPECT_EQ (veil.getBounds(), juce::Rectangle<int> (0, 64, 848, 576));
     expectStackingInvariants (*editor);
 }
+
+//==============================================================================
+// The veils never take a click: what lies under them does, or nothing when it is dimmed.
+
+TEST (EditorHitTesting, ClicksGoThroughTheVeilsToWhatLiesBeneath)
+{
+    OrvanelAudioProcessor processor;
+    setParameter (processor, "bypassOn", 1.0f);
+    makeMono (processor);
+    OpenEditor editor (processor);
+    auto& e = *editor;
+    e.setVisible (true);   // as the host shows it
+    finishFades ({ &EditorInspector::bypassOverlay (e), &EditorInspector::widthCover (e) });
+    ASSERT_TRUE (EditorInspector::bypassOverlay (e).isVisible());
+    ASSERT_TRUE (EditorInspector::widthCover (e).isVisible());
+
+    struct Case { const char* what; juce::Point<int> at; juce::Component* expected; };
+    const Case cases[] {
+        { "a knob under the bypass veil", { 128, 144 }, EditorInspector::child (e, "panOne") },
+        { "a slider under the bypass veil", { 200, 227 }, EditorInspector::child (e, "rateOne") },
+        { "the bypass button above the veil", { 775, 32 }, EditorInspector::child (e, "bypass") },
+        { "the caption 'S' is click-through, its slider takes it", { 384, 255 }, EditorInspector::child (e, "sat") },
+        { "the dimmed width slider takes nothing", { 464, 150 }, &e },
+    };
+
+    for (auto& c : cases)
+    {
+        auto* hit = e.getComponentAt (c.at);
+
+        // A hit inside a control's own children counts as the control.
+        while (hit != nullptr && hit != c.expected && hit != &e)
+            hit = hit->getParentComponent();
+
+        EXPECT_EQ (hit, c.expected) << c.what;
+    }
+}

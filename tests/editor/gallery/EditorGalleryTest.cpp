@@ -16,6 +16,7 @@ struct GalleryCase
 {
     const char* name;
     std::function<void (OrvanelAudioProcessor&)> setUp;
+    std::function<void (OrvanelAudioProcessorEditor&)> open = [] (OrvanelAudioProcessorEditor&) {};
 };
 
 /** Distinct colours in a coarse grid: a blank or flat picture has very few. */
@@ -38,6 +39,7 @@ TEST_P (EditorGallery, WholeWindowAtOneAndTwoTimes)
     OrvanelAudioProcessor processor;
     GetParam().setUp (processor);
     OpenEditor editor (processor);
+    GetParam().open (*editor);
 
     // The opening fades (veil, width cover) at their end, as a user sees them a moment later.
     finishFades ({ &EditorInspector::bypassOverlay (*editor), &EditorInspector::widthCover (*editor) });
@@ -56,5 +58,14 @@ INSTANTIATE_TEST_SUITE_P (States, EditorGallery, ::testing::Values (
     GalleryCase { "default", [] (OrvanelAudioProcessor&) {} },
     GalleryCase { "bypass", [] (OrvanelAudioProcessor& p) { setParameter (p, "bypassOn", 1.0f); } },
     GalleryCase { "mono", [] (OrvanelAudioProcessor& p) { makeMono (p); } },
-    GalleryCase { "slotB", [] (OrvanelAudioProcessor& p) { p.switchToSlotB(); } }),
+    GalleryCase { "slotB", [] (OrvanelAudioProcessor& p) { p.switchToSlotB(); } },
+    // The three panels at once (the window never shows them together; this is for their contents).
+    GalleryCase { "panels", [] (OrvanelAudioProcessor&) {}, [] (OrvanelAudioProcessorEditor& e)
+                  {
+                      EditorInspector::infoPanel (e).setVisible (true);
+                      EditorInspector::advancedPanel (e).setVisible (true);
+                      EditorInspector::settingsDismissLayer (e).setVisible (true);
+                      EditorInspector::settingsPanel (e).setVisible (true);
+                      e.refreshOverlayOrder();
+                  } }),
     [] (const auto& info) { return std::string (info.param.name); });
