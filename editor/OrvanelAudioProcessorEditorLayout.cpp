@@ -241,6 +241,12 @@ void OrvanelAudioProcessorEditor::syncBypassOverlay()
 void OrvanelAudioProcessorEditor::updateWidthControlState()
 {
     const auto mono = processor.isMonoLayout();
+    const auto entering = mono && ! widthDimmed;
+
+    // Closing the inline editor resets the caption's look, so it goes before the caption is
+    // dimmed.
+    if (entering)
+        widthSlider.closeInlineEditor();
 
     widthSlider.setEnabled (! mono);
     widthSlider.setInterceptsMouseClicks (! mono, false);
@@ -256,14 +262,9 @@ void OrvanelAudioProcessorEditor::updateWidthControlState()
         widthDimmed = mono;
 
         if (mono)
-        {
-            widthSlider.closeInlineEditor();
             widthCoverOverlay.fadeIn (widthCoverAlpha);
-        }
         else
-        {
             widthCoverOverlay.fadeOut();
-        }
     }
 
     toFrontIfVisible (widthCoverOverlay);

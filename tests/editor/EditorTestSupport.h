@@ -138,7 +138,7 @@ inline void setParameter (OrvanelAudioProcessor& processor, const juce::String& 
 struct OpenEditor
 {
     explicit OpenEditor (OrvanelAudioProcessor& p)
-        : processor (p), editor (dynamic_cast<OrvanelAudioProcessorEditor*> (p.createEditor())) {}
+        : processor (p), editor (dynamic_cast<OrvanelAudioProcessorEditor*> (p.createEditorIfNeeded())) {}
 
     ~OpenEditor()
     {
