@@ -109,6 +109,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
 
     closePresetBrowser();
     dismissCallout();
+    sweepCalloutBoxes();
 
     for (auto& host : dialogStack)
     {

@@ -162,7 +162,13 @@ public:
     void trySavePreset (int result, const juce::String& text);
     void savePresetAs (const juce::String& cleanedName);
     void confirmDeletePreset();
-    void deletePreset (int result);
+    /** Deletes the preset the question named (captured when asking), if it is still a user
+        preset inside the User folder. */
+    void deletePreset (int result, const juce::String& askedPresetPath);
+    /** The listed preset ids in list order, refreshing the list first when it is not valid. */
+    std::vector<juce::String> listedPresetIds();
+    /** The active slot's preset path, trimmed. */
+    juce::String currentPresetPath() const;
 
     //==============================================================================
     // Call-outs and the dialog stack
@@ -170,6 +176,9 @@ public:
     void closePresetBrowser();
     void releaseMenuHoverLock();
     void resetNavButtonHover();
+    /** Closes every call-out box of the window at once, tracked or not (the waveform menu, a
+        menu still fading), so that none outlives the call-out look-and-feel. */
+    void sweepCalloutBoxes();
     void componentVisibilityChanged (juce::Component&) override;
     void componentBeingDeleted (juce::Component&) override;
     juce::Component* pushModalDialog (std::unique_ptr<juce::Component> host) override;
