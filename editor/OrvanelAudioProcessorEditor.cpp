@@ -2,6 +2,7 @@
 
 #include "core/EmbeddedResources.h"
 #include "core/ParameterLayout.h"
+#include "editor/SliderDragEnd.h"
 
 namespace
 {
@@ -132,6 +133,11 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
     cancelPendingUpdate();
 
     clearCallbacksAndListeners();
+
+    // A window closed in the middle of a drag still ends that drag's host gesture.
+    for (auto& s : allSliders())
+        endSliderDragInProgress (*s.slider);
+
     destroyAttachments();
 
     for (auto& s : allSliders())

@@ -4,6 +4,7 @@
 #include "editor/OrvanelAudioProcessorEditor.h"
 
 #include "editor/KnobTextFunctions.h"
+#include "editor/SliderDragEnd.h"
 
 namespace
 {
@@ -17,26 +18,6 @@ namespace
         slider.setValueFromTextFunction (texts.textToValue);
         if (texts.decimals.has_value())
             slider.decimals = *texts.decimals;
-    }
-
-    /** Ends a drag in progress the way a mouse-up would: the attachment bound now closes its
-        gesture and the slider's drag-end action runs. The rest of that press moves the knob
-        without a gesture of its own, and its real mouse-up ends nothing twice. */
-    void endDragInProgress (InteractiveSlider& slider)
-    {
-        if (! slider.isDragging() && slider.getThumbBeingDragged() < 0)
-            return;
-
-        const auto position = slider.getMouseXYRelative().toFloat();
-        const auto now = juce::Time::getCurrentTime();
-        slider.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
-                                          juce::ModifierKeys::currentModifiers.withoutMouseButtons(),
-                                          juce::MouseInputSource::defaultPressure,
-                                          juce::MouseInputSource::defaultOrientation,
-                                          juce::MouseInputSource::defaultRotation,
-                                          juce::MouseInputSource::defaultTiltX,
-                                          juce::MouseInputSource::defaultTiltY,
-                                          &slider, &slider, now, position, now, 1, true));
     }
 }
 
@@ -58,7 +39,7 @@ void OrvanelAudioProcessorEditor::rebuildRateAttachment (int engine)
 
     // A knob that changes its parameter under the hand lets go of the old one first, so the
     // host never stays inside a gesture.
-    endDragInProgress (slider);
+    endSliderDragInProgress (slider);
 
     rateSliderAttachment[e].reset();
     rateBpmAttachment[e].reset();

@@ -55,6 +55,8 @@ TEST_F (PresetActions, LoadTakesFallbacksForMissingAndUnloadableFiles)
 TEST_F (PresetActions, UnloadableDefaultFallsThroughToTheFirstUsableListedPreset)
 {
     const auto defaultFile = store().getFactoryFolder().getChildFile ("Default.tov");
+    const auto original = defaultFile.loadFileAsString();
+    struct Restore { juce::File file; juce::String text; ~Restore() { file.replaceWithText (text); } } restore { defaultFile, original };
     defaultFile.replaceWithText ("not a preset");
 
     editor->loadPresetById ("User/Gone");
@@ -64,8 +66,6 @@ TEST_F (PresetActions, UnloadableDefaultFallsThroughToTheFirstUsableListedPreset
     EXPECT_NE (activePath(), "Factory/Default");
     EXPECT_EQ (activePath(), order.front().id == "Factory/Default" ? order[1].id : order.front().id);
     EXPECT_FALSE (displayText().contains ("Default"));
-
-    store().installEmbeddedPresets();
 }
 
 TEST_F (PresetActions, LoadNeverTogglesTheHostBypass)
@@ -148,6 +148,27 @@ TEST_F (PresetActions, SaveChecksTheNameAndAsksBeforeOverwriting)
     EXPECT_EQ (activePath(), "User/Fresh Take");
     const auto& entries = editor->getPresetEntries();
     EXPECT_TRUE (std::any_of (entries.begin(), entries.end(), [] (auto& e) { return e.id == "User/Fresh Take"; }));
+}
+
+TEST_F (PresetActions, NamesThatCannotBeFilesAreRefusedBeforeAnythingIsWritten)
+{
+    const auto filesBefore = store().getUserFolder().findChildFiles (juce::File::findFilesAndDirectories, true).size();
+
+    for (auto* name : { "CON", "lpt1.txt", "...", " :/\\ ", "\x01" })
+    {
+        SCOPED_TRACE (name);
+        editor->showSavePresetDialog();
+        saveAs (name);
+        EXPECT_EQ (topDialogTexts(), "Invalid Name|This preset name can't be used. Please choose another name.");
+        answerTop (true);
+    }
+
+    // Characters a file name cannot hold become spaces; the rest of the name is kept.
+    editor->showSavePresetDialog();
+    saveAs ("Lead: Wide/Bright");
+    EXPECT_TRUE (userFile ("Lead Wide Bright").existsAsFile());
+    EXPECT_EQ (activePath(), "User/Lead Wide Bright");
+    EXPECT_EQ (store().getUserFolder().findChildFiles (juce::File::findFilesAndDirectories, true).size(), filesBefore + 1);
 }
 
 TEST_F (PresetActions, SaveIntoAReadOnlyFolderReportsAndWritesNothing)
