@@ -1,23 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
-/** A transparent layer that lies directly behind the open settings panel and covers the rest
-    of the window, so that a click anywhere outside the panel closes it instead of reaching the
-    control underneath. */
+/** A transparent layer over the window, directly behind the open settings panel, that turns
+    any click outside the panel into a dismissal; the click goes no further. Clicks on the
+    visible panel are not the layer's (hitTest), so they reach the panel. */
 class SettingsPanelDismissLayer : public juce::Component
 {
 public:
     SettingsPanelDismissLayer();
     ~SettingsPanelDismissLayer() override;
 
-    /** The panel the layer lies behind (not owned). */
+    /** The panel the layer lies behind; the layer and the panel share a parent, so the panel's
+        bounds are in the layer's coordinates while the layer covers that parent from (0, 0). */
     void setPanel (juce::Component* panelToSpare);
     void setOnDismiss (std::function<void()> action);
 
-    /** False inside the visible panel, true everywhere else. */
     bool hitTest (int x, int y) override;
     void mouseDown (const juce::MouseEvent&) override;
 

@@ -5,9 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The invisible hit box over the top-left corner of the window that opens and closes the
-    settings panel; its dark hover shade fades in and out over 250 ms on the shared ticker
-    (TovrinHitboxLNF reads `hover`). */
+/** The invisible hit box over the window's top-left corner that opens and closes the settings
+    panel. Its dark hover shade fades over 250 ms on the shared ticker; the hit-box
+    look-and-feel draws the current amount. */
 class SettingsPanelToggleButton : public juce::TextButton,
                                   public TovUiTicker::Client,
                                   public AnimatedHoverButton
@@ -22,13 +22,12 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void tick() override;
 
-    float getAnimatedHover() const noexcept override { return hover; }
-
-    bool tickerRegistered = false;
-    float hover = 0.0f;
-    float hoverFrom = 0.0f, hoverTarget = 0.0f;
-    juce::uint32 hoverStartMs = 0;
+    float getAnimatedHover() const noexcept override { return hover.getValue(); }
+    float getHoverTarget() const noexcept            { return hover.getTarget(); }
+    bool isHoverAnimating() const noexcept           { return hover.isRunning(); }
 
 private:
+    HoverAnimation hover;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPanelToggleButton)
 };

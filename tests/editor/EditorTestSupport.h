@@ -67,6 +67,14 @@ struct EditorInspector
         return nullptr;
     }
 
+    // A/B menu, waveform menus and settings panel.
+    static EphemeralOverlay& slotToastOverlay (Editor& e) { return e.clickFlashOverlay; }
+    static SettingsPanelToggleButton& settingsHitBox (Editor& e) { return e.settingsToggle; }
+    static AnimatedOrvanelTextButton& waveformButton (Editor& e, int engine)
+    {
+        return engine == 0 ? e.waveformOneButton : e.waveformTwoButton;
+    }
+
     static BarButton& slotA (Editor& e)             { return e.slotAButton; }
     static BarButton& slotB (Editor& e)             { return e.slotBButton; }
     static BarButton& bypassButton (Editor& e)      { return e.bypassButton; }
