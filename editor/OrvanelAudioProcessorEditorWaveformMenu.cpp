@@ -5,6 +5,8 @@
 
 #include "editor/WaveformMenu.h"
 
+#include <cmath>
+
 void OrvanelAudioProcessorEditor::openWaveformMenu (juce::Button& anchor, const juce::String& parameterId)
 {
     if (isClosing)
