@@ -131,6 +131,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
     cancelPendingUpdate();
 
     clearCallbacksAndListeners();
+    endDragsInProgress();
     destroyAttachments();
 
     for (auto& s : allSliders())
@@ -620,6 +621,28 @@ void OrvanelAudioProcessorEditor::clearCallbacksAndListeners()
 
     for (auto* b : engineButtons())
         b->removeListener (this);
+}
+
+void OrvanelAudioProcessorEditor::endDragsInProgress()
+{
+    // A slider attachment ends its change gesture only when the drag ends; destroyed in the
+    // middle of one it would leave the host inside the gesture (writing automation) for good.
+    // Ending JUCE's drag first closes the gesture while the attachment still listens.
+    for (auto& ref : allSliders())
+    {
+        auto& s = *ref.slider;
+
+        if (! s.isDragging())
+            continue;
+
+        const auto now = juce::Time::getCurrentTime();
+        const auto centre = s.getLocalBounds().getCentre().toFloat();
+        const juce::MouseEvent release (juce::Desktop::getInstance().getMainMouseSource(), centre, {},
+                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                        juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                        juce::MouseInputSource::defaultTiltY, &s, &s, now, centre, now, 1, true);
+        s.juce::Slider::mouseUp (release);
+    }
 }
 
 void OrvanelAudioProcessorEditor::destroyAttachments()

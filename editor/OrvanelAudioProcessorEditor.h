@@ -232,6 +232,7 @@ private:
 
     /** Destructor steps. */
     void clearCallbacksAndListeners();
+    void endDragsInProgress();
     void destroyAttachments();
     void detachLookAndFeels();
 

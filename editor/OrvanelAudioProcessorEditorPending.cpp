@@ -224,7 +224,10 @@ juce::Component* OrvanelAudioProcessorEditor::pushModalDialog (std::unique_ptr<j
     topDialog = raw;
     ++dialogCount;
     syncBypassOverlay();
-    raw->grabKeyboardFocus();
+
+    if (raw->isShowing())
+        raw->grabKeyboardFocus();
+
     return raw;
 }
 
