@@ -133,11 +133,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
     cancelPendingUpdate();
 
     clearCallbacksAndListeners();
-
-    // A window closed in the middle of a drag still ends that drag's host gesture.
-    for (auto& s : allSliders())
-        endSliderDragInProgress (*s.slider);
-
+    endDragsInProgress();
     destroyAttachments();
 
     for (auto& s : allSliders())
@@ -631,6 +627,28 @@ void OrvanelAudioProcessorEditor::clearCallbacksAndListeners()
 
     for (auto* b : engineButtons())
         b->removeListener (this);
+}
+
+void OrvanelAudioProcessorEditor::endDragsInProgress()
+{
+    // A slider attachment ends its change gesture only when the drag ends; destroyed in the
+    // middle of one it would leave the host inside the gesture (writing automation) for good.
+    // Ending JUCE's drag first closes the gesture while the attachment still listens.
+    for (auto& ref : allSliders())
+    {
+        auto& s = *ref.slider;
+
+        if (! s.isDragging())
+            continue;
+
+        const auto now = juce::Time::getCurrentTime();
+        const auto centre = s.getLocalBounds().getCentre().toFloat();
+        const juce::MouseEvent release (juce::Desktop::getInstance().getMainMouseSource(), centre, {},
+                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                        juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                        juce::MouseInputSource::defaultTiltY, &s, &s, now, centre, now, 1, true);
+        s.juce::Slider::mouseUp (release);
+    }
 }
 
 void OrvanelAudioProcessorEditor::destroyAttachments()

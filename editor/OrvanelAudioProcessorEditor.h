@@ -241,6 +241,7 @@ private:
 
     /** Destructor steps. */
     void clearCallbacksAndListeners();
+    void endDragsInProgress();
     void destroyAttachments();
     void detachLookAndFeels();
 

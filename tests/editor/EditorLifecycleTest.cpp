@@ -29,9 +29,24 @@ TEST (EditorLifecycle, CreateEditorBuildsTheFixedSizeWindow)
     EXPECT_EQ (editor->getProcessor().getActiveEditor(), editor.editor.get());
 }
 
-TEST (EditorLifecycle, ClosingDuringADragClearsEveryKnobHeldFlagAndLeavesNothingToRun)
+namespace
+{
+/** Counts the change gestures the host hears of. */
+struct GestureEar : juce::AudioProcessorListener
+{
+    int begins = 0, ends = 0;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
+};
+}
+
+TEST (EditorLifecycle, ClosingDuringADragEndsItsGestureClearsEveryKnobHeldFlagAndLeavesNothingToRun)
 {
     OrvanelAudioProcessor processor;
+    GestureEar ear;
+    processor.addListener (&ear);
     juce::Component::SafePointer<juce::Component> slider;
 
     {
@@ -51,6 +66,9 @@ TEST (EditorLifecycle, ClosingDuringADragClearsEveryKnobHeldFlagAndLeavesNothing
     }
 
     EXPECT_EQ (slider.getComponent(), nullptr);
+    EXPECT_EQ (ear.begins, 1) << "the drag was one gesture";
+    EXPECT_EQ (ear.ends, 1) << "closing the window ended it: the host is not left writing automation";
+    processor.removeListener (&ear);
 
     for (int engine = 0; engine < 2; ++engine)
     {

@@ -1,7 +1,7 @@
 // The editor's preset list: which presets are factory presets, how paths split into category and
 // name, and the one browser order that previous/next step through.
 
-#include "editor/OrvanelAudioProcessorEditor.h"
+#include "EditorTestSupport.h"
 #include "editor/PresetListOrdering.h"
 
 #include <gtest/gtest.h>
@@ -144,8 +144,8 @@ TEST (PresetListSections, AnEmptyListIsTheDefaultEntryFiledUnderFactory)
 TEST (PresetListInEditor, TheWindowListsTheShippedPresetsWithDefaultFirst)
 {
     OrvanelAudioProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditorIfNeeded());
-    auto& editor = dynamic_cast<OrvanelAudioProcessorEditor&> (*window);
+    OpenEditor window (processor);
+    auto& editor = *window;
 
     ASSERT_TRUE (editor.isPresetListValid());
     EXPECT_EQ (editor.getPresetEntries().size(), (size_t) processor.getPresetStore().listPresets().size());

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #if JUCE_LINUX
  #include "../ui/display/BareXServer.h"
  #include <X11/Xlib.h>
@@ -96,7 +98,6 @@ juce::Image readScreen (juce::Rectangle<int> area)
     close (display);
     return result;
 }
-#endif
 
 /** Share of a coarse grid of points where the screen shows the window's background picture
     (the controls cover the rest). A blank, black or generic window scores near 0. */
@@ -125,6 +126,7 @@ float shareShowingThePicture (const juce::Image& screen)
 
     return (float) matching / (float) total;
 }
+#endif
 
 /** The host's window around the plug-in's view. */
 struct HostWindow
