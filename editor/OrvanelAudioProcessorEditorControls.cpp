@@ -250,8 +250,9 @@ void OrvanelAudioProcessorEditor::toggleInfoPanel()
 
     if (on)
     {
+        // The animator shows the panel from alpha 0; it would skip a panel that is already
+        // visible at full alpha, so the panel is not made visible here first.
         infoPanel.toFront (false);
-        infoPanel.setVisible (true);
         animator.fadeIn (&infoPanel, panelFadeMs);
     }
     else

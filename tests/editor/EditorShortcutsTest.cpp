@@ -23,7 +23,7 @@ namespace
         float value (const char* id) { return processor.getParameterState().getRawParameterValue (id)->load(); }
     };
 
-    enum class Effect { none, slotSwitched, bypassToggled, slotCopied, infoPanelShown, advancedPanelShown, randomised };
+    enum class Effect { none, slotSwitched, bypassToggled, slotCopied, infoPanelShown, advancedPanelShown, randomised, browserOpened };
 
     /** Looks at the world after a key and names what happened (several effects are an error). */
     std::vector<Effect> effectsSeen (World& w, float levelOneBefore, float bypassBefore)
@@ -51,6 +51,8 @@ namespace
             seen.push_back (Effect::infoPanelShown);
         if (I::advancedPanel (*w.editor).isVisible())
             seen.push_back (Effect::advancedPanelShown);
+        if (w.editor->getPresetCallout() != nullptr)
+            seen.push_back (Effect::browserOpened);
 
         for (auto* id : { "depthOne", "detuneOne", "spaceOne", "swirlTwo" })
             if (! w.host.eventsOf (id).empty())
@@ -83,6 +85,8 @@ TEST (EditorShortcuts, KeysAndTheirEffects)
         { "g shows the advanced panel",     letter ('g'), true,  false, true,  Effect::advancedPanelShown },
         { "g works with shortcuts off",     letter ('G'), false, false, true,  Effect::advancedPanelShown },
         { "n randomises",                   letter ('n'), true,  false, true,  Effect::randomised },
+        { "p opens the preset browser",     letter ('p'), true,  false, true,  Effect::browserOpened },
+        { "p with shortcuts off",           letter ('p'), false, false, false, Effect::none },
         { "m is swallowed",                 letter ('m'), true,  false, true,  Effect::none },
         { "x is not ours",                  letter ('x'), true,  false, false, Effect::none },
         { "a with shortcuts off",           letter ('a'), false, false, false, Effect::none },
@@ -129,7 +133,10 @@ TEST (EditorShortcuts, KeysAndTheirEffects)
             EXPECT_FALSE (I::slotA (*w.editor).isSelected());
         }
         if (c.effect == Effect::infoPanelShown)
+        {
             EXPECT_EQ (I::bar (*w.editor, "info").getButtonText(), "-");
+            EXPECT_LT (I::infoPanel (*w.editor).getAlpha(), 1.0f) << "the panel fades in";
+        }
         if (c.effect == Effect::randomised)
             EXPECT_TRUE (w.host.gesturesBalanced());
     }

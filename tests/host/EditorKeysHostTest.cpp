@@ -18,6 +18,7 @@
 static const bool xReadyForKeys = std::getenv ("DISPLAY") != nullptr && bare_x_server::prepare();
 #endif
 
+#if JUCE_LINUX
 namespace
 {
 template <typename Condition>
@@ -67,7 +68,6 @@ private:
     std::vector<juce::String> heard;
 };
 
-#if JUCE_LINUX
 /** The X calls the test makes through a connection of its own (libX11 and libXtst opened at run
     time, as JUCE opens libX11). */
 struct XKeyboard
@@ -151,7 +151,6 @@ struct XKeyboard
     KeysymToKeycodeFn keysymToKeycode = nullptr;
     FakeKeyFn fakeKey = nullptr;
 };
-#endif
 
 //==============================================================================
 // The plug-in's own state inside the host's chunk (JUCE's hosting wraps the component's bytes
@@ -205,6 +204,7 @@ juce::MemoryBlock withShortcutsOff (const juce::MemoryBlock& chunk)
     return result;
 }
 } // namespace
+#endif
 
 TEST (HostEditorKeys, KeyBTogglesBypassAsOneGestureUnlessTheProjectSwitchedShortcutsOff)
 {
