@@ -10,6 +10,14 @@ using presetworkflow::EditorFixture;
 
 struct CalloutsAndDialogs : EditorFixture
 {
+    void TearDown() override
+    {
+        // A faded menu is deleted by a delayed call 250 ms later: let it run, so that nothing is
+        // left pending when the test's process ends (the leak checker reports it otherwise).
+        pump (300);
+        EditorFixture::TearDown();
+    }
+
     /** A menu like the A/B menu, anchored at "A". */
     juce::CallOutBox* openMenu (bool tracked)
     {
