@@ -518,11 +518,11 @@ void OrvanelAudioProcessorEditor::attachSliders()
 
 void OrvanelAudioProcessorEditor::setUpCaptions()
 {
-    struct CaptionSpec { juce::Label* label; const char* text; juce::Justification justification; };
+    struct CaptionRow { juce::Label* label; const char* text; juce::Justification justification; };
     const auto right = juce::Justification::centredRight, left = juce::Justification::centredLeft,
                centre = juce::Justification::centred;
 
-    const CaptionSpec specs[] {
+    const CaptionRow rows[] {
         { &rateOneCaption, "rate", right }, { &depthOneCaption, "depth", right }, { &detuneOneCaption, "detune", right },
         { &weaveOneCaption, "weave", right }, { &spaceOneCaption, "space", right }, { &swirlOneCaption, "swirl", right },
         { &rateTwoCaption, "rate", left }, { &depthTwoCaption, "depth", left }, { &detuneTwoCaption, "detune", left },
@@ -534,13 +534,13 @@ void OrvanelAudioProcessorEditor::setUpCaptions()
         { &satCaption, "S", centre }, { &widthCaption, "W", centre },
     };
 
-    for (auto& spec : specs)
+    for (auto& row : rows)
     {
-        auto& l = *spec.label;
+        auto& l = *row.label;
         l.setFont (montserratMediumFontStrict (19.0f));
-        l.setText (spec.text, juce::dontSendNotification);
+        l.setText (row.text, juce::dontSendNotification);
         l.setColour (juce::Label::textColourId, captionColour);
-        l.setJustificationType (spec.justification);
+        l.setJustificationType (row.justification);
         l.setInterceptsMouseClicks (false, false);
         addAndMakeVisible (l);
     }

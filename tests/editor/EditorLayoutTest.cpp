@@ -184,6 +184,9 @@ struct StackingCase
     std::function<void (OrvanelAudioProcessor&)> before;
     std::function<void (OrvanelAudioProcessorEditor&)> open;
 };
+/** Tables print their case names, not their bytes. */
+void PrintTo (const StackingCase& c, std::ostream* os) { *os << c.name; }
+
 
 class EditorStacking : public ::testing::TestWithParam<StackingCase> {};
 }

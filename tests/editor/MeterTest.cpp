@@ -49,6 +49,9 @@ struct LedCase
     float peakDb;
     std::array<float, 9> settled;   // brightness of each LED, lowest first, after the meter settles
 };
+/** Tables print their case names, not their bytes. */
+void PrintTo (const LedCase& c, std::ostream* os) { *os << c.name; }
+
 
 // 0.474 is the glow half way between two thresholds.
 const LedCase ledCases[] {

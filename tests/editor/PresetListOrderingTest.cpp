@@ -32,6 +32,9 @@ struct OrderCase
     std::vector<juce::String> listed;     // as the store lists them, any order
     std::vector<juce::String> expected;   // browser order
 };
+/** Tables print their case names, not their bytes. */
+void PrintTo (const OrderCase& c, std::ostream* os) { *os << c.name; }
+
 
 const OrderCase orderCases[] {
     { "DefaultFirstOnlyInFactory",

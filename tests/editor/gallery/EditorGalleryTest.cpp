@@ -18,6 +18,9 @@ struct GalleryCase
     std::function<void (OrvanelAudioProcessor&)> setUp;
     std::function<void (OrvanelAudioProcessorEditor&)> open = [] (OrvanelAudioProcessorEditor&) {};
 };
+/** Tables print their case names, not their bytes. */
+void PrintTo (const GalleryCase& c, std::ostream* os) { *os << c.name; }
+
 
 /** Distinct colours in a coarse grid: a blank or flat picture has very few. */
 int distinctColours (const juce::Image& image)
