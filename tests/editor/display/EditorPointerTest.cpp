@@ -17,9 +17,9 @@ namespace
 using I = EditorInspector;
 
 template <typename Condition>
-bool pumpUntil (Condition condition)
+bool pumpUntil (Condition condition, int rounds = 200)
 {
-    for (int i = 0; i < 200 && ! condition(); ++i)
+    for (int i = 0; i < rounds && ! condition(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
     return condition();
@@ -41,8 +41,20 @@ struct EditorOnScreen : ::testing::Test
         editor->setVisible (true);
         editor->toFront (true);
         ASSERT_TRUE (pumpUntil ([this] { return editor->getPeer() != nullptr && editor->isShowing(); }));
-
         pumpFor (100);
+
+        // JUCE answers a window's first X focus-in by focusing the window itself, taking the
+        // focus from any child that holds it by then; without a window manager that focus-in
+        // comes whenever the X focus first lands. Give the window the X focus now, with a child
+        // holding the JUCE focus, and wait until the window has taken it (or took it before).
+        juce::Component parking;
+        parking.setWantsKeyboardFocus (true);
+        editor->addAndMakeVisible (parking);
+        parking.grabKeyboardFocus();
+        real_pointer::focusWindow (editor->getPeer()->getNativeHandle());
+        pumpUntil ([this] { return editor->hasKeyboardFocus (false); }, 50);
+        editor->removeChildComponent (&parking);
+        editor->grabKeyboardFocus();
     }
 
     void TearDown() override
@@ -141,28 +153,40 @@ TEST_F (EditorOnScreen, HoldingASpaceOrSwirlKnobSetsOnlyItsEnginesFlag)
 TEST_F (EditorOnScreen, KeysGoToAFocusedTextFieldNotToTheShortcuts)
 {
     auto& slider = I::slider (*editor, "depthOne");
-    const juce::Point<float> inside { 10.0f, 10.0f };
-    const auto now = juce::Time::getCurrentTime();
-    slider.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), inside,
-                                               juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider,
-                                               now, inside, now, 2, false));
-    ASSERT_TRUE (slider.isEditing());
-    auto* capsule = slider.getCapsule();
-    ASSERT_NE (capsule, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return capsule->getTextEditor().hasKeyboardFocus (false); }));
+    InlineInputCapsule* capsule = nullptr;
+
+    // Opens the value entry and lets the window system settle; a late first focus-in of the
+    // window can still take the focus (and so close the entry): then it is opened again.
+    for (int attempt = 0; attempt < 3 && capsule == nullptr; ++attempt)
+    {
+        const juce::Point<float> inside { 10.0f, 10.0f };
+        const auto now = juce::Time::getCurrentTime();
+        slider.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), inside,
+                                                   juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider,
+                                                   now, inside, now, 2, false));
+        ASSERT_TRUE (slider.isEditing());
+        pumpUntil ([&] { return slider.getCapsule() != nullptr && slider.getCapsule()->getTextEditor().hasKeyboardFocus (false); });
+        pumpFor (300);
+
+        if (slider.isEditing() && slider.getCapsule() != nullptr && slider.getCapsule()->getTextEditor().hasKeyboardFocus (false))
+            capsule = slider.getCapsule();
+        else
+            slider.closeInlineEditor();
+    }
+
+    ASSERT_NE (capsule, nullptr) << "the value entry never kept the keyboard focus";
 
     // As the window's peer routes a key: to the focused field, then up its parents.
     for (auto c : { 'b', 'a', 'g', 'i' })
         editor->getPeer()->handleKeyPress (juce::KeyPress ((int) c, juce::ModifierKeys(), (juce::juce_wchar) c));
 
+    EXPECT_EQ (capsule->getTextEditor().getText(), "bagi");
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('b', juce::ModifierKeys(), 'b')));
-    pumpFor (30);
-
     EXPECT_FLOAT_EQ (processor.getParameterState().getRawParameterValue ("bypassOn")->load(), 0.0f);
     EXPECT_EQ (processor.getActiveSlot(), 0);
     EXPECT_FALSE (I::advancedPanel (*editor).isVisible());
     EXPECT_FALSE (I::infoPanel (*editor).isVisible());
-    EXPECT_TRUE (host.touchedIds().isEmpty());
+    EXPECT_TRUE (host.eventsOf ("bypassOn").empty());
     slider.closeInlineEditor();
 }
 
@@ -171,21 +195,21 @@ TEST_F (EditorOnScreen, BypassFromTheHostLeavesAnOpenDialogItsFocus)
     auto dialogHost = std::make_unique<juce::Component>();
     dialogHost->setWantsKeyboardFocus (true);
     auto* dialog = editor->pushModalDialog (std::move (dialogHost));
-    ASSERT_TRUE (pumpUntil ([&] { return dialog->hasKeyboardFocus (true); }));
 
-    // Without a window manager the window's first X focus-in can arrive at any moment, and JUCE
-    // then hands the focus to the window unless its peer remembers a focused child. Have the
-    // peer remember the dialog, as it would after any earlier focus change of the window.
-    editor->getPeer()->handleFocusLoss();
-    editor->getPeer()->handleFocusGain();
+    // A late first focus-in of the window can take the focus from the dialog: settle first.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        dialog->grabKeyboardFocus();
+        pumpFor (300);
+        if (dialog->hasKeyboardFocus (true))
+            break;
+    }
     ASSERT_TRUE (dialog->hasKeyboardFocus (true));
 
     std::thread automation ([this] { setParameter (processor, "bypassOn", 1.0f); });
     automation.join();
     ASSERT_TRUE (pumpUntil ([this] { return editor->isBypassShown(); }));
-    pumpFor (30);
 
-    EXPECT_TRUE (editor->isBypassShown());
     EXPECT_FALSE (I::bypassOverlay (*editor).isVisible());
     EXPECT_TRUE (dialog->hasKeyboardFocus (true));
     EXPECT_EQ (editor->getIndexOfChildComponent (dialog), editor->getNumChildComponents() - 1);

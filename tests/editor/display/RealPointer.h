@@ -53,6 +53,20 @@ inline void moveTo (juce::Point<int> screen)
     c.flush (c.display);
 }
 
+/** Gives a window the X input focus at once, as a window manager does when the user clicks it. */
+inline void focusWindow (void* nativeHandle)
+{
+    using FocusFn = int (*) (void*, unsigned long, int, unsigned long);
+    static auto setFocus = reinterpret_cast<FocusFn> (dlsym (dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL), "XSetInputFocus"));
+    auto& c = bare_x_server::Connection::get();
+
+    if (setFocus == nullptr || c.display == nullptr)
+        return;
+
+    setFocus (c.display, (unsigned long) (juce::pointer_sized_uint) nativeHandle, 2 /* RevertToParent */, 0 /* CurrentTime */);
+    c.flush (c.display);
+}
+
 inline void leftButton (bool down)
 {
     if (! available())
