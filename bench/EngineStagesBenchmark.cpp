@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSettings.h"
 #include "engine/OutputLimiter.h"
 #include "engine/ToneStages.h"
 #include "engine/WeaveNetwork.h"
@@ -30,6 +31,7 @@ void setNsPerSample (benchmark::State& state, int samplesPerIteration)
 
 void weaveNetworkFullReact (benchmark::State& state)
 {
+    const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
     WeaveNetwork weave;
     weave.prepare (benchRate, benchBlock, (int) std::ceil (0.55 * benchRate), 0);
     auto left = benchNoise (benchBlock, 1), right = benchNoise (benchBlock, 2);
@@ -52,6 +54,7 @@ void weaveNetworkFullReact (benchmark::State& state)
     as the core's (0.55 s), for comparison. */
 void weaveActivationBlock (benchmark::State& state)
 {
+    const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
     const auto sizing = state.range (0) == 0 ? WeaveNetwork::LineSizing::trimmed : WeaveNetwork::LineSizing::full;
     WeaveNetwork weave;
     weave.prepare (benchRate, benchBlock, (int) std::ceil (0.55 * benchRate), 0, sizing);
@@ -74,6 +77,7 @@ void weaveActivationBlock (benchmark::State& state)
 
 void toneStagesEverythingOn (benchmark::State& state)
 {
+    const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
     ToneParameters p { 6.0f, -4.0f, 0.7f, 1.5f, 120.0f, 9000.0f, 1.0f, 0.8f };
     ToneStages stages;
     stages.prepare ((float) benchRate, benchBlock, p, false, 0.2f);
@@ -88,8 +92,96 @@ void toneStagesEverythingOn (benchmark::State& state)
     setNsPerSample (state, benchBlock);
 }
 
+/** The global stages with every amount at its default (all at 0 or off): what they cost while
+    they do nothing audible. */
+void toneStagesDefault (benchmark::State& state)
+{
+    const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
+    ToneParameters p;
+    ToneStages stages;
+    stages.prepare ((float) benchRate, benchBlock, p, false, 0.2f);
+    auto left = benchNoise (benchBlock, 3), right = benchNoise (benchBlock, 4);
+
+    for (auto _ : state)
+    {
+        stages.setBlockTargets (p, false);
+        stages.process (left.data(), right.data(), benchBlock, 0.0f, 1.0f);
+        benchmark::DoNotOptimize (left.data());
+    }
+    setNsPerSample (state, benchBlock);
+}
+
+/** One engine of a prepared processor on its own, in 64-sample blocks. Argument 0: the factory
+    default; 1: both engines fully on. Measures the core loop (LFO voices, delay-time law,
+    modulated delay and feedback) or the output part (vosk units, weave, level and pan). */
+struct EngineStageRig
+{
+    explicit EngineStageRig (bool fullyOn)
+    {
+        processor.setRandomSeed (1);
+        if (fullyOn)
+            BenchSettings::engagesBothEnginesFully (processor);
+        processor.setRateAndBufferSizeDetails (benchRate, benchBlock);
+        processor.prepareToPlay (benchRate, benchBlock);
+
+        // Settle smoothers and fill lines through the whole processor first.
+        juce::AudioBuffer<float> buffer (2, benchBlock);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < (int) benchRate / benchBlock; ++i)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                std::copy (input[(size_t) ch].begin(), input[(size_t) ch].end(), buffer.getWritePointer (ch));
+            processor.processBlock (buffer, midi);
+        }
+
+        context.numChannels = 2;
+        context.clampedWidth = 1.0f;
+        context.spaceHeld = &held;
+        context.swirlHeld = &held;
+        wet.setSize (2, benchBlock);
+    }
+
+    ChorusEngine& engine() { return processor.getEngine (0); }
+
+    OrvanelAudioProcessor processor;
+    std::array<std::vector<float>, 2> input { benchNoise (benchBlock, 7), benchNoise (benchBlock, 8) };
+    EngineBlockContext context;
+    std::atomic<bool> held { false };
+    juce::AudioBuffer<float> wet;
+};
+
+void engineCoreStage (benchmark::State& state)
+{
+    const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
+    EngineStageRig rig (state.range (0) != 0);
+
+    for (auto _ : state)
+    {
+        rig.engine().beginBlock (rig.context);
+        rig.engine().renderCore (rig.context, rig.input[0].data(), rig.input[1].data(), benchBlock);
+        benchmark::DoNotOptimize (rig.engine().coreBuffer.getReadPointer (0));
+    }
+    setNsPerSample (state, benchBlock);
+}
+
+void engineOutputStage (benchmark::State& state)
+{
+    const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
+    EngineStageRig rig (state.range (0) != 0);
+
+    for (auto _ : state)
+    {
+        rig.engine().beginBlock (rig.context);
+        rig.wet.clear();
+        rig.engine().renderOutput (benchBlock, rig.wet.getWritePointer (0), rig.wet.getWritePointer (1));
+        benchmark::DoNotOptimize (rig.wet.getReadPointer (0));
+    }
+    setNsPerSample (state, benchBlock);
+}
+
 void outputLimiterSafe (benchmark::State& state)
 {
+    const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
     OutputLimiter limiter;
     limiter.prepare ((float) benchRate, OutputLimiter::safe);
     auto left = benchNoise (benchBlock, 5), right = benchNoise (benchBlock, 6);
@@ -108,4 +200,7 @@ void outputLimiterSafe (benchmark::State& state)
 BENCHMARK (weaveNetworkFullReact);
 BENCHMARK (weaveActivationBlock)->Arg (0)->Arg (1);
 BENCHMARK (toneStagesEverythingOn);
+BENCHMARK (toneStagesDefault);
+BENCHMARK (engineCoreStage)->Arg (0)->Arg (1);
+BENCHMARK (engineOutputStage)->Arg (0)->Arg (1);
 BENCHMARK (outputLimiterSafe);

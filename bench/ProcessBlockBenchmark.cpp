@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/OrvanelAudioProcessor.h"
+#include "bench/BenchSettings.h"
 
 #include <chrono>
 #include <ctime>
@@ -23,41 +23,9 @@ namespace
         return buffer;
     }
 
-    void setParameter (OrvanelAudioProcessor& processor, const juce::String& id, float value)
-    {
-        auto* parameter = processor.getParameterState().getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
-    /** Every engine control at its most expensive: both engines on, deep, detuned, high swirl,
-        long space, fast LFO, vosk and weave on. */
-    void engagesBothEnginesFully (OrvanelAudioProcessor& processor)
-    {
-        for (juce::String suffix : { "One", "Two" })
-        {
-            setParameter (processor, "power" + suffix, 1.0f);
-            setParameter (processor, "depth" + suffix, 1.0f);
-            setParameter (processor, "detune" + suffix, 1.0f);
-            setParameter (processor, "swirl" + suffix, 1.0f);
-            setParameter (processor, "space" + suffix, 500.0f);
-            setParameter (processor, "rate" + suffix, 1.0f);
-            setParameter (processor, "vosk" + suffix, 1.0f);
-            setParameter (processor, "react" + suffix, 1.0f);
-        }
-    }
-
-    /** The heaviest setting: both engines fully on, plus vintage, saturation, both filters and
-        the Safe limiter behind them. */
-    void engagesEverything (OrvanelAudioProcessor& processor)
-    {
-        engagesBothEnginesFully (processor);
-        setParameter (processor, "vintage", 1.0f);
-        setParameter (processor, "sat", 0.8f);
-        setParameter (processor, "hpf", 120.0f);
-        setParameter (processor, "lpf", 9000.0f);
-        setParameter (processor, "width", 1.5f);
-        setParameter (processor, "safeLimiterMode", 1.0f);
-    }
+    using BenchSettings::setParameter;
+    using BenchSettings::engagesBothEnginesFully;
+    using BenchSettings::engagesEverything;
 
     void setPerSampleCounter (benchmark::State& state, int blockSize)
     {
@@ -105,6 +73,49 @@ namespace
     void processEnginesFullyOn (benchmark::State& state)   { runProcessor (state, engagesBothEnginesFully); }
 
     void processHeaviest (benchmark::State& state)         { runProcessor (state, engagesEverything); }
+
+    /** Every stage engaged, timed in silence after 0.5 s of full-scale noise and 5 s of decay:
+        the tails run through the range where subnormal arithmetic would be slow. Compare with
+        processHeaviest. */
+    void processHeaviestDecayingSilence (benchmark::State& state)
+    {
+        const auto blockSize = (int) state.range (0);
+        OrvanelAudioProcessor processor;
+        processor.setRandomSeed (1);
+        engagesEverything (processor);
+        setParameter (processor, "reactOne", 0.5f);
+        setParameter (processor, "reactTwo", 0.3f);
+        setParameter (processor, "spaceOne", 200.0f);
+        setParameter (processor, "spaceTwo", 100.0f);
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        auto loud = stereoNoise (blockSize);
+        loud.applyGain (2.0f);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < (int) (0.5 * sampleRate) / blockSize; ++i)
+        {
+            buffer.makeCopyOf (loud, true);
+            processor.processBlock (buffer, midi);
+        }
+        for (int i = 0; i < (int) (5.0 * sampleRate) / blockSize; ++i)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+
+        for (auto _ : state)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+
+        setPerSampleCounter (state, blockSize);
+    }
 
     /** CPU time of this thread in seconds: blocks are timed without the time the scheduler
         gave to other processes, which on a busy machine would swamp the worst block. */
@@ -194,8 +205,9 @@ namespace
     }
 }
 
-BENCHMARK (juceChorusBaseline)->Arg (32)->Arg (64)->Arg (512);
-BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512);
-BENCHMARK (processEnginesFullyOn)->Arg (32)->Arg (64)->Arg (512);
-BENCHMARK (processHeaviest)->Arg (32)->Arg (64)->Arg (512);
+BENCHMARK (juceChorusBaseline)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (processDefaultState)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (processEnginesFullyOn)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (processHeaviest)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (processHeaviestDecayingSilence)->Arg (64);
 BENCHMARK (worstBlockReactToggling)->Iterations (1)->Unit (benchmark::kMillisecond);

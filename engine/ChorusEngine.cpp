@@ -411,6 +411,273 @@ inline float ChorusEngine::advanceVoice (int v, double increment, float morph, f
 }
 
 //==============================================================================
+// The per-sample parts below are inlined into the sample loop: a call per sample would
+// cost more than the split gains.
+forcedinline ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const CoreBlockConstants& block) noexcept
+{
+    CoreControls c;
+    auto& law = lfoOutputs;
+
+    // Detune first: the depth below needs this sample's curve.
+    const auto d = clamp01 (detuneSmoother.getNextValue());
+
+    if (! (d == lastDetune))
+    {
+        lastDetune = d;
+        lastDetuneCurve = detuneCurveOf (d);
+    }
+
+    c.detuneCurve = lastDetuneCurve;
+    const auto detuneCurve = c.detuneCurve;
+
+    const auto depth = depthSmoother.getNextValue();
+    const auto spaceSamples = spaceSmoother.getNextValue() * block.samplesPerMs;
+    c.dip = spaceJumpDip.getNextValue();
+    c.swirl = clamp01 (swirlSmoother.getNextValue());
+    c.weights = smoothedSwirlWeights.get (c.swirl);
+
+    c.density = clamp01 (0.45f * depth + 0.25f * block.vosk + 0.2f * block.vintage + 0.1f * block.width);
+    law.depthSamples = (1.0f - 0.18f * c.density) * (1.0f + 0.38f * detuneCurve) * depth * 20.0f * block.samplesPerMs;
+    law.spaceSamples = spaceSamples;
+    law.detuneCurve = detuneCurve;
+
+    // LFO voices
+    const auto rate = DspMath::clampOrLow (lfoRateHz.getNextValue(), 0.01f, 50.0f);
+    const auto morph = waveformMorphing ? waveformMorph.getNextValue() : 1.0f;
+    const auto spread = 0.85f * detuneCurve + 0.15f;
+
+    // The voices' phase steps only change while the rate or the detune moves.
+    if (! (rate == incrementRate && spread == incrementSpread))
+    {
+        incrementRate = rate;
+        incrementSpread = spread;
+
+        for (int v = 0; v < 4; ++v)
+            voiceIncrements[(size_t) v] = voicePhaseIncrement (v, rate, spread);
+    }
+
+    const auto smoothing = lfoSmoothingCoefficients[(size_t) LfoShapes::clampWaveform (effectiveWaveform())];
+    float y[4];
+    for (int v = 0; v < 4; ++v)
+        y[v] = advanceVoice (v, voiceIncrements[(size_t) v], morph, smoothing);
+
+    auto sinePhase = lfoVoices[0].phase + block.engineSineShift;
+    sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
+    law.sineOffset = std::sin (DspMath::twoPi * (float) sinePhase) * 7.0f * block.samplesPerMs * detuneCurve;
+
+    if (waveformMorphing && ! waveformMorph.isSmoothing())
+    {
+        currentWaveform = previousWaveform = targetWaveform;
+        waveformMorphing = false;
+    }
+
+    c.waveform = effectiveWaveform();
+
+    if (c.waveform == LfoShapes::randomWave)
+    {
+        separatePair (y[0], y[1], 0.22f, sideSign);
+        separatePair (y[2], y[3], 0.18f, -sideSign);
+    }
+
+    panVoicesIntoLaw (y, c);
+    return c;
+}
+
+forcedinline void ChorusEngine::panVoicesIntoLaw (const float (&y)[4], const CoreControls& c) noexcept
+{
+    auto& law = lfoOutputs;
+    const auto& sw = c.weights;
+    const auto detuneCurve = c.detuneCurve;
+
+    const auto g = std::clamp (0.14f * sw.w1 + 0.25f + std::clamp (0.28f * detuneCurve, 0.0f, 0.35f), 0.25f, 0.48f);
+    const auto& vp = voicePanning;
+    float u[4];
+    for (size_t v = 0; v < 4; ++v)
+        u[v] = y[v] * lfoVoiceConstants[v].gain;
+
+    const auto left = (vp.left[0] * u[0] + vp.left[1] * u[1]) * vp.leftNorm01 * (1.0f - g)
+                      + (vp.left[2] * u[2] + vp.left[3] * u[3]) * vp.leftNorm23 * g;
+    const auto right = (vp.right[0] * u[0] + vp.right[1] * u[1]) * vp.rightNorm01 * (1.0f - g)
+                       + (vp.right[2] * u[2] + vp.right[3] * u[3]) * vp.rightNorm23 * g;
+    law.offsetLeftMs = vp.offsetLeft01 * (1.0f - g) + vp.offsetLeft23 * g;
+    law.offsetRightMs = vp.offsetRight01 * (1.0f - g) + vp.offsetRight23 * g;
+
+    const auto side = (LfoShapes::lfoSideDepth (c.waveform) + 0.012f * sw.w0 + 0.024f * sw.w1 + 0.02f * detuneCurve)
+                          * (y[2] - y[3]) * 0.5f
+                      + (left - right) * 0.5f;
+
+    if (std::abs (side) > 0.00001f)
+        sideSign = side >= 0.0f ? 1.0f : -1.0f;
+
+    sideModulation.setTargetValue (side);
+    const auto h = sideModulation.getNextValue();
+    const auto mid = (left + right) * 0.5f;
+    law.modLeft = std::clamp (mid + h, -1.35f, 1.35f);
+    law.modRight = std::clamp (mid - h, -1.35f, 1.35f);
+    law.y0 = y[0];
+    law.y1 = y[1];
+    law.y2 = y[2];
+    law.y3 = y[3];
+}
+
+forcedinline ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBlockContext& context, const CoreBlockConstants& block,
+                                                   const CoreControls& c) noexcept
+{
+    const auto& law = lfoOutputs;
+    const auto& sw = c.weights;
+    CoreTaps taps;
+
+    const auto swirlHeld = context.swirlHeld != nullptr && context.swirlHeld->load (std::memory_order_relaxed);
+    taps.swirlHeld = swirlHeld;
+    taps.crossfading = swirlCrossfading && ! swirlHeld;
+    CoreDelayTimes settled, next;
+
+    if (taps.crossfading)
+    {
+        taps.fade = DspMath::smoothstep (swirlCrossfade.getNextValue());
+        settled = computeCoreDelayTimes (law, settledSwirlWeights.get (swirlSettled));
+        next = computeCoreDelayTimes (law, nextSwirlWeights.get (swirlNext));
+    }
+    else
+    {
+        settled = next = computeCoreDelayTimes (law, swirlHeld ? sw : settledSwirlWeights.get (swirlSettled));
+    }
+
+    // The stereo offset pushes the two taps apart, more for sharper waveforms.
+    if (block.stereo)
+    {
+        stereoOffset.setTargetValue ((0.1f * sw.w0 + LfoShapes::lfoStereoOffsetMs (c.waveform) + 0.22f * sw.w1
+                                      + 0.22f * c.detuneCurve + 0.12f * block.vosk)
+                                     * block.samplesPerMs * (law.y2 - law.y3) * 0.25f);
+        const auto e = stereoOffset.getNextValue();
+        settled.left = DspMath::clampOrLow (settled.left + e, law.minSamples, law.maxSamples);
+        settled.right = DspMath::clampOrLow (settled.right - e, law.minSamples, law.maxSamples);
+        next.left = DspMath::clampOrLow (next.left + e, law.minSamples, law.maxSamples);
+        next.right = DspMath::clampOrLow (next.right - e, law.minSamples, law.maxSamples);
+    }
+    else
+    {
+        stereoOffset.setTargetValue (0.0f);
+        stereoOffset.getNextValue();
+    }
+
+    delayTimeLeft.setTargetValue (settled.left);
+    delayTimeRight.setTargetValue (settled.right);
+    taps.left = DspMath::clampOrLow (delayTimeLeft.getNextValue(), law.minSamples, law.maxSamples);
+    taps.right = DspMath::clampOrLow (delayTimeRight.getNextValue(), law.minSamples, law.maxSamples);
+    taps.nextLeft = next.left;
+    taps.nextRight = next.right;
+    return taps;
+}
+
+forcedinline void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL, float& outR) noexcept
+{
+    const auto& law = lfoOutputs;
+    const auto tL = taps.left, tR = taps.right;
+
+    if (! taps.crossfading)
+    {
+        // Both reads in one four-lane step (the pair twice): popSample's values, half the work.
+        const auto left = coreDelayLeft.locate (tL);
+        const auto right = coreDelayRight.locate (tR);
+        const CoreDelayLine::Tap located[4] = { left, right, left, right };
+        float values[4];
+        CoreDelayLine::interpolate (located, values, 4);
+        coreDelayLeft.advanceReadPointer();
+        coreDelayRight.advanceReadPointer();
+        outL = values[0];
+        outR = values[1];
+        nextDelayTimeLeft.setCurrentAndTargetValue (tL);
+        nextDelayTimeRight.setCurrentAndTargetValue (tR);
+    }
+    else
+    {
+        nextDelayTimeLeft.setTargetValue (taps.nextLeft);
+        nextDelayTimeRight.setTargetValue (taps.nextRight);
+        const auto nL = DspMath::clampOrLow (nextDelayTimeLeft.getNextValue(), law.minSamples, law.maxSamples);
+        const auto nR = DspMath::clampOrLow (nextDelayTimeRight.getNextValue(), law.minSamples, law.maxSamples);
+
+        // Equal power: the two tap sets are decorrelated, so their powers add.
+        const auto c = std::cos (taps.fade * DspMath::halfPi);
+        const auto s = std::sin (taps.fade * DspMath::halfPi);
+        const auto oldL = coreDelayLeft.popSample (tL, false);
+        const auto oldR = coreDelayRight.popSample (tR, false);
+        outL = coreDelayLeft.popSample (nL, true) * s + oldL * c;
+        outR = coreDelayRight.popSample (nR, true) * s + oldR * c;
+
+        if (! swirlCrossfade.isSmoothing())
+        {
+            swirlSettled = swirlNext;
+            swirlCrossfading = false;
+            delayTimeLeft.setCurrentAndTargetValue (nL);
+            nextDelayTimeLeft.setCurrentAndTargetValue (nL);
+            delayTimeRight.setCurrentAndTargetValue (nR);
+            nextDelayTimeRight.setCurrentAndTargetValue (nR);
+        }
+    }
+
+    if (taps.swirlHeld)
+        swirlSettled = swirlNext = swirlRaw;
+}
+
+forcedinline float ChorusEngine::nextDuckGain (const EngineBlockContext& context) noexcept
+{
+    // Ducking while the space knob is held: sweeping the taps through the line is loud.
+    float duckTarget = 1.0f;
+
+    if (context.spaceHeld != nullptr && context.spaceHeld->load (std::memory_order_relaxed))
+    {
+        duckTarget = duckedGain;
+    }
+    else
+    {
+        if (duckCountdown > 0)
+            --duckCountdown;
+
+        if (duckCountdown > 0)
+            duckTarget = duckedGain;
+    }
+
+    duckGain.setTargetValue (duckTarget);
+    return duckGain.getNextValue();
+}
+
+forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, const CoreControls& c,
+                                     bool transportDip) noexcept
+{
+    // Feedback: rotated between the channels and saturated harder at high swirl.
+    const auto f = std::clamp (feedbackAmount.getNextValue() * (1.0f - 0.12f * c.density) * (1.0f - 0.65f * c.dip)
+                                   * ((transportDip && c.swirl < 0.99f) ? 0.35f : 1.0f),
+                               0.0f, maxFeedback);
+
+    if (! (c.swirl == rotationSwirl))
+    {
+        const auto& sw = c.weights;
+        rotationSwirl = c.swirl;
+        rotationSin = std::clamp (0.12f + 0.04f * sw.w2 + 0.06f * sw.w3, 0.1f, 0.22f);
+        rotationCos = std::sqrt (std::max (1.0f - rotationSin * rotationSin, 0.0f));
+        rotationDrive = 1.0f + 1.25f * sw.w2 + 2.75f * sw.w3;
+    }
+
+    const auto sn = rotationSin;
+    const auto cs = rotationCos;
+    const auto drive = rotationDrive;
+    auto fbL = DspMath::padeTanh ((outR * sn + outL * cs) * drive);
+    auto fbR = DspMath::padeTanh ((outR * cs - outL * sn) * drive);
+    const auto peak = std::max (std::abs (fbL), std::abs (fbR)) * f;
+
+    if (peak > feedbackSignalCap)
+    {
+        const auto scale = feedbackSignalCap / std::max (peak, 0.000001f);
+        fbL *= scale;
+        fbR *= scale;
+    }
+
+    const auto midIn = (inLeft + inRight) * 0.5f * 0.15f;
+    coreDelayLeft.pushSample (0.85f * inLeft + midIn + fbL * f);
+    coreDelayRight.pushSample (0.85f * inRight + midIn + fbR * f);
+}
+
 void ChorusEngine::renderCore (const EngineBlockContext& context, const float* inL, const float* inR, int n) noexcept
 {
     if (n <= 0 || coreBuffer.getNumSamples() < n || coreBuffer.getNumChannels() < 2)
@@ -419,18 +686,18 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
     auto* coreL = coreBuffer.getWritePointer (0);
     auto* coreR = coreBuffer.getWritePointer (1);
 
-    const auto stereo = context.numChannels > 1;
-    const auto samplesPerMs = sampleRate / 1000.0f;
-    const auto minTime = 0.1f * samplesPerMs;
-    const auto maxTime = (float) (coreMaxDelaySamples - 1);
-    const auto vb = voskSmoother.getCurrentValue();
-    const auto vin = context.vintageAmount;
-    const auto wd = context.monoLayout ? 0.0f : clamp01 (context.clampedWidth);
-    const auto transportDip = context.transportStarting;
-    const auto engineSineShift = engineIndex == 0 ? 0.25 : 0.75;
+    CoreBlockConstants block;
+    block.stereo = context.numChannels > 1;
+    block.samplesPerMs = sampleRate / 1000.0f;
+    block.vosk = voskSmoother.getCurrentValue();
+    block.vintage = context.vintageAmount;
+    block.width = context.monoLayout ? 0.0f : clamp01 (context.clampedWidth);
+    block.engineSineShift = engineIndex == 0 ? 0.25 : 0.75;
 
+    const auto minTime = 0.1f * block.samplesPerMs;
+    const auto maxTime = (float) (coreMaxDelaySamples - 1);
     auto& law = lfoOutputs;
-    law.samplesPerMs = samplesPerMs;
+    law.samplesPerMs = block.samplesPerMs;
     law.minSamples = minTime;
     law.maxSamples = std::max (maxTime, minTime);
 
@@ -443,226 +710,17 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
         if (! std::isfinite (inLeft))  inLeft = 0.0f;
         if (! std::isfinite (inRight)) inRight = 0.0f;
 
-        // Detune first: the depth below needs this sample's curve.
-        const auto d = clamp01 (detuneSmoother.getNextValue());
-
-        if (! (d == lastDetune))
-        {
-            lastDetune = d;
-            lastDetuneCurve = detuneCurveOf (d);
-        }
-
-        const auto detuneCurve = lastDetuneCurve;
-
-        const auto depth = depthSmoother.getNextValue();
-        const auto spaceSamples = spaceSmoother.getNextValue() * samplesPerMs;
-        const auto dip = spaceJumpDip.getNextValue();
-        const auto swirl = clamp01 (swirlSmoother.getNextValue());
-        const auto& sw = smoothedSwirlWeights.get (swirl);
-
-        const auto density = clamp01 (0.45f * depth + 0.25f * vb + 0.2f * vin + 0.1f * wd);
-        law.depthSamples = (1.0f - 0.18f * density) * (1.0f + 0.38f * detuneCurve) * depth * 20.0f * samplesPerMs;
-        law.spaceSamples = spaceSamples;
-        law.detuneCurve = detuneCurve;
-
-        // LFO stage
-        const auto rate = DspMath::clampOrLow (lfoRateHz.getNextValue(), 0.01f, 50.0f);
-        const auto morph = waveformMorphing ? waveformMorph.getNextValue() : 1.0f;
-        const auto spread = 0.85f * detuneCurve + 0.15f;
-
-        // The voices' phase steps only change while the rate or the detune moves.
-        if (! (rate == incrementRate && spread == incrementSpread))
-        {
-            incrementRate = rate;
-            incrementSpread = spread;
-
-            for (int v = 0; v < 4; ++v)
-                voiceIncrements[(size_t) v] = voicePhaseIncrement (v, rate, spread);
-        }
-
-        const auto smoothing = lfoSmoothingCoefficients[(size_t) LfoShapes::clampWaveform (effectiveWaveform())];
-        float y[4];
-        for (int v = 0; v < 4; ++v)
-            y[v] = advanceVoice (v, voiceIncrements[(size_t) v], morph, smoothing);
-
-        auto sinePhase = lfoVoices[0].phase + engineSineShift;
-        sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
-        law.sineOffset = std::sin (DspMath::twoPi * (float) sinePhase)
-                         * 7.0f * samplesPerMs * detuneCurve;
-
-        if (waveformMorphing && ! waveformMorph.isSmoothing())
-        {
-            currentWaveform = previousWaveform = targetWaveform;
-            waveformMorphing = false;
-        }
-
-        const auto waveform = effectiveWaveform();
-
-        if (waveform == LfoShapes::randomWave)
-        {
-            separatePair (y[0], y[1], 0.22f, sideSign);
-            separatePair (y[2], y[3], 0.18f, -sideSign);
-        }
-
-        const auto g = std::clamp (0.14f * sw.w1 + 0.25f + std::clamp (0.28f * detuneCurve, 0.0f, 0.35f), 0.25f, 0.48f);
-        const auto& vp = voicePanning;
-        float u[4];
-        for (size_t v = 0; v < 4; ++v)
-            u[v] = y[v] * lfoVoiceConstants[v].gain;
-
-        const auto left = (vp.left[0] * u[0] + vp.left[1] * u[1]) * vp.leftNorm01 * (1.0f - g)
-                          + (vp.left[2] * u[2] + vp.left[3] * u[3]) * vp.leftNorm23 * g;
-        const auto right = (vp.right[0] * u[0] + vp.right[1] * u[1]) * vp.rightNorm01 * (1.0f - g)
-                           + (vp.right[2] * u[2] + vp.right[3] * u[3]) * vp.rightNorm23 * g;
-        law.offsetLeftMs = vp.offsetLeft01 * (1.0f - g) + vp.offsetLeft23 * g;
-        law.offsetRightMs = vp.offsetRight01 * (1.0f - g) + vp.offsetRight23 * g;
-
-        const auto side = (LfoShapes::lfoSideDepth (waveform) + 0.012f * sw.w0 + 0.024f * sw.w1 + 0.02f * detuneCurve)
-                              * (y[2] - y[3]) * 0.5f
-                          + (left - right) * 0.5f;
-
-        if (std::abs (side) > 0.00001f)
-            sideSign = side >= 0.0f ? 1.0f : -1.0f;
-
-        sideModulation.setTargetValue (side);
-        const auto h = sideModulation.getNextValue();
-        const auto mid = (left + right) * 0.5f;
-        law.modLeft = std::clamp (mid + h, -1.35f, 1.35f);
-        law.modRight = std::clamp (mid - h, -1.35f, 1.35f);
-        law.y0 = y[0];
-        law.y1 = y[1];
-        law.y2 = y[2];
-        law.y3 = y[3];
-
-        // Delay times
-        const auto swirlHeld = context.swirlHeld != nullptr && context.swirlHeld->load (std::memory_order_relaxed);
-        const auto crossfading = swirlCrossfading && ! swirlHeld;
-        float fade = 1.0f;
-        CoreDelayTimes settled, next;
-
-        if (crossfading)
-        {
-            fade = DspMath::smoothstep (swirlCrossfade.getNextValue());
-            settled = computeCoreDelayTimes (law, settledSwirlWeights.get (swirlSettled));
-            next = computeCoreDelayTimes (law, nextSwirlWeights.get (swirlNext));
-        }
-        else
-        {
-            settled = next = computeCoreDelayTimes (law, swirlHeld ? sw : settledSwirlWeights.get (swirlSettled));
-        }
-
-        // The stereo offset pushes the two taps apart, more for sharper waveforms.
-        if (stereo)
-        {
-            stereoOffset.setTargetValue ((0.1f * sw.w0 + LfoShapes::lfoStereoOffsetMs (waveform) + 0.22f * sw.w1
-                                          + 0.22f * detuneCurve + 0.12f * vb)
-                                         * samplesPerMs * (y[2] - y[3]) * 0.25f);
-            const auto e = stereoOffset.getNextValue();
-            settled.left = DspMath::clampOrLow (settled.left + e, law.minSamples, law.maxSamples);
-            settled.right = DspMath::clampOrLow (settled.right - e, law.minSamples, law.maxSamples);
-            next.left = DspMath::clampOrLow (next.left + e, law.minSamples, law.maxSamples);
-            next.right = DspMath::clampOrLow (next.right - e, law.minSamples, law.maxSamples);
-        }
-        else
-        {
-            stereoOffset.setTargetValue (0.0f);
-            stereoOffset.getNextValue();
-        }
-
-        delayTimeLeft.setTargetValue (settled.left);
-        delayTimeRight.setTargetValue (settled.right);
-        const auto tL = DspMath::clampOrLow (delayTimeLeft.getNextValue(), law.minSamples, law.maxSamples);
-        const auto tR = DspMath::clampOrLow (delayTimeRight.getNextValue(), law.minSamples, law.maxSamples);
+        const auto controls = advanceLfoStage (block);
+        const auto taps = nextCoreTaps (context, block, controls);
 
         float outL, outR;
+        readCoreTaps (taps, outL, outR);
 
-        if (! crossfading)
-        {
-            outL = coreDelayLeft.popSample (tL, true);
-            outR = coreDelayRight.popSample (tR, true);
-            nextDelayTimeLeft.setCurrentAndTargetValue (tL);
-            nextDelayTimeRight.setCurrentAndTargetValue (tR);
-        }
-        else
-        {
-            nextDelayTimeLeft.setTargetValue (next.left);
-            nextDelayTimeRight.setTargetValue (next.right);
-            const auto nL = DspMath::clampOrLow (nextDelayTimeLeft.getNextValue(), law.minSamples, law.maxSamples);
-            const auto nR = DspMath::clampOrLow (nextDelayTimeRight.getNextValue(), law.minSamples, law.maxSamples);
-
-            // Equal power: the two tap sets are decorrelated, so their powers add.
-            const auto c = std::cos (fade * DspMath::halfPi);
-            const auto s = std::sin (fade * DspMath::halfPi);
-            const auto oldL = coreDelayLeft.popSample (tL, false);
-            const auto oldR = coreDelayRight.popSample (tR, false);
-            outL = coreDelayLeft.popSample (nL, true) * s + oldL * c;
-            outR = coreDelayRight.popSample (nR, true) * s + oldR * c;
-
-            if (! swirlCrossfade.isSmoothing())
-            {
-                swirlSettled = swirlNext;
-                swirlCrossfading = false;
-                delayTimeLeft.setCurrentAndTargetValue (nL);
-                nextDelayTimeLeft.setCurrentAndTargetValue (nL);
-                delayTimeRight.setCurrentAndTargetValue (nR);
-                nextDelayTimeRight.setCurrentAndTargetValue (nR);
-            }
-        }
-
-        if (swirlHeld)
-            swirlSettled = swirlNext = swirlRaw;
-
-        // Ducking while the space knob is held: sweeping the taps through the line is loud.
-        float duckTarget = 1.0f;
-
-        if (context.spaceHeld != nullptr && context.spaceHeld->load (std::memory_order_relaxed))
-        {
-            duckTarget = duckedGain;
-        }
-        else
-        {
-            if (duckCountdown > 0)
-                --duckCountdown;
-
-            if (duckCountdown > 0)
-                duckTarget = duckedGain;
-        }
-
-        duckGain.setTargetValue (duckTarget);
-        const auto dg = duckGain.getNextValue();
+        const auto dg = nextDuckGain (context);
         coreL[k] = outL * dg;
         coreR[k] = outR * dg;
 
-        // Feedback: rotated between the channels and saturated harder at high swirl.
-        const auto f = std::clamp (feedbackAmount.getNextValue() * (1.0f - 0.12f * density) * (1.0f - 0.65f * dip)
-                                       * ((transportDip && swirl < 0.99f) ? 0.35f : 1.0f),
-                                   0.0f, maxFeedback);
-
-        if (! (swirl == rotationSwirl))
-        {
-            rotationSwirl = swirl;
-            rotationSin = std::clamp (0.12f + 0.04f * sw.w2 + 0.06f * sw.w3, 0.1f, 0.22f);
-            rotationCos = std::sqrt (std::max (1.0f - rotationSin * rotationSin, 0.0f));
-            rotationDrive = 1.0f + 1.25f * sw.w2 + 2.75f * sw.w3;
-        }
-
-        const auto sn = rotationSin;
-        const auto cs = rotationCos;
-        const auto drive = rotationDrive;
-        auto fbL = DspMath::padeTanh ((outR * sn + outL * cs) * drive);
-        auto fbR = DspMath::padeTanh ((outR * cs - outL * sn) * drive);
-        const auto peak = std::max (std::abs (fbL), std::abs (fbR)) * f;
-
-        if (peak > feedbackSignalCap)
-        {
-            const auto scale = feedbackSignalCap / std::max (peak, 0.000001f);
-            fbL *= scale;
-            fbR *= scale;
-        }
-
-        const auto midIn = (inLeft + inRight) * 0.5f * 0.15f;
-        coreDelayLeft.pushSample (0.85f * inLeft + midIn + fbL * f);
-        coreDelayRight.pushSample (0.85f * inRight + midIn + fbR * f);
+        pushWithFeedback (inLeft, inRight, outL, outR, controls, context.transportStarting);
     }
 }
 

@@ -187,6 +187,39 @@ public:
     float panLeftGain = 0.70710678f, panRightGain = 0.70710678f;
 
 private:
+    /** What the core loop holds fixed over a sub-block. */
+    struct CoreBlockConstants
+    {
+        bool stereo = true;
+        float samplesPerMs = 44.1f, vosk = 0.0f, vintage = 0.0f, width = 0.0f;
+        double engineSineShift = 0.25;
+    };
+
+    /** One sample's controls from the smoothers and the LFO stage. */
+    struct CoreControls
+    {
+        float detuneCurve = 0.0f, dip = 0.0f, swirl = 0.0f, density = 0.0f;
+        DspMath::SwirlWeights weights {};
+        int waveform = 0;
+    };
+
+    /** One sample's read times of the core lines. */
+    struct CoreTaps
+    {
+        float left = 0.0f, right = 0.0f, nextLeft = 0.0f, nextRight = 0.0f, fade = 1.0f;
+        bool crossfading = false, swirlHeld = false;
+    };
+
+    // The core loop's per-sample parts, in their order.
+    CoreControls advanceLfoStage (const CoreBlockConstants& block) noexcept;
+    void panVoicesIntoLaw (const float (&y)[4], const CoreControls& controls) noexcept;
+    CoreTaps nextCoreTaps (const EngineBlockContext& context, const CoreBlockConstants& block,
+                           const CoreControls& controls) noexcept;
+    void readCoreTaps (const CoreTaps& taps, float& outL, float& outR) noexcept;
+    float nextDuckGain (const EngineBlockContext& context) noexcept;
+    void pushWithFeedback (float inLeft, float inRight, float outL, float outR, const CoreControls& controls,
+                           bool transportDip) noexcept;
+
     void resetState (const EngineSetup& setup, bool recomputeRate) noexcept;
     void resetWaveformAndVoices() noexcept;
     float voiceValue (int waveform, int voice, double phase) const noexcept;

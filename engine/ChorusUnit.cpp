@@ -95,6 +95,9 @@ void ChorusUnit::process (float* left, float* right, int n) noexcept
     constexpr auto twoPi = juce::MathConstants<float>::twoPi;
     const auto baseIncrement = twoPi / oscSampleRate;
     auto* times = delayTimes.data();
+    // A multiply per sample instead of a division: the double product differs from the
+    // quotient by a unit of its last place at most, which the float delay time cannot show.
+    const auto samplesPerMs = sampleRate / 1000.0;
 
     // The LFO: a block-constant rate step unless the rate glides, as the oscillator does.
     const auto oscGliding = oscFrequency.isSmoothing();
@@ -118,7 +121,7 @@ void ChorusUnit::process (float* left, float* right, int n) noexcept
         modulation *= volumeGliding ? oscVolume.getNextValue() : blockVolume;
 
         const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centreDelay);
-        times[i] = (float) (lfo * sampleRate / 1000.0);
+        times[i] = (float) (lfo * samplesPerMs);
     }
 
     // Both channels share the delay times but nothing else: one pass runs them side by side.

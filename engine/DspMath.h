@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 /** Small shaping functions shared by the signal engine (and the interface's animations). */
 namespace DspMath
@@ -29,6 +31,27 @@ namespace DspMath
     inline float decibelsToGainFloored (float dB) noexcept
     {
         return dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f;
+    }
+
+    /** Replaces every NaN or infinite sample with 0 (silence), in place. A non-finite sample
+        that reached a filter or a feedback line would keep its output non-finite for good. The
+        scan reads the exponent bits, so it vectorises and costs next to nothing on clean audio. */
+    inline void silenceNonFinite (float* samples, int numSamples) noexcept
+    {
+        constexpr std::uint32_t exponentBits = 0x7f800000u;
+        std::uint32_t anyNonFinite = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            anyNonFinite |= (bits & exponentBits) == exponentBits ? 1u : 0u;
+        }
+
+        if (anyNonFinite != 0)
+            for (int i = 0; i < numSamples; ++i)
+                if (! std::isfinite (samples[i]))
+                    samples[i] = 0.0f;
     }
 
     /** Clamp in which a NaN lands on the low end (std::clamp would pass it through). */

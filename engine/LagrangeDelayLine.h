@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/simd/LagrangeKernel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -51,27 +53,34 @@ public:
             setDelay (delayInSamples);
 
         // readPos < size and delayInt <= size - 2: the four reads end at 2 x size at most.
-        const auto* samples = data.data() + readPos + delayInt;
-        const auto value1 = samples[0];
-        const auto value2 = samples[1];
-        const auto value3 = samples[2];
-        const auto value4 = samples[3];
-
-        const auto d1 = delayFrac - 1.f;
-        const auto d2 = delayFrac - 2.f;
-        const auto d3 = delayFrac - 3.f;
-
-        const auto c1 = -d1 * d2 * d3 / 6.f;
-        const auto c2 = d2 * d3 * 0.5f;
-        const auto c3 = -d1 * d3 * 0.5f;
-        const auto c4 = d1 * d2 / 6.f;
-
-        const auto result = value1 * c1 + delayFrac * (value2 * c2 + value3 * c3 + value4 * c4);
+        const auto result = LagrangeKernel::interpolateOne (data.data() + readPos + delayInt, delayFrac);
 
         if (updateReadPointer)
             readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
 
         return result;
+    }
+
+    using Tap = LagrangeKernel::Tap;
+
+    /** The read popSample (delayInSamples, false) would make, located but not yet
+        interpolated: many taps can then be worked out side by side with interpolate(). */
+    Tap locate (float delayInSamples) noexcept
+    {
+        setDelay (delayInSamples);
+        return { data.data() + readPos + delayInt, delayFrac };
+    }
+
+    /** What popSample (..., true) does after its read. */
+    void advanceReadPointer() noexcept
+    {
+        readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
+    }
+
+    /** out[i] = the value popSample would have read at taps[i], for n taps. */
+    static void interpolate (const Tap* taps, float* out, int n) noexcept
+    {
+        LagrangeKernel::interpolate (taps, out, n);
     }
 
 private:

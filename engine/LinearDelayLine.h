@@ -70,6 +70,14 @@ public:
         return result;
     }
 
+    /** What a sample of pushSample and one advancing popSample does to the line, without the
+        read: keeps an idle line filled so its taps are ready when they are read again. */
+    void pushSampleWithoutReading (float sample) noexcept
+    {
+        readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
+        pushSample (sample);
+    }
+
 private:
     std::vector<float> data = std::vector<float> (4, 0.0f);
     int totalSize = 4;

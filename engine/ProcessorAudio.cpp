@@ -248,6 +248,11 @@ void OrvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             for (int ch = 0; ch < std::min (count, dryChannels); ++ch)
                 bypassDryCopy.copyFrom (ch, 0, view.getChannelPointer ((size_t) ch), n);
 
+        // Every stage behind this point sees non-finite input as silence; only the bypass
+        // crossfade above keeps the input as it came.
+        for (int ch = 0; ch < count; ++ch)
+            DspMath::silenceNonFinite (view.getChannelPointer ((size_t) ch), n);
+
         renderBlock (view, count, n);
 
         // Output level

@@ -100,6 +100,12 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     lastTiltSampleRate = 0.0f;
     depthRefreshCounter = tiltRefreshCounter = vintageRefreshCounter = saturationRefreshCounter = 0;
     lastSatValue = -1.0f;
+    lastSatGain = 1.0f;
+    depthIdle = tiltIdle = vintageIdle = vintageColourIdle = satIdle = hpfIdle = lpfIdle = false;
+    widthTrack.assign ((size_t) juce::jmax (1, maxBlockSize), 1.0f);
+    for (auto& history : filterHistory)
+        history.assign ((size_t) juce::jmax (1, (int) std::ceil (ToneConstants::filterWarmUpSeconds * sampleRate)), 0.0f);
+    filterHistoryPos = 0;
 
     settle (width, 0.02, sampleRate, monoLayout ? 0.0f : p.width);
     settle (mix, 0.02, sampleRate, p.mix);
@@ -142,6 +148,8 @@ void ToneStages::reset (float vintageStartPhase) noexcept
     vintageDelayRight.reset();
     vintagePhase = vintageStartPhase;
     clearFilters();
+    for (auto& history : filterHistory)
+        std::fill (history.begin(), history.end(), 0.0f);
 }
 
 void ToneStages::setBlockTargets (const ToneParameters& p, bool monoLayout) noexcept
@@ -216,214 +224,402 @@ float ToneStages::vintageChannel (float x, VintageLine& line, float tap1, float 
     return big + (coloured * makeUp - big) * a;
 }
 
+bool ToneStages::enterIdle (bool settledAtZero, bool& idle) noexcept
+{
+    // An always-running stage (tests compare against one) never idles.
+    const bool nowIdle = settledAtZero && idleSkipping;
+    const bool wakes = idle && ! nowIdle;
+    idle = nowIdle;
+    return wakes;
+}
+
 void ToneStages::process (float* L, float* R, int n, float largestVosk, float depthSum) noexcept
 {
     if (L == nullptr || n <= 0)
         return;
 
+    n = juce::jmin (n, (int) widthTrack.size());
     const bool stereo = R != nullptr;
-    const float msToSamples = sampleRate / 1000.0f;
-    const float maxVintageRead = (float) juce::jmax (1, vintageMaxDelaySamples - 1);
-    auto vintageRead = [&] (float ms) { return juce::jlimit (1.0f, maxVintageRead, ms * msToSamples); };
 
-    // Side synthesis strength follows the block's width as the engines see it.
-    const float amt = 0.012f + 0.018f * juce::jlimit (0.0f, 1.0f, width.getTargetValue());
+    processDepth (L, R, n);
+    processTilt (L, R, n);
 
-    // Vintage block values.
-    const float halfDepth = depthSum / 2.0f;
-    const float J = (halfDepth - 0.4f) / 0.5f;
-    const float K = 0.25f * largestVosk + 0.45f * halfDepth;
-    const bool vintageRamping = vintageAmount.isSmoothing();
-    const float blockMakeUp = std::pow (10.0f, -2.0f * vintageAmount.getCurrentValue() / 20.0f);
-    const float tapJ = DspMath::smoothstep (juce::jlimit (0.0f, 1.0f, J));
-    const float taps[4] = { vintageRead (3.7f), vintageRead (7.9f), vintageRead (4.4f), vintageRead (8.6f) };
-
-    // Filter cut-offs: once per block unless the cut-off is sweeping.
-    const bool hpfSweeping = hpfHz.isSmoothing();
-    const bool lpfSweeping = lpfHz.isSmoothing();
-    if (! hpfSweeping)
+    if (stereo)
     {
-        const float c = limitCutoff (hpfHz.getCurrentValue());
-        if (c != lastHpfCutoff)
-        {
-            highPassFilter[0].setCutoffFrequency (c);
-            highPassFilter[1].setCutoffFrequency (c);
-            lastHpfCutoff = c;
-        }
+        processSideAndWidth (L, R, n);
     }
-    if (! lpfSweeping)
+    else
     {
-        const float c = limitCutoff (lpfHz.getCurrentValue());
-        if (c != lastLpfCutoff)
-        {
-            lowPassFilter[0].setCutoffFrequency (c);
-            lowPassFilter[1].setCutoffFrequency (c);
-            lastLpfCutoff = c;
-        }
-    }
-
-    if (! stereo)
         width.skip (n);
+        std::fill (widthTrack.begin(), widthTrack.begin() + n, width.getCurrentValue());
+    }
+
+    processVintage (L, R, n, largestVosk, depthSum);
+    processSaturation (L, R, n);
+    processFilters (L, R, n);
+}
+
+void ToneStages::processDepth (float* L, float* R, int n) noexcept
+{
+    // At 0 dB with unity coefficients the shelf is an exact identity: nothing to compute.
+    const bool settledAtZero = ! depth.isSmoothing() && depth.getTargetValue() == 0.0f
+                               && std::abs (lastDepthDb) <= ToneConstants::depthRefreshDb;
+    if (enterIdle (settledAtZero, depthIdle) || depthIdle)
+    {
+        if (depthIdle && lastDepthDb != 0.0f)
+        {
+            setDepthShelf (0.0f);
+            lastDepthDb = 0.0f;
+        }
+        depthShelf[0].reset();
+        depthShelf[1].reset();
+    }
+
+    if (depthIdle)
+    {
+        depthRefreshCounter = (depthRefreshCounter + n) % ToneConstants::depthRefreshInterval;
+        return;
+    }
 
     for (int i = 0; i < n; ++i)
     {
-        float l = L[i];
-        float r = stereo ? R[i] : 0.0f;
-
-        // 1. Depth shelf.
-        const float d = juce::jlimit (-12.0f, 12.0f, depth.getNextValue());
-        if (depthRefreshCounter == 0 && std::abs (d - lastDepthDb) > 0.05f)
+        const float d = juce::jlimit (-ToneConstants::shelfLimitDb, ToneConstants::shelfLimitDb, depth.getNextValue());
+        if (depthRefreshCounter == 0 && std::abs (d - lastDepthDb) > ToneConstants::depthRefreshDb)
         {
             setDepthShelf (d);
             lastDepthDb = d;
         }
-        depthRefreshCounter = (depthRefreshCounter + 1) % 16;
-        l = depthShelf[0].processSample (l);
-        if (stereo)
-            r = depthShelf[1].processSample (r);
+        depthRefreshCounter = (depthRefreshCounter + 1) % ToneConstants::depthRefreshInterval;
+        L[i] = depthShelf[0].processSample (L[i]);
+        if (R != nullptr)
+            R[i] = depthShelf[1].processSample (R[i]);
+    }
+}
 
-        // 2. Tilt.
-        const float t = juce::jlimit (-12.0f, 12.0f, tilt.getNextValue());
+void ToneStages::processTilt (float* L, float* R, int n) noexcept
+{
+    const bool rateSeen = std::abs (sampleRate - lastTiltSampleRate) <= 0.5f;
+    const bool settledAtZero = rateSeen && ! tilt.isSmoothing() && tilt.getTargetValue() == 0.0f
+                               && std::abs (lastTiltDb) <= ToneConstants::tiltRefreshDb;
+    if (enterIdle (settledAtZero, tiltIdle) || tiltIdle)
+    {
+        if (tiltIdle && lastTiltDb != 0.0f)
+        {
+            setTiltShelves (0.0f);
+            lastTiltDb = 0.0f;
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            tiltLowShelf[c].reset();
+            tiltHighShelf[c].reset();
+        }
+    }
+
+    if (tiltIdle)
+    {
+        tiltRefreshCounter = (tiltRefreshCounter + n) % ToneConstants::tiltRefreshInterval;
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float t = juce::jlimit (-ToneConstants::shelfLimitDb, ToneConstants::shelfLimitDb, tilt.getNextValue());
         const bool rateChanged = std::abs (sampleRate - lastTiltSampleRate) > 0.5f;
-        if ((tiltRefreshCounter == 0 || rateChanged) && (std::abs (t - lastTiltDb) > 0.01f || rateChanged))
+        if ((tiltRefreshCounter == 0 || rateChanged) && (std::abs (t - lastTiltDb) > ToneConstants::tiltRefreshDb || rateChanged))
         {
             setTiltShelves (t);
             lastTiltDb = t;
             lastTiltSampleRate = sampleRate;
         }
-        tiltRefreshCounter = (tiltRefreshCounter + 1) % 8;
-        l = tiltHighShelf[0].processSample (tiltLowShelf[0].processSample (l));
-        if (stereo)
-            r = tiltHighShelf[1].processSample (tiltLowShelf[1].processSample (r));
+        tiltRefreshCounter = (tiltRefreshCounter + 1) % ToneConstants::tiltRefreshInterval;
+        L[i] = tiltHighShelf[0].processSample (tiltLowShelf[0].processSample (L[i]));
+        if (R != nullptr)
+            R[i] = tiltHighShelf[1].processSample (tiltLowShelf[1].processSample (R[i]));
+    }
+}
 
-        if (stereo)
+void ToneStages::processSideAndWidth (float* L, float* R, int n) noexcept
+{
+    // Side synthesis strength follows the block's width as the engines see it.
+    const float amt = ToneConstants::sideSynthesisBase
+                      + ToneConstants::sideSynthesisPerWidth * juce::jlimit (0.0f, 1.0f, width.getTargetValue());
+
+    for (int i = 0; i < n; ++i)
+    {
+        float l = L[i], r = R[i];
+
+        // A decorrelated side where the wet signal is nearly mono.
+        const float side = (l - r) / 2.0f;
+        if (std::abs (side) > ToneConstants::sideSignThreshold)
+            synthSideSign.setTargetValue (side >= 0.0f ? 1.0f : -1.0f);
+
+        const float mid = (l + r) / 2.0f;
+        const float k = juce::jmax (std::abs (mid) * amt - std::abs (side), 0.0f);
+        const float c = sideEnvelope < k ? sideAttackCoefficient : sideReleaseCoefficient;
+        sideEnvelope = k + (sideEnvelope - k) * c;
+
+        const float y = sideAllpassState - ToneConstants::sideAllpassCoefficient * mid;
+        sideAllpassState = ToneConstants::sideAllpassCoefficient * y + mid;
+
+        const float sign = synthSideSign.getNextValue();
+        const float s = sideEnvelope != 0.0f ? preciseTanh (2.0f * y) * sign * sideEnvelope + side : side;
+        l = mid + s;
+        r = mid - s;
+
+        // Width.
+        const float w = width.getNextValue();
+        widthTrack[(size_t) i] = width.getCurrentValue();
+        const float wSide = (l - r) / 2.0f * w;
+        const float wMid = (l + r) / 2.0f;
+        L[i] = wMid + wSide;
+        R[i] = wMid - wSide;
+    }
+}
+
+void ToneStages::processVintage (float* L, float* R, int n, float largestVosk, float depthSum) noexcept
+{
+    const float msToSamples = sampleRate / 1000.0f;
+    const float maxVintageRead = (float) juce::jmax (1, vintageMaxDelaySamples - 1);
+    auto vintageRead = [&] (float ms) { return juce::jlimit (1.0f, maxVintageRead, ms * msToSamples); };
+
+    // Block values.
+    const float halfDepth = depthSum / 2.0f;
+    const float J = (halfDepth - ToneConstants::vintageDepthOnset) / ToneConstants::vintageDepthSpan;
+    const float K = 0.25f * largestVosk + 0.45f * halfDepth;
+    const bool vintageRamping = vintageAmount.isSmoothing();
+    const float blockMakeUp = std::pow (10.0f, -2.0f * vintageAmount.getCurrentValue() / 20.0f);
+    const float tapJ = DspMath::smoothstep (juce::jlimit (0.0f, 1.0f, J));
+    const float taps[4] = { vintageRead (3.7f), vintageRead (7.9f), vintageRead (4.4f), vintageRead (8.6f) };
+    const float phaseStep = ToneConstants::vintageWowHz / sampleRate;
+
+    // Off, with the engines too shallow for the tap blend, the stage passes its input exactly;
+    // its lines keep filling so the taps are ready when it wakes.
+    const bool amountAtZero = ! vintageRamping && vintageAmount.getTargetValue() == 0.0f
+                              && ! vintageLowGain.isSmoothing() && ! vintageHighGain.isSmoothing();
+    const bool wasColouring = ! vintageColourIdle;
+    enterIdle (amountAtZero && tapJ == 0.0f, vintageIdle);
+    if (enterIdle (amountAtZero, vintageColourIdle) || (wasColouring && vintageColourIdle))
+        for (int c = 0; c < 2; ++c)
         {
-            // 3. Side synthesis: a decorrelated side where the wet signal is nearly mono.
-            const float side = (l - r) / 2.0f;
-            if (std::abs (side) > 0.0000001f)
-                synthSideSign.setTargetValue (side >= 0.0f ? 1.0f : -1.0f);
-
-            const float mid = (l + r) / 2.0f;
-            const float k = juce::jmax (std::abs (mid) * amt - std::abs (side), 0.0f);
-            const float c = sideEnvelope < k ? sideAttackCoefficient : sideReleaseCoefficient;
-            sideEnvelope = k + (sideEnvelope - k) * c;
-
-            const float y = sideAllpassState - 0.5f * mid;
-            sideAllpassState = 0.5f * y + mid;
-
-            const float sign = synthSideSign.getNextValue();
-            const float s = sideEnvelope != 0.0f ? preciseTanh (2.0f * y) * sign * sideEnvelope + side : side;
-            l = mid + s;
-            r = mid - s;
-
-            // 4. Width.
-            const float w = width.getNextValue();
-            const float wSide = (l - r) / 2.0f * w;
-            const float wMid = (l + r) / 2.0f;
-            l = wMid + wSide;
-            r = wMid - wSide;
+            vintageLowShelf[c].reset();
+            vintageHighShelf[c].reset();
         }
 
-        // 5. Vintage.
+    if (vintageIdle)
+    {
+        for (int i = 0; i < n; ++i)
         {
-            const float a = vintageAmount.getNextValue();
-            const float gl = vintageLowGain.getNextValue();
-            const float gh = vintageHighGain.getNextValue();
-            if (vintageRefreshCounter == 0)
-            {
-                if (std::abs (gl - lastVintageLowGain) > 0.0005f)
-                {
-                    setVintageLowShelf (gl);
-                    lastVintageLowGain = gl;
-                }
-                if (std::abs (gh - lastVintageHighGain) > 0.0005f)
-                {
-                    setVintageHighShelf (gh);
-                    lastVintageHighGain = gh;
-                }
-            }
-            vintageRefreshCounter = (vintageRefreshCounter + 1) % 16;
-
-            const float o = juce::jlimit (0.0f, 1.0f,
-                                          0.2f * a + K + 0.1f * juce::jlimit (0.0f, 1.0f, width.getCurrentValue()));
-
-            vintagePhase += 0.11f / sampleRate;
+            vintagePhase += phaseStep;
             if (vintagePhase >= 1.0f)
                 vintagePhase -= 1.0f;
-            const float q = 0.35f * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
+            vintageDelayLeft.pushSampleWithoutReading (L[i]);
+            if (R != nullptr)
+                vintageDelayRight.pushSampleWithoutReading (R[i]);
+        }
+        vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
+        return;
+    }
 
+    if (vintageColourIdle)
+    {
+        // Off, but deep engines blend in the wow tap: only that tap is read.
+        for (int i = 0; i < n; ++i)
+        {
+            const float o = juce::jlimit (0.0f, 1.0f, K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
+            vintagePhase += phaseStep;
+            if (vintagePhase >= 1.0f)
+                vintagePhase -= 1.0f;
+            const float q = ToneConstants::vintageWowMs * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
             const float tx = tapJ * (0.035f + 0.045f * o);
-            const float makeUp = vintageRamping ? std::pow (10.0f, -2.0f * a / 20.0f) : blockMakeUp;
 
-            l = vintageChannel (l, vintageDelayLeft, taps[0], taps[1], vintageRead (1.25f + q), vintageLowShelf[0],
-                                vintageHighShelf[0], a, o, tx, makeUp);
-            if (stereo)
-                r = vintageChannel (r, vintageDelayRight, taps[2], taps[3], vintageRead (1.35f - q),
-                                    vintageLowShelf[1], vintageHighShelf[1], a, o, tx, makeUp);
+            L[i] = vintageTapOnly (L[i], vintageDelayLeft, vintageRead (1.25f + q), tx);
+            if (R != nullptr)
+                R[i] = vintageTapOnly (R[i], vintageDelayRight, vintageRead (1.35f - q), tx);
+        }
+        vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = vintageAmount.getNextValue();
+        const float gl = vintageLowGain.getNextValue();
+        const float gh = vintageHighGain.getNextValue();
+        if (vintageRefreshCounter == 0)
+            refreshVintageShelves (gl, gh);
+        vintageRefreshCounter = (vintageRefreshCounter + 1) % ToneConstants::vintageRefreshInterval;
+
+        const float o = juce::jlimit (0.0f, 1.0f, 0.2f * a + K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
+
+        vintagePhase += phaseStep;
+        if (vintagePhase >= 1.0f)
+            vintagePhase -= 1.0f;
+        const float q = ToneConstants::vintageWowMs * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
+
+        const float tx = tapJ * (0.035f + 0.045f * o);
+        const float makeUp = vintageRamping ? std::pow (10.0f, -2.0f * a / 20.0f) : blockMakeUp;
+
+        L[i] = vintageChannel (L[i], vintageDelayLeft, taps[0], taps[1], vintageRead (1.25f + q), vintageLowShelf[0],
+                               vintageHighShelf[0], a, o, tx, makeUp);
+        if (R != nullptr)
+            R[i] = vintageChannel (R[i], vintageDelayRight, taps[2], taps[3], vintageRead (1.35f - q),
+                                   vintageLowShelf[1], vintageHighShelf[1], a, o, tx, makeUp);
+    }
+}
+
+float ToneStages::vintageTapOnly (float x, VintageLine& line, float tapMod, float tx) noexcept
+{
+    // vintageChannel at amount 0: the fixed taps and the colouring are weighted by 0.
+    const float m = line.popSample (tapMod, true);
+    line.pushSample (x);
+    return x + (m - x) * tx;
+}
+
+void ToneStages::refreshVintageShelves (float lowGain, float highGain) noexcept
+{
+    if (std::abs (lowGain - lastVintageLowGain) > ToneConstants::vintageRefreshGain)
+    {
+        setVintageLowShelf (lowGain);
+        lastVintageLowGain = lowGain;
+    }
+    if (std::abs (highGain - lastVintageHighGain) > ToneConstants::vintageRefreshGain)
+    {
+        setVintageHighShelf (highGain);
+        lastVintageHighGain = highGain;
+    }
+}
+
+void ToneStages::processSaturation (float* L, float* R, int n) noexcept
+{
+    // At exactly 0 the stage is an identity (gain 1, no drive).
+    const bool settledAtZero = ! sat.isSmoothing() && sat.getTargetValue() <= 0.0f && lastSatGain == 1.0f;
+    if (enterIdle (settledAtZero, satIdle))
+    {
+        saturationPeak[0].reset();
+        saturationPeak[1].reset();
+    }
+
+    if (satIdle)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float s = juce::jlimit (0.0f, 1.0f, sat.getNextValue());
+        if (s != lastSatValue)
+        {
+            lastSatValue = s;
+            lastSatGain = std::pow (10.0f, -11.0f * s / 20.0f);
         }
 
-        // 6. Saturation.
+        float l = L[i];
+        float r = R != nullptr ? R[i] : 0.0f;
+
+        if (s > ToneConstants::saturationFloor)
         {
-            const float s = juce::jlimit (0.0f, 1.0f, sat.getNextValue());
-            if (s != lastSatValue)
+            if (saturationRefreshCounter == 0 && std::abs (5.0f * s - lastSaturationDb) > ToneConstants::saturationRefreshDb)
             {
-                lastSatValue = s;
-                lastSatGain = std::pow (10.0f, -11.0f * s / 20.0f);
+                setSaturationPeak (5.0f * s);
+                lastSaturationDb = 5.0f * s;
             }
+            saturationRefreshCounter = (saturationRefreshCounter + 1) % ToneConstants::saturationRefreshInterval;
 
-            if (s > 0.0001f)
-            {
-                if (saturationRefreshCounter == 0 && std::abs (5.0f * s - lastSaturationDb) > 0.05f)
-                {
-                    setSaturationPeak (5.0f * s);
-                    lastSaturationDb = 5.0f * s;
-                }
-                saturationRefreshCounter = (saturationRefreshCounter + 1) % 16;
-
-                const float drive = 1.0f + 10.0f * s;
-                l = l + (preciseTanh (saturationPeak[0].processSample (l) * drive) - l) * s;
-                if (stereo)
-                    r = r + (preciseTanh (saturationPeak[1].processSample (r) * drive) - r) * s;
-            }
-
-            l *= lastSatGain;
-            r *= lastSatGain;
+            const float drive = 1.0f + 10.0f * s;
+            l = l + (preciseTanh (saturationPeak[0].processSample (l) * drive) - l) * s;
+            if (R != nullptr)
+                r = r + (preciseTanh (saturationPeak[1].processSample (r) * drive) - r) * s;
         }
 
-        // 7. High-pass and low-pass, each faded by its on-amount.
-        {
-            if (hpfSweeping)
-            {
-                const float c = limitCutoff (hpfHz.getNextValue());
-                highPassFilter[0].setCutoffFrequency (c);
-                if (stereo)
-                    highPassFilter[1].setCutoffFrequency (c);
-                lastHpfCutoff = c;
-            }
-            if (lpfSweeping)
-            {
-                const float c = limitCutoff (lpfHz.getNextValue());
-                lowPassFilter[0].setCutoffFrequency (c);
-                if (stereo)
-                    lowPassFilter[1].setCutoffFrequency (c);
-                lastLpfCutoff = c;
-            }
+        L[i] = l * lastSatGain;
+        if (R != nullptr)
+            R[i] = r * lastSatGain;
+    }
+}
 
-            const float onH = hpfOn.getNextValue();
-            const float onL = lpfOn.getNextValue();
+void ToneStages::updateCutoff (SvFilter (&filters)[2], Smoother& hz, float& lastCutoff, bool sweeping, bool stereo) noexcept
+{
+    const float c = limitCutoff (sweeping ? hz.getNextValue() : hz.getCurrentValue());
+    if (sweeping || c != lastCutoff)
+    {
+        filters[0].setCutoffFrequency (c);
+        if (stereo || ! sweeping)
+            filters[1].setCutoffFrequency (c);
+        lastCutoff = c;
+    }
+}
 
+void ToneStages::rememberFilterInput (const float* L, const float* R, int n) noexcept
+{
+    const auto size = (int) filterHistory[0].size();
+    for (int i = 0; i < n; ++i)
+    {
+        filterHistory[0][(size_t) filterHistoryPos] = L[i];
+        filterHistory[1][(size_t) filterHistoryPos] = R != nullptr ? R[i] : 0.0f;
+        filterHistoryPos = filterHistoryPos + 1 < size ? filterHistoryPos + 1 : 0;
+    }
+}
+
+void ToneStages::warmUpFilters (SvFilter (&filters)[2], bool stereo) noexcept
+{
+    const auto size = (int) filterHistory[0].size();
+    for (int c = 0; c < (stereo ? 2 : 1); ++c)
+    {
+        filters[c].reset();
+        for (int k = 0; k < size; ++k)
+            filters[c].processSample (0, filterHistory[(size_t) c][(size_t) ((filterHistoryPos + k) % size)]);
+    }
+}
+
+void ToneStages::processFilters (float* L, float* R, int n) noexcept
+{
+    const bool stereo = R != nullptr;
+
+    // Filter cut-offs: once per block unless the cut-off is sweeping.
+    const bool hpfSweeping = hpfHz.isSmoothing();
+    const bool lpfSweeping = lpfHz.isSmoothing();
+    if (! hpfSweeping)
+        updateCutoff (highPassFilter, hpfHz, lastHpfCutoff, false, stereo);
+    if (! lpfSweeping)
+        updateCutoff (lowPassFilter, lpfHz, lastLpfCutoff, false, stereo);
+
+    // A filter faded out to exactly 0 passes its input. When it fades in again it restarts from
+    // the recent input: a low cut-off starting cold would differ audibly from one that ran.
+    if (enterIdle (! hpfOn.isSmoothing() && hpfOn.getTargetValue() == 0.0f, hpfIdle))
+        warmUpFilters (highPassFilter, stereo);
+    if (enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle))
+        warmUpFilters (lowPassFilter, stereo);
+
+    if (hpfIdle || lpfIdle)
+        rememberFilterInput (L, R, n);
+
+    if (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (hpfSweeping)
+            updateCutoff (highPassFilter, hpfHz, lastHpfCutoff, true, stereo);
+        if (lpfSweeping)
+            updateCutoff (lowPassFilter, lpfHz, lastLpfCutoff, true, stereo);
+
+        const float onH = hpfOn.getNextValue();
+        const float onL = lpfOn.getNextValue();
+
+        float l = L[i];
+        if (! hpfIdle)
             l = l + (highPassFilter[0].processSample (0, l) - l) * onH;
+        if (! lpfIdle)
             l = l + (lowPassFilter[0].processSample (0, l) - l) * onL;
-            if (stereo)
-            {
-                r = r + (highPassFilter[1].processSample (0, r) - r) * onH;
-                r = r + (lowPassFilter[1].processSample (0, r) - r) * onL;
-            }
-        }
-
         L[i] = l;
+
         if (stereo)
+        {
+            float r = R[i];
+            if (! hpfIdle)
+                r = r + (highPassFilter[1].processSample (0, r) - r) * onH;
+            if (! lpfIdle)
+                r = r + (lowPassFilter[1].processSample (0, r) - r) * onL;
             R[i] = r;
+        }
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+#include <vector>
+
 /** Raw values of the global parameters that shape the wet signal, as the parameter
     state holds them (real units). */
 struct ToneParameters
@@ -17,6 +20,39 @@ struct ToneParameters
     float lpf = 20001.0f;   // Hz, 20001 = Off
     float vintage = 0.0f;   // > 0.5 = on
     float mix = 1.0f;       // 0..1, 1 = wet only
+};
+
+/** Fixed numbers of the global stages. */
+struct ToneConstants
+{
+    static constexpr float shelfLimitDb = 12.0f;
+    /** Coefficient refresh: every this many samples, when the value moved by more than this. */
+    static constexpr int depthRefreshInterval = 16;
+    static constexpr float depthRefreshDb = 0.05f;
+    static constexpr int tiltRefreshInterval = 8;
+    static constexpr float tiltRefreshDb = 0.01f;
+    static constexpr int vintageRefreshInterval = 16;
+    static constexpr float vintageRefreshGain = 0.0005f;
+    static constexpr int saturationRefreshInterval = 16;
+    static constexpr float saturationRefreshDb = 0.05f;
+
+    /** Side synthesis: strength 0.012 + 0.018 x width; sign follows sides above the threshold. */
+    static constexpr float sideSynthesisBase = 0.012f;
+    static constexpr float sideSynthesisPerWidth = 0.018f;
+    static constexpr float sideSignThreshold = 0.0000001f;
+    static constexpr float sideAllpassCoefficient = 0.5f;
+
+    /** Vintage: the tap blend starts above a mean engine depth of 0.4 and is full at 0.9. */
+    static constexpr float vintageDepthOnset = 0.4f;
+    static constexpr float vintageDepthSpan = 0.5f;
+    static constexpr float vintageWowHz = 0.11f;
+    static constexpr float vintageWowMs = 0.35f;
+
+    /** A filter fading in after a rest first runs over this much of the recent input. */
+    static constexpr float filterWarmUpSeconds = 0.05f;
+
+    /** Saturation below this amount leaves the peak filter and tanh out. */
+    static constexpr float saturationFloor = 0.0001f;
 };
 
 /** The global stages behind the two engines, applied to the summed wet signal: depth
@@ -86,7 +122,35 @@ public:
     float sampleRate = 44100.0f;
     int vintageMaxDelaySamples = 1;
 
+    /** Stages settled at exactly 0 skip their work and restart from cleared filters when they
+        fade in again. Tests turn this off to compare against stages that always run. */
+    bool idleSkipping = true;
+    bool depthIdle = false, tiltIdle = false, vintageIdle = false, satIdle = false, hpfIdle = false,
+         lpfIdle = false;
+    /** Vintage off while deep engines still blend in its wow tap: the colouring rests. */
+    bool vintageColourIdle = false;
+
 private:
+    /** Updates an idle flag; true when a stage that was idle wakes up. */
+    bool enterIdle (bool settledAtZero, bool& idle) noexcept;
+    void processDepth (float* left, float* right, int n) noexcept;
+    void processTilt (float* left, float* right, int n) noexcept;
+    void processSideAndWidth (float* left, float* right, int n) noexcept;
+    void processVintage (float* left, float* right, int n, float largestVosk, float depthSum) noexcept;
+    float vintageTapOnly (float x, VintageLine& line, float tapMod, float tx) noexcept;
+    void refreshVintageShelves (float lowGain, float highGain) noexcept;
+    void processSaturation (float* left, float* right, int n) noexcept;
+    void processFilters (float* left, float* right, int n) noexcept;
+    void rememberFilterInput (const float* left, const float* right, int n) noexcept;
+    void warmUpFilters (SvFilter (&filters)[2], bool stereo) noexcept;
+    void updateCutoff (SvFilter (&filters)[2], Smoother& hz, float& lastCutoff, bool sweeping, bool stereo) noexcept;
+
+    /** The width smoother's value at each sample of the block (the vintage stage reads it). */
+    std::vector<float> widthTrack = std::vector<float> (1, 1.0f);
+    /** The filters' recent input while one of them rests (a ring per channel). */
+    std::array<std::vector<float>, 2> filterHistory { std::vector<float> (1, 0.0f), std::vector<float> (1, 0.0f) };
+    int filterHistoryPos = 0;
+
     void configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff, int maxBlockSize);
     void setDepthShelf (float db) noexcept;
     void setTiltShelves (float db) noexcept;

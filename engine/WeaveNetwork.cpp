@@ -1,4 +1,5 @@
 #include "engine/WeaveNetwork.h"
+#include "engine/simd/TanhKernel.h"
 
 #include "engine/DspMath.h"
 #include "engine/PreciseTanh.h"
@@ -47,6 +48,37 @@ int lineLength (double reachMs, double sampleRate, int fullLength) noexcept
 {
     return juce::jmin (fullLength, (int) std::ceil (reachMs * sampleRate / 1000.0) + interpolationMargin);
 }
+
+/** The plain (not crossfading) reads of a group of voices: each voice's two taps are located
+    and its read pointers moved on, then all taps are interpolated together. */
+struct TapBatch
+{
+    void add (WeaveVoice& v, float delayA, float delayB, int voice) noexcept
+    {
+        taps[count] = v.delayA.locate (delayA);
+        taps[count + 1] = v.delayB.locate (delayB);
+        v.delayA.advanceReadPointer();
+        v.delayB.advanceReadPointer();
+        voices[count / 2] = voice;
+        count += 2;
+    }
+
+    void read (float* outA, float* outB) noexcept
+    {
+        float values[maxTaps];
+        LagrangeDelayLine::interpolate (taps, values, count);
+        for (int t = 0; t < count; t += 2)
+        {
+            outA[voices[t / 2]] = values[t];
+            outB[voices[t / 2]] = values[t + 1];
+        }
+    }
+
+    static constexpr int maxTaps = 2 * WeaveNetwork::numShortVoices;
+    LagrangeDelayLine::Tap taps[maxTaps];
+    int voices[maxTaps / 2];
+    int count = 0;
+};
 
 void prepareLine (WeaveNetwork::Line& line, int length, double)
 {
@@ -344,157 +376,323 @@ void WeaveNetwork::process (float* left, float* right, const float* fastReact, c
         s->skip (n);
 }
 
+void WeaveNetwork::readVoice (WeaveVoice& v, float modL, float modR, float& outA, float& outB) noexcept
+{
+    // Crossfading reads of one voice; the new taps advance, the old ones do not.
+    const float tL = clampRead (modL + v.baseLeft);
+    const float tR = clampRead (modR + v.baseRight);
+
+    if (v.baseCrossfadeLeft <= 0)
+    {
+        outA = v.delayA.popSample (tL, true);
+        outB = v.delayB.popSample (tR, true);
+        return;
+    }
+
+    const float x = juce::jlimit (0.0f, 1.0f, 1.0f - (float) v.baseCrossfadeLeft / (float) v.baseCrossfadeLength);
+    const float phi = DspMath::smoothstep (x) * juce::MathConstants<float>::halfPi;
+    const float sn = std::sin (phi), cs = std::cos (phi);
+
+    const float oldA = v.delayA.popSample (tL, false);
+    const float oldB = v.delayB.popSample (tR, false);
+    const float newA = v.delayA.popSample (clampRead (modL + v.nextBaseLeft), true);
+    const float newB = v.delayB.popSample (clampRead (modR + v.nextBaseRight), true);
+    outA = newA * sn + oldA * cs;
+    outB = newB * sn + oldB * cs;
+
+    if (v.baseCrossfadeLeft-- == 1)
+    {
+        v.baseLeft = v.nextBaseLeft;
+        v.baseRight = v.nextBaseRight;
+    }
+}
+
+void WeaveNetwork::startCrossfade (WeaveVoice& v, float targetL, float targetR, int length) const noexcept
+{
+    if (v.baseCrossfadeLeft <= 0
+        && (std::abs (targetL - v.baseLeft) > terms.threshold || std::abs (targetR - v.baseRight) > terms.threshold))
+    {
+        v.nextBaseLeft = targetL;
+        v.nextBaseRight = targetR;
+        v.baseCrossfadeLeft = v.baseCrossfadeLength = length;
+    }
+}
+
+void WeaveNetwork::setBlockTerms() noexcept
+{
+    auto& t = terms;
+    t.msToSamples = fs / 1000.0f;
+    t.maxRead = (float) juce::jmax (1, maxDelay - 1);
+    t.threshold = juce::jmax (0.25f * t.msToSamples, 1.0f);
+    t.shortFadeLength = juce::jmax (1, (int) std::lround (0.045 * fs));
+    t.longFadeLength = juce::jmax (1, (int) std::lround (0.06 * fs));
+    t.invFs = 1.0f / fs;
+
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        t.spreadGain[k] = weaveVoiceSpread (k, 0.0f).gain;
+        t.spreadPosition[k] = std::abs (2.0f * (float) k / 9.0f - 1.0f);
+        const float fk = (float) k;
+        t.shortOffsetL[k] = 0.08f * fk * spaceFactor;
+        t.shortOffsetR[k] = 0.07f * (10.0f - fk) * spaceFactor;
+    }
+}
+
+void WeaveNetwork::updateReactTerms (float rS) noexcept
+{
+    // Everything here follows the slow react value alone, so it is worked out only when that
+    // value moves (it holds still except while react glides).
+    auto& t = terms;
+    const float e = juce::jlimit (0.0f, 1.0f, rS / 0.15f);
+    const float sA = DspMath::smoothstep ((rS - 0.1f) / 0.35f);
+    const float sB = DspMath::smoothstep ((rS - 0.4f) / 0.35f);
+    const float sC = DspMath::smoothstep ((rS - 0.72f) / 0.28f);
+    t.lfoStepA = (0.019f + 0.01f * sC) * t.invFs;
+    t.lfoStepB = (0.03f + 0.012f * sC) * t.invFs;
+
+    const float by = juce::jlimit (0.0f, 1.0f, (1.0f + 0.25f * sA + 0.65f * sC) * detuneValue);
+    const float spreadAmount = DspMath::smoothstep (by);
+
+    t.shortPanSwing = 0.045f + 0.105f * sC;
+    t.w = 0.58f + 0.28f * DspMath::smoothstep (e);
+    const float mix = 0.65f * sB + 0.35f * sA;
+    t.tanhScale = 1.0f + 0.4f * sC;
+    t.shortAmpScale = 1.0f + 0.2f * sC;
+    t.shortCrossB = 0.07f * sB;
+    t.shortBlendB = 0.03f * sB;
+
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        const auto& v = shortWeaveVoices[(size_t) k];
+        const float mz = juce::jlimit (0.0f, 1.0f, std::abs (spreadAmount * 24.0f * t.spreadPosition[k]) / 24.0f);
+
+        float addA, depthFactor;
+        switch (v.group)
+        {
+            case 0: addA = 0.012f * sC; depthFactor = 0.1f + 0.7f * sB; break;
+            case 1: addA = 0.065f * sA; depthFactor = 0.3f + 1.35f * sA + 0.95f * sC; break;
+            default: addA = 0.105f * sC; depthFactor = 0.05f + 0.35f * sA + 0.7f * sC; break;
+        }
+
+        t.shortStepA[k] = (addA + v.rateA) * t.invFs;
+        t.shortStepB[k] = (0.0f + v.rateB) * t.invFs;   // group 1 adds a pan-driven part per sample
+        t.shortMd[k] = (0.45f + 0.95f * mz) * depthFactor * t.msToSamples;
+        t.shortMdR[k] = -0.82f * t.shortMd[k];
+        t.shortG[k] = v.msA + (v.msB - v.msA) * mix;
+    }
+
+    t.longPanSwing = 0.035f + 0.095f * sC;
+    t.modScaleL = (0.4f + 2.2f * sB + 1.4f * sC) * t.msToSamples;
+    t.modScaleR = -(0.35f + 2.0f * sB + 1.25f * sC) * t.msToSamples;
+
+    for (int j = 0; j < numLongVoices; ++j)
+    {
+        const auto& v = longWeaveVoices[(size_t) j];
+        const float fj = (float) j;
+        t.longStepA[j] = (0.01f * sC + v.rateA) * t.invFs;
+        t.longStepB[j] = v.rateB * t.invFs;
+        const float g = v.msA + (v.msB - v.msA) * sB;
+        t.longTargetL[j] = clampRead (juce::jlimit (8.0f, 130.0f, 0.55f * fj * spaceFactor + g) * t.msToSamples);
+        t.longTargetR[j] = clampRead (juce::jlimit (8.0f, 130.0f, 0.48f * (6.0f - fj) * spaceFactor + g) * t.msToSamples);
+        t.longCross[j] = 0.1f + 0.02f * fj + 0.045f * sB;
+        t.longOneMinusCross[j] = 1.0f - t.longCross[j];
+        t.longBlend[j] = 0.1f + 0.02f * fj + 0.08f * sB;
+        t.longBlendNorm[j] = 1.0f + t.longBlend[j];
+    }
+
+    t.k1 = 0.025f + 0.02f * sB;
+    t.longWeight = 0.35f + 0.4f * sB;
+    t.colourScale = 0.24f + 0.34f * sA + 0.42f * sC;
+    t.allpassGains[0] = juce::jlimit (0.0f, 0.7f, 0.31f + 0.06f * sC);
+    t.allpassGains[1] = juce::jlimit (0.0f, 0.7f, 0.29f + 0.07f * sC);
+    t.allpassGains[2] = juce::jlimit (0.0f, 0.7f, 0.24f + 0.07f * sC);
+    t.allpassGains[3] = juce::jlimit (0.0f, 0.7f, 0.22f + 0.08f * sC);
+}
+
+// The per-sample parts below are inlined into the sample loop: a call per sample would
+// cost more than the split gains.
+forcedinline void WeaveNetwork::shortVoicesSample (float xL, float xR, float qA, float qB, float rF, float norm,
+                                      float& sumL, float& sumR) noexcept
+{
+    const auto& t = terms;
+
+    // Their LFO shapes first, side by side.
+    float pans[numShortVoices], shapes[numShortVoices];
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        auto& v = shortWeaveVoices[(size_t) k];
+        const float p = juce::jlimit (-0.94f, 0.94f, v.pan + t.shortPanSwing * ((k & 1) == 0 ? qA : -qB));
+        pans[k] = p;
+
+        v.phaseA += t.shortStepA[k];
+        wrapPhase (v.phaseA);
+        v.phaseB += v.group == 1 ? (0.13f * std::abs (p) + v.rateB) * t.invFs : t.shortStepB[k];
+        wrapPhase (v.phaseB);
+        shapes[k] = (0.72f * std::sin (twoPi * v.phaseA) + 0.28f * std::sin (twoPi * v.phaseB)) * t.tanhScale;
+    }
+
+    TanhKernel::tanh (shapes, shapes, numShortVoices);
+
+    // The taps: located voice by voice, interpolated side by side; a voice moving its base
+    // reads its two crossfading tap pairs on its own.
+    float outA[numShortVoices], outB[numShortVoices], gains[numShortVoices];
+    TapBatch batch;
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        auto& v = shortWeaveVoices[(size_t) k];
+        const float p = pans[k];
+        const float modL = t.shortMd[k] * shapes[k];
+        const float modR = t.shortMdR[k] * shapes[k];
+
+        const float g = t.shortG[k];
+        const float targetL = clampRead (juce::jlimit (1.5f, 56.0f, t.shortOffsetL[k] + 0.12f * p + g) * t.msToSamples);
+        const float targetR = clampRead (juce::jlimit (1.5f, 56.0f, g - 0.1f * p + t.shortOffsetR[k]) * t.msToSamples);
+        startCrossfade (v, targetL, targetR, t.shortFadeLength);
+
+        if (v.baseCrossfadeLeft <= 0)
+            batch.add (v, clampRead (modL + v.baseLeft), clampRead (modR + v.baseRight), k);
+        else
+            readVoice (v, modL, modR, outA[k], outB[k]);
+
+        gains[k] = v.voiceGain.getNextValue();
+    }
+    batch.read (outA, outB);
+
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        auto& v = shortWeaveVoices[(size_t) k];
+        const float cross = 0.08f + 0.08f * std::abs (pans[k]) + t.shortCrossB;
+        v.delayA.pushSample ((1.0f - cross) * xL + cross * xR);
+        v.delayB.pushSample ((1.0f - cross) * xR + cross * xL);
+    }
+
+    // Pans and levels side by side (the same arithmetic per voice), summed in voice order.
+    float contributionL[numShortVoices], contributionR[numShortVoices];
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        const float p = pans[k];
+        const float gl = std::sqrt ((1.0f - t.w * p) / 2.0f);
+        const float gr = std::sqrt ((1.0f + t.w * p) / 2.0f);
+        const float blend = 0.035f + 0.025f * (1.0f - std::abs (p)) + t.shortBlendB;
+        const float amp = norm * t.shortAmpScale * t.spreadGain[k] * rF * gains[k];
+        contributionL[k] = amp * gl * (outA[k] + blend * outB[k]) / (1.0f + blend);
+        contributionR[k] = amp * gr * (outB[k] + blend * outA[k]) / (1.0f + blend);
+    }
+
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        sumL += contributionL[k];
+        sumR += contributionR[k];
+    }
+}
+
+forcedinline void WeaveNetwork::longVoicesSample (float xL, float xR, float qA, float qB, float rF, float& sumL, float& sumR) noexcept
+{
+    const auto& t = terms;
+    const float fb = weaveFeedback.getCurrentValue();
+    float pans[numLongVoices], outA[numLongVoices], outB[numLongVoices], gains[numLongVoices];
+    TapBatch batch;
+
+    for (int j = 0; j < numLongVoices; ++j)
+    {
+        auto& v = longWeaveVoices[(size_t) j];
+        pans[j] = juce::jlimit (-0.94f, 0.94f, v.pan + t.longPanSwing * ((j & 1) == 0 ? -qB : qA));
+        const float h = 0.75f * std::sin (twoPi * v.phaseA) - 0.25f * std::sin (2.0f * twoPi * v.phaseB);
+        v.phaseA += t.longStepA[j];
+        wrapPhase (v.phaseA);
+        v.phaseB += t.longStepB[j];
+        wrapPhase (v.phaseB);
+
+        startCrossfade (v, t.longTargetL[j], t.longTargetR[j], t.longFadeLength);
+
+        const float modL = t.modScaleL * h, modR = t.modScaleR * h;
+        if (v.baseCrossfadeLeft <= 0)
+            batch.add (v, clampRead (modL + v.baseLeft), clampRead (modR + v.baseRight), j);
+        else
+            readVoice (v, modL, modR, outA[j], outB[j]);
+
+        gains[j] = v.voiceGain.getNextValue();
+    }
+    batch.read (outA, outB);
+
+    for (int j = 0; j < numLongVoices; ++j)
+    {
+        auto& v = longWeaveVoices[(size_t) j];
+        const float cross = t.longCross[j];
+        v.delayA.pushSample (t.longOneMinusCross[j] * xL + cross * xR + weaveFeedbackLeft * fb);
+        v.delayB.pushSample (t.longOneMinusCross[j] * xR + cross * xL + weaveFeedbackRight * fb);
+    }
+
+    float contributionL[numLongVoices], contributionR[numLongVoices];
+    for (int j = 0; j < numLongVoices; ++j)
+    {
+        const float p = pans[j];
+        const float gl = std::sqrt ((1.0f - p) / 2.0f);
+        const float gr = std::sqrt ((1.0f + p) / 2.0f);
+        const float blend = t.longBlend[j];
+        const float amp = rF * longVoiceGains[(size_t) j] * gains[j];
+        contributionL[j] = amp * gl * (outA[j] + blend * outB[j]) / t.longBlendNorm[j];
+        contributionR[j] = amp * gr * (outB[j] + blend * outA[j]) / t.longBlendNorm[j];
+    }
+
+    for (int j = 0; j < numLongVoices; ++j)
+    {
+        sumL += contributionL[j];
+        sumR += contributionR[j];
+    }
+}
+
+forcedinline void WeaveNetwork::finishSample (float& left, float& right, float shortL, float shortR, float longL, float longR,
+                                 float colourL, float colourR, float rF, float fade) noexcept
+{
+    const auto& t = terms;
+    longSmoothLeft += (longL - longSmoothLeft) * t.k1;
+    longSmoothRight += (longR - longSmoothRight) * t.k1;
+
+    const float colourWeight = t.colourScale * rF;
+    const float sL = t.longWeight * longSmoothLeft + shortL + colourWeight * colourL;
+    const float sR = t.longWeight * longSmoothRight + shortR + colourWeight * colourR;
+
+    // High-pass, then the allpass diffusion blended in.
+    const float hL = weaveHighPass[0].process (sL);
+    const float hR = weaveHighPass[1].process (sR);
+
+    const float am = allpassMix.getNextValue();
+    const float y1 = allpass (0, hL, allpassTimes[0], t.allpassGains[0]);
+    const float y2 = allpass (1, hR, allpassTimes[1], t.allpassGains[1]);
+    const float y3 = allpass (2, y1, allpassTimes[2], t.allpassGains[2]);
+    const float y4 = allpass (3, y2, allpassTimes[3], t.allpassGains[3]);
+    const float dL = hL + (y3 - hL) * am;
+    const float dR = hR + (y4 - hR) * am;
+
+    // Drive, then the leaky saturated feedback into the long voices.
+    const float db = driveBlend.getNextValue();
+    const float dr = driveAmount.getNextValue();
+    const float k2 = 1.0f / juce::jmax (0.96f * dr, 1.0f);
+    const float wL = (dL + (DspMath::padeTanh (dL * dr) * k2 - dL) * db) * fade;
+    const float wR = (dR + (DspMath::padeTanh (dR * dr) * k2 - dR) * db) * fade;
+
+    const float fb = weaveFeedback.getNextValue();
+    weaveFeedbackLeft = DspMath::padeTanh (fb * wL + 0.74f * weaveFeedbackLeft);
+    weaveFeedbackRight = DspMath::padeTanh (fb * wR + 0.74f * weaveFeedbackRight);
+
+    const float reactGain = reactRamping ? std::pow (10.0f, -3.6f * rF / 20.0f) : blockReactGain;
+    const float og = 3.107361f * reactGain;
+    left += wL * og;
+    right += wR * og;
+}
+
 void WeaveNetwork::processRunning (float* left, float* right, const float* fastReact, const float* slowReact,
                                    int n) noexcept
 {
-    const float msToSamples = fs / 1000.0f;
-    const float maxRead = (float) juce::jmax (1, maxDelay - 1);
-    const float threshold = juce::jmax (0.25f * msToSamples, 1.0f);
-    const int shortFadeLength = juce::jmax (1, (int) std::lround (0.045 * fs));
-    const int longFadeLength = juce::jmax (1, (int) std::lround (0.06 * fs));
-    const float invFs = 1.0f / fs;
-    auto clampRead = [maxRead] (float t) { return juce::jlimit (1.0f, maxRead, t); };
-
-    // Crossfading reads of one voice; the new taps advance, the old ones do not.
-    auto readVoice = [&] (WeaveVoice& v, float modL, float modR, float& outA, float& outB) {
-        const float tL = clampRead (modL + v.baseLeft);
-        const float tR = clampRead (modR + v.baseRight);
-
-        if (v.baseCrossfadeLeft <= 0)
-        {
-            outA = v.delayA.popSample (tL, true);
-            outB = v.delayB.popSample (tR, true);
-            return;
-        }
-
-        const float x = juce::jlimit (0.0f, 1.0f, 1.0f - (float) v.baseCrossfadeLeft / (float) v.baseCrossfadeLength);
-        const float phi = DspMath::smoothstep (x) * juce::MathConstants<float>::halfPi;
-        const float sn = std::sin (phi), cs = std::cos (phi);
-
-        const float oldA = v.delayA.popSample (tL, false);
-        const float oldB = v.delayB.popSample (tR, false);
-        const float newA = v.delayA.popSample (clampRead (modL + v.nextBaseLeft), true);
-        const float newB = v.delayB.popSample (clampRead (modR + v.nextBaseRight), true);
-        outA = newA * sn + oldA * cs;
-        outB = newB * sn + oldB * cs;
-
-        if (v.baseCrossfadeLeft-- == 1)
-        {
-            v.baseLeft = v.nextBaseLeft;
-            v.baseRight = v.nextBaseRight;
-        }
-    };
-
-    auto startCrossfade = [threshold] (WeaveVoice& v, float targetL, float targetR, int length) {
-        if (v.baseCrossfadeLeft <= 0
-            && (std::abs (targetL - v.baseLeft) > threshold || std::abs (targetR - v.baseRight) > threshold))
-        {
-            v.nextBaseLeft = targetL;
-            v.nextBaseRight = targetR;
-            v.baseCrossfadeLeft = v.baseCrossfadeLength = length;
-        }
-    };
-
     // The colour stage hears only the weave's input, so it can run ahead over the sub-block.
     auto* colourLeft = reactScratch.getWritePointer (2);
     auto* colourRight = reactScratch.getWritePointer (3);
     colourStage.processBlock (left, right, colourLeft, colourRight, n);
 
-    float spreadGain[numShortVoices], spreadPosition[numShortVoices];
-    for (int k = 0; k < numShortVoices; ++k)
-    {
-        spreadGain[k] = weaveVoiceSpread (k, 0.0f).gain;
-        spreadPosition[k] = std::abs (2.0f * (float) k / 9.0f - 1.0f);
-    }
-
-    // Everything below that follows the slow react value alone is worked out only when that
-    // value moves (it holds still except while react glides); the sums are the same ones.
+    setBlockTerms();
     float lastSlowReact = 0.0f;
     bool termsValid = false;
-    float e = 0.0f, sA = 0.0f, sB = 0.0f, sC = 0.0f;
-    float lfoStepA = 0.0f, lfoStepB = 0.0f;
-    float shortPanSwing = 0.0f, w = 0.0f, tanhScale = 0.0f, shortAmpScale = 0.0f, shortCrossB = 0.0f, shortBlendB = 0.0f;
-    float shortStepA[numShortVoices], shortStepB[numShortVoices], shortMd[numShortVoices], shortMdR[numShortVoices],
-          shortG[numShortVoices], shortOffsetL[numShortVoices], shortOffsetR[numShortVoices];
-    float longPanSwing = 0.0f, modScaleL = 0.0f, modScaleR = 0.0f;
-    float longStepA[numLongVoices], longStepB[numLongVoices], longTargetL[numLongVoices], longTargetR[numLongVoices],
-          longCross[numLongVoices], longOneMinusCross[numLongVoices], longBlend[numLongVoices], longBlendNorm[numLongVoices];
-    float k1 = 0.0f, longWeight = 0.0f, colourScale = 0.0f, allpassGains[4] {};
-
-    for (int k = 0; k < numShortVoices; ++k)
-    {
-        const float fk = (float) k;
-        shortOffsetL[k] = 0.08f * fk * spaceFactor;
-        shortOffsetR[k] = 0.07f * (10.0f - fk) * spaceFactor;
-    }
-
-    auto updateReactTerms = [&] (float rS)
-    {
-        e = juce::jlimit (0.0f, 1.0f, rS / 0.15f);
-        sA = DspMath::smoothstep ((rS - 0.1f) / 0.35f);
-        sB = DspMath::smoothstep ((rS - 0.4f) / 0.35f);
-        sC = DspMath::smoothstep ((rS - 0.72f) / 0.28f);
-        lfoStepA = (0.019f + 0.01f * sC) * invFs;
-        lfoStepB = (0.03f + 0.012f * sC) * invFs;
-
-        const float by = juce::jlimit (0.0f, 1.0f, (1.0f + 0.25f * sA + 0.65f * sC) * detuneValue);
-        const float spreadAmount = DspMath::smoothstep (by);
-
-        shortPanSwing = 0.045f + 0.105f * sC;
-        w = 0.58f + 0.28f * DspMath::smoothstep (e);
-        const float mix = 0.65f * sB + 0.35f * sA;
-        tanhScale = 1.0f + 0.4f * sC;
-        shortAmpScale = 1.0f + 0.2f * sC;
-        shortCrossB = 0.07f * sB;
-        shortBlendB = 0.03f * sB;
-
-        for (int k = 0; k < numShortVoices; ++k)
-        {
-            const auto& v = shortWeaveVoices[(size_t) k];
-            const float mz = juce::jlimit (0.0f, 1.0f, std::abs (spreadAmount * 24.0f * spreadPosition[k]) / 24.0f);
-
-            float addA, depthFactor;
-            switch (v.group)
-            {
-                case 0: addA = 0.012f * sC; depthFactor = 0.1f + 0.7f * sB; break;
-                case 1: addA = 0.065f * sA; depthFactor = 0.3f + 1.35f * sA + 0.95f * sC; break;
-                default: addA = 0.105f * sC; depthFactor = 0.05f + 0.35f * sA + 0.7f * sC; break;
-            }
-
-            shortStepA[k] = (addA + v.rateA) * invFs;
-            shortStepB[k] = (0.0f + v.rateB) * invFs;   // group 1 adds a pan-driven part per sample
-            shortMd[k] = (0.45f + 0.95f * mz) * depthFactor * msToSamples;
-            shortMdR[k] = -0.82f * shortMd[k];
-            shortG[k] = v.msA + (v.msB - v.msA) * mix;
-        }
-
-        longPanSwing = 0.035f + 0.095f * sC;
-        modScaleL = (0.4f + 2.2f * sB + 1.4f * sC) * msToSamples;
-        modScaleR = -(0.35f + 2.0f * sB + 1.25f * sC) * msToSamples;
-
-        for (int j = 0; j < numLongVoices; ++j)
-        {
-            const auto& v = longWeaveVoices[(size_t) j];
-            const float fj = (float) j;
-            longStepA[j] = (0.01f * sC + v.rateA) * invFs;
-            longStepB[j] = v.rateB * invFs;
-            const float g = v.msA + (v.msB - v.msA) * sB;
-            longTargetL[j] = clampRead (juce::jlimit (8.0f, 130.0f, 0.55f * fj * spaceFactor + g) * msToSamples);
-            longTargetR[j] = clampRead (juce::jlimit (8.0f, 130.0f, 0.48f * (6.0f - fj) * spaceFactor + g) * msToSamples);
-            longCross[j] = 0.1f + 0.02f * fj + 0.045f * sB;
-            longOneMinusCross[j] = 1.0f - longCross[j];
-            longBlend[j] = 0.1f + 0.02f * fj + 0.08f * sB;
-            longBlendNorm[j] = 1.0f + longBlend[j];
-        }
-
-        k1 = 0.025f + 0.02f * sB;
-        longWeight = 0.35f + 0.4f * sB;
-        colourScale = 0.24f + 0.34f * sA + 0.42f * sC;
-        allpassGains[0] = juce::jlimit (0.0f, 0.7f, 0.31f + 0.06f * sC);
-        allpassGains[1] = juce::jlimit (0.0f, 0.7f, 0.29f + 0.07f * sC);
-        allpassGains[2] = juce::jlimit (0.0f, 0.7f, 0.24f + 0.07f * sC);
-        allpassGains[3] = juce::jlimit (0.0f, 0.7f, 0.22f + 0.08f * sC);
-    };
 
     for (int i = 0; i < n; ++i)
     {
@@ -511,122 +709,20 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         const float fade = weaveFade.getNextValue();
         const float norm = weaveNormaliser.getNextValue();
 
-        weaveLfoPhaseA += lfoStepA;
+        weaveLfoPhaseA += terms.lfoStepA;
         wrapPhase (weaveLfoPhaseA);
-        weaveLfoPhaseB += lfoStepB;
+        weaveLfoPhaseB += terms.lfoStepB;
         wrapPhase (weaveLfoPhaseB);
         const float qA = std::sin (twoPi * weaveLfoPhaseA);
         const float qB = std::sin (twoPi * weaveLfoPhaseB);
 
-        // Short voices.
-        float shortL = 0.0f, shortR = 0.0f;
-        {
-            for (int k = 0; k < numShortVoices; ++k)
-            {
-                auto& v = shortWeaveVoices[(size_t) k];
-                const float p = juce::jlimit (-0.94f, 0.94f, v.pan + shortPanSwing * ((k & 1) == 0 ? qA : -qB));
-
-                v.phaseA += shortStepA[k];
-                wrapPhase (v.phaseA);
-                v.phaseB += v.group == 1 ? (0.13f * std::abs (p) + v.rateB) * invFs : shortStepB[k];
-                wrapPhase (v.phaseB);
-                const float m = preciseTanh ((0.72f * std::sin (twoPi * v.phaseA) + 0.28f * std::sin (twoPi * v.phaseB))
-                                           * tanhScale);
-
-                const float modL = shortMd[k] * m;
-                const float modR = shortMdR[k] * m;
-
-                const float g = shortG[k];
-                const float targetL = clampRead (juce::jlimit (1.5f, 56.0f, shortOffsetL[k] + 0.12f * p + g) * msToSamples);
-                const float targetR = clampRead (juce::jlimit (1.5f, 56.0f, g - 0.1f * p + shortOffsetR[k]) * msToSamples);
-                startCrossfade (v, targetL, targetR, shortFadeLength);
-
-                float outA, outB;
-                readVoice (v, modL, modR, outA, outB);
-
-                const float cross = 0.08f + 0.08f * std::abs (p) + shortCrossB;
-                v.delayA.pushSample ((1.0f - cross) * xL + cross * xR);
-                v.delayB.pushSample ((1.0f - cross) * xR + cross * xL);
-
-                const float gl = std::sqrt ((1.0f - w * p) / 2.0f);
-                const float gr = std::sqrt ((1.0f + w * p) / 2.0f);
-                const float gain = v.voiceGain.getNextValue();
-                const float blend = 0.035f + 0.025f * (1.0f - std::abs (p)) + shortBlendB;
-                const float amp = norm * shortAmpScale * spreadGain[k] * rF * gain;
-                shortL += amp * gl * (outA + blend * outB) / (1.0f + blend);
-                shortR += amp * gr * (outB + blend * outA) / (1.0f + blend);
-            }
-        }
-
-        // Long voices.
-        float longL = 0.0f, longR = 0.0f;
-        {
-            const float fb = weaveFeedback.getCurrentValue();
-
-            for (int j = 0; j < numLongVoices; ++j)
-            {
-                auto& v = longWeaveVoices[(size_t) j];
-                const float p = juce::jlimit (-0.94f, 0.94f, v.pan + longPanSwing * ((j & 1) == 0 ? -qB : qA));
-                const float gl = std::sqrt ((1.0f - p) / 2.0f);
-                const float gr = std::sqrt ((1.0f + p) / 2.0f);
-
-                const float h = 0.75f * std::sin (twoPi * v.phaseA) - 0.25f * std::sin (2.0f * twoPi * v.phaseB);
-                v.phaseA += longStepA[j];
-                wrapPhase (v.phaseA);
-                v.phaseB += longStepB[j];
-                wrapPhase (v.phaseB);
-
-                startCrossfade (v, longTargetL[j], longTargetR[j], longFadeLength);
-
-                float outA, outB;
-                readVoice (v, modScaleL * h, modScaleR * h, outA, outB);
-
-                const float cross = longCross[j];
-                v.delayA.pushSample (longOneMinusCross[j] * xL + cross * xR + weaveFeedbackLeft * fb);
-                v.delayB.pushSample (longOneMinusCross[j] * xR + cross * xL + weaveFeedbackRight * fb);
-
-                const float gain = v.voiceGain.getNextValue();
-                const float blend = longBlend[j];
-                const float amp = rF * longVoiceGains[(size_t) j] * gain;
-                longL += amp * gl * (outA + blend * outB) / longBlendNorm[j];
-                longR += amp * gr * (outB + blend * outA) / longBlendNorm[j];
-            }
-        }
+        float shortL = 0.0f, shortR = 0.0f, longL = 0.0f, longR = 0.0f;
+        shortVoicesSample (xL, xR, qA, qB, rF, norm, shortL, shortR);
+        longVoicesSample (xL, xR, qA, qB, rF, longL, longR);
 
         if (! active && weaveTailCountdown > 0)
             --weaveTailCountdown;
 
-        longSmoothLeft += (longL - longSmoothLeft) * k1;
-        longSmoothRight += (longR - longSmoothRight) * k1;
-
-        const float colourWeight = colourScale * rF;
-        const float sL = longWeight * longSmoothLeft + shortL + colourWeight * colourLeft[i];
-        const float sR = longWeight * longSmoothRight + shortR + colourWeight * colourRight[i];
-
-        const float hL = weaveHighPass[0].process (sL);
-        const float hR = weaveHighPass[1].process (sR);
-
-        const float am = allpassMix.getNextValue();
-        const float y1 = allpass (0, hL, allpassTimes[0], allpassGains[0]);
-        const float y2 = allpass (1, hR, allpassTimes[1], allpassGains[1]);
-        const float y3 = allpass (2, y1, allpassTimes[2], allpassGains[2]);
-        const float y4 = allpass (3, y2, allpassTimes[3], allpassGains[3]);
-        const float dL = hL + (y3 - hL) * am;
-        const float dR = hR + (y4 - hR) * am;
-
-        const float db = driveBlend.getNextValue();
-        const float dr = driveAmount.getNextValue();
-        const float k2 = 1.0f / juce::jmax (0.96f * dr, 1.0f);
-        const float wL = (dL + (DspMath::padeTanh (dL * dr) * k2 - dL) * db) * fade;
-        const float wR = (dR + (DspMath::padeTanh (dR * dr) * k2 - dR) * db) * fade;
-
-        const float fb = weaveFeedback.getNextValue();
-        weaveFeedbackLeft = DspMath::padeTanh (fb * wL + 0.74f * weaveFeedbackLeft);
-        weaveFeedbackRight = DspMath::padeTanh (fb * wR + 0.74f * weaveFeedbackRight);
-
-        const float reactGain = reactRamping ? std::pow (10.0f, -3.6f * rF / 20.0f) : blockReactGain;
-        const float og = 3.107361f * reactGain;
-        left[i] = xL + wL * og;
-        right[i] = xR + wR * og;
+        finishSample (left[i], right[i], shortL, shortR, longL, longR, colourLeft[i], colourRight[i], rF, fade);
     }
 }

@@ -124,6 +124,40 @@ private:
     void processRunning (float* left, float* right, const float* fastReact, const float* slowReact, int n) noexcept;
     float allpass (int index, float x, float delay, float gain) noexcept;
 
+    // The per-sample parts of the running weave.
+    void setBlockTerms() noexcept;
+    void updateReactTerms (float slowReact) noexcept;
+    void shortVoicesSample (float xL, float xR, float qA, float qB, float fastReact, float norm, float& sumL,
+                            float& sumR) noexcept;
+    void longVoicesSample (float xL, float xR, float qA, float qB, float fastReact, float& sumL, float& sumR) noexcept;
+    void finishSample (float& left, float& right, float shortL, float shortR, float longL, float longR,
+                       float colourL, float colourR, float fastReact, float fade) noexcept;
+    void readVoice (WeaveVoice& v, float modL, float modR, float& outA, float& outB) noexcept;
+    void startCrossfade (WeaveVoice& v, float targetL, float targetR, int length) const noexcept;
+    float clampRead (float samples) const noexcept { return juce::jlimit (1.0f, terms.maxRead, samples); }
+
+    /** What the running weave works out once per sub-block (the first group) and again only
+        when the slow react value moves (the rest). */
+    struct BlockTerms
+    {
+        float msToSamples = 1.0f, maxRead = 1.0f, threshold = 1.0f, invFs = 1.0f;
+        int shortFadeLength = 1, longFadeLength = 1;
+        float spreadGain[numShortVoices] {}, spreadPosition[numShortVoices] {};
+        float shortOffsetL[numShortVoices] {}, shortOffsetR[numShortVoices] {};
+
+        float lfoStepA = 0.0f, lfoStepB = 0.0f;
+        float shortPanSwing = 0.0f, w = 0.0f, tanhScale = 0.0f, shortAmpScale = 0.0f, shortCrossB = 0.0f,
+              shortBlendB = 0.0f;
+        float shortStepA[numShortVoices] {}, shortStepB[numShortVoices] {}, shortMd[numShortVoices] {},
+              shortMdR[numShortVoices] {}, shortG[numShortVoices] {};
+        float longPanSwing = 0.0f, modScaleL = 0.0f, modScaleR = 0.0f;
+        float longStepA[numLongVoices] {}, longStepB[numLongVoices] {}, longTargetL[numLongVoices] {},
+              longTargetR[numLongVoices] {}, longCross[numLongVoices] {}, longOneMinusCross[numLongVoices] {},
+              longBlend[numLongVoices] {}, longBlendNorm[numLongVoices] {};
+        float k1 = 0.0f, longWeight = 0.0f, colourScale = 0.0f, allpassGains[4] {};
+    };
+    BlockTerms terms;
+
     float fs = 44100.0f;
     int engine = 0;
     int maxDelay = 1;   // core line length, the longest read the voices may ask for

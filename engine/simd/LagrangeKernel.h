@@ -1,0 +1,73 @@
+#pragma once
+
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define ORVANEL_LAGRANGE_SSE2 1
+#else
+ #define ORVANEL_LAGRANGE_SSE2 0
+#endif
+
+/** Third-order Lagrange interpolation of many located reads at once: four reads per SSE2 step,
+    each lane doing exactly the arithmetic of the one-read version (same operations, same
+    order, no fused multiply-add), so a read gives the same float whichever way it is done. */
+namespace LagrangeKernel
+{
+    /** One read: its first of four samples and the fraction (between 0 and 2). */
+    struct Tap
+    {
+        const float* samples;
+        float fraction;
+    };
+
+    inline float interpolateOne (const float* samples, float fraction) noexcept
+    {
+        const auto d1 = fraction - 1.f;
+        const auto d2 = fraction - 2.f;
+        const auto d3 = fraction - 3.f;
+
+        const auto c1 = -d1 * d2 * d3 / 6.f;
+        const auto c2 = d2 * d3 * 0.5f;
+        const auto c3 = -d1 * d3 * 0.5f;
+        const auto c4 = d1 * d2 / 6.f;
+
+        return samples[0] * c1 + fraction * (samples[1] * c2 + samples[2] * c3 + samples[3] * c4);
+    }
+
+   #if ORVANEL_LAGRANGE_SSE2
+    inline __m128 interpolateFour (const Tap* taps) noexcept
+    {
+        auto v1 = _mm_loadu_ps (taps[0].samples);
+        auto v2 = _mm_loadu_ps (taps[1].samples);
+        auto v3 = _mm_loadu_ps (taps[2].samples);
+        auto v4 = _mm_loadu_ps (taps[3].samples);
+        _MM_TRANSPOSE4_PS (v1, v2, v3, v4);   // now v1 holds every tap's first sample, and so on
+
+        const auto f = _mm_setr_ps (taps[0].fraction, taps[1].fraction, taps[2].fraction, taps[3].fraction);
+        const auto d1 = _mm_sub_ps (f, _mm_set1_ps (1.f));
+        const auto d2 = _mm_sub_ps (f, _mm_set1_ps (2.f));
+        const auto d3 = _mm_sub_ps (f, _mm_set1_ps (3.f));
+        const auto minusD1 = _mm_xor_ps (d1, _mm_set1_ps (-0.0f));
+        const auto six = _mm_set1_ps (6.f), half = _mm_set1_ps (0.5f);
+
+        const auto c1 = _mm_div_ps (_mm_mul_ps (_mm_mul_ps (minusD1, d2), d3), six);
+        const auto c2 = _mm_mul_ps (_mm_mul_ps (d2, d3), half);
+        const auto c3 = _mm_mul_ps (_mm_mul_ps (minusD1, d3), half);
+        const auto c4 = _mm_div_ps (_mm_mul_ps (d1, d2), six);
+
+        const auto inner = _mm_add_ps (_mm_add_ps (_mm_mul_ps (v2, c2), _mm_mul_ps (v3, c3)), _mm_mul_ps (v4, c4));
+        return _mm_add_ps (_mm_mul_ps (v1, c1), _mm_mul_ps (f, inner));
+    }
+   #endif
+
+    /** out[i] = the interpolated value of taps[i], for i < n. */
+    inline void interpolate (const Tap* taps, float* out, int n) noexcept
+    {
+        int i = 0;
+       #if ORVANEL_LAGRANGE_SSE2
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps (out + i, interpolateFour (taps + i));
+       #endif
+        for (; i < n; ++i)
+            out[i] = interpolateOne (taps[i].samples, taps[i].fraction);
+    }
+}

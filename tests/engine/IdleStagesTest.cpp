@@ -1,0 +1,123 @@
+// Stages settled at exactly 0 skip their work. Waking one must sound like a stage that ran all
+// along: around every switch-on the output may differ from an always-running twin by less than
+// -60 dBFS (which also holds while it rests).
+
+#include <gtest/gtest.h>
+
+#include "engine/ToneStages.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+    constexpr float rate = 48000.0f;
+    constexpr int block = 64;
+    /** -60 dBFS. */
+    constexpr float largestClick = 0.001f;
+
+    /** Noise with some common part, as a wet chorus signal is (half-correlated channels). */
+    std::vector<std::vector<float>> wetNoise (int length, int seed)
+    {
+        juce::Random random (seed);
+        std::vector<std::vector<float>> x (2, std::vector<float> ((size_t) length));
+        for (int i = 0; i < length; ++i)
+        {
+            const auto common = random.nextFloat() - 0.5f;
+            x[0][(size_t) i] = 0.5f * common + 0.4f * (random.nextFloat() - 0.5f);
+            x[1][(size_t) i] = 0.5f * common + 0.4f * (random.nextFloat() - 0.5f);
+        }
+        return x;
+    }
+
+    struct ToneSwitchCase
+    {
+        std::string name;
+        /** Turns the stage on (true) or back to its resting value (false). */
+        std::function<void (ToneParameters&, bool)> engage;
+        /** Which idle flag must be set while the stage rests. */
+        bool ToneStages::* idleFlag;
+        /** Mean depth of the engines (0..2) while on and off: moves the vintage tap blend. */
+        float depthSumOn = 1.0f, depthSumOff = 1.0f;
+    };
+
+    void PrintTo (const ToneSwitchCase& c, std::ostream* os) { *os << c.name; }
+
+    class ToneStageSwitchOn : public ::testing::TestWithParam<ToneSwitchCase> {};
+
+    TEST_P (ToneStageSwitchOn, WakesLikeAStageThatRanAllAlong)
+    {
+        const auto& c = GetParam();
+        ToneParameters params;
+        ToneStages skipping, running;
+        running.idleSkipping = false;
+        skipping.prepare (rate, block, params, false, 0.3f);
+        running.prepare (rate, block, params, false, 0.3f);
+
+        // Rest, on, rest long enough to idle again, on again.
+        const std::vector<std::pair<double, bool>> timeline { { 0.0, false }, { 0.15, true }, { 0.35, false }, { 0.8, true } };
+        const auto length = (int) (1.1 * rate);
+        const auto input = wetNoise (length, 11);
+        auto a = input, b = input;
+        float largestDiff = 0.0f;
+        int largestAt = 0;
+        bool restedIdle = false;
+        float depthSum = c.depthSumOff, depthSumTarget = c.depthSumOff;
+
+        for (int start = 0; start < length; start += block)
+        {
+            for (const auto& [at, on] : timeline)
+                if (start == (int) (at * rate) / block * block)
+                {
+                    c.engage (params, on);
+                    depthSumTarget = on ? c.depthSumOn : c.depthSumOff;
+                }
+
+            // The engines' depth glides, as their smoothers make it.
+            depthSum += juce::jlimit (-0.02f, 0.02f, depthSumTarget - depthSum);
+
+            for (auto* stages : { &skipping, &running })
+                stages->setBlockTargets (params, false);
+            skipping.process (a[0].data() + start, a[1].data() + start, block, 0.0f, depthSum);
+            running.process (b[0].data() + start, b[1].data() + start, block, 0.0f, depthSum);
+
+            restedIdle = restedIdle || skipping.*c.idleFlag;
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = start; i < start + block; ++i)
+                {
+                    const auto diff = std::abs (a[(size_t) ch][(size_t) i] - b[(size_t) ch][(size_t) i]);
+                    if (diff > largestDiff)
+                    {
+                        largestDiff = diff;
+                        largestAt = i;
+                    }
+                }
+        }
+
+        EXPECT_TRUE (restedIdle) << "the stage never skipped its work";
+        EXPECT_LT (largestDiff, largestClick) << "at " << largestAt / rate << " s: "
+                                              << juce::Decibels::gainToDecibels (largestDiff) << " dBFS";
+    }
+
+    std::vector<ToneSwitchCase> toneCases()
+    {
+        return {
+            { "depthShelf", [] (ToneParameters& p, bool on) { p.depth = on ? 6.0f : 0.0f; }, &ToneStages::depthIdle },
+            { "depthShelfCut", [] (ToneParameters& p, bool on) { p.depth = on ? -12.0f : 0.0f; }, &ToneStages::depthIdle },
+            { "tilt", [] (ToneParameters& p, bool on) { p.tilt = on ? -4.0f : 0.0f; }, &ToneStages::tiltIdle },
+            { "vintage", [] (ToneParameters& p, bool on) { p.vintage = on ? 1.0f : 0.0f; }, &ToneStages::vintageIdle, 0.6f, 0.6f },
+            { "vintageOverDeepEngines", [] (ToneParameters& p, bool on) { p.vintage = on ? 1.0f : 0.0f; }, &ToneStages::vintageColourIdle, 1.6f, 1.6f },
+            { "vintageTapsFromDeepEngines", [] (ToneParameters&, bool) {}, &ToneStages::vintageIdle, 1.6f, 0.6f },
+            { "saturation", [] (ToneParameters& p, bool on) { p.sat = on ? 0.8f : 0.0f; }, &ToneStages::satIdle },
+            { "highPass", [] (ToneParameters& p, bool on) { p.hpf = on ? 200.0f : 0.0f; }, &ToneStages::hpfIdle },
+            { "highPassLow", [] (ToneParameters& p, bool on) { p.hpf = on ? 20.0f : 0.0f; }, &ToneStages::hpfIdle },
+            { "lowPass", [] (ToneParameters& p, bool on) { p.lpf = on ? 3000.0f : 20001.0f; }, &ToneStages::lpfIdle },
+        };
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Stages, ToneStageSwitchOn, ::testing::ValuesIn (toneCases()),
+                              [] (const auto& info) { return info.param.name; });
+}
