@@ -66,11 +66,7 @@ bool OrvanelAudioProcessor::isMidiEffect() const { return false; }
 // The host's own bypass is JUCE's; bypassOn is an ordinary automatable parameter.
 juce::AudioProcessorParameter* OrvanelAudioProcessor::getBypassParameter() const { return nullptr; }
 
-juce::AudioProcessorEditor* OrvanelAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
+// createEditor lives with the window (editor/), so nothing here depends on the editor.
 bool OrvanelAudioProcessor::hasEditor() const { return true; }
 
 int OrvanelAudioProcessor::getNumPrograms() { return 1; }

@@ -1,0 +1,73 @@
+#include "editor/EditorKeyTable.h"
+
+#include "editor/OrvanelAudioProcessorEditor.h"
+
+namespace
+{
+    using Editor = OrvanelAudioProcessorEditor;
+    /** The lower-case letter a key stands for, or 0. */
+    juce::juce_wchar letterOf (const juce::KeyPress& key)
+    {
+        const auto isLetter = [] (juce::juce_wchar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+
+        const auto text = key.getTextCharacter();
+        if (isLetter (text))
+            return juce::CharacterFunctions::toLowerCase (text);
+
+        // Ctrl turns a letter's text into a control character (X11) or none at all (Windows);
+        // the key code still names the letter.
+        const auto code = key.getKeyCode();
+        if (text < 0x20 && code >= 0 && code < 0x80 && isLetter ((juce::juce_wchar) code))
+            return juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code);
+
+        return 0;
+    }
+
+    EditorKeyDecision command (int number)
+    {
+        return { EditorKeyDecision::Action::runCommand, number };
+    }
+}
+
+EditorKeyDecision decideEditorKey (const juce::KeyPress& key, const EditorKeyContext& context)
+{
+    if (context.textEditorFocused)
+        return {};
+
+    const auto code = key.getKeyCode();
+    if (code == juce::KeyPress::spaceKey || code == juce::KeyPress::returnKey)
+        return {};
+
+    const auto letter = letterOf (key);
+    if (letter == 'g')
+        return { EditorKeyDecision::Action::toggleAdvancedPanel, 0 };
+
+    if (! context.shortcutsEnabled)
+        return {};
+
+    const auto mods = key.getModifiers();
+
+    switch (letter)
+    {
+        case 'n':
+            if (mods.isCtrlDown() || mods.isAltDown() || context.dialogOpen)
+                return {};
+            return { EditorKeyDecision::Action::randomise, 0 };
+
+        case 'i': return command (Editor::toggleInfoCommand);
+        case 'a': return command (Editor::switchSlotCommand);
+        case 'b': return command (Editor::toggleBypassCommand);
+        case 'c': return command (Editor::copySlotCommand);
+        case 'p': return command (Editor::togglePresetBrowserCommand);
+        case 'm': return command (Editor::swallowedKeyCommand);
+        default:  break;
+    }
+
+    if (mods.isShiftDown())
+    {
+        if (code == juce::KeyPress::rightKey) return command (Editor::nextPresetCommand);
+        if (code == juce::KeyPress::leftKey)  return command (Editor::previousPresetCommand);
+    }
+
+    return {};
+}

@@ -1,0 +1,708 @@
+#include "editor/OrvanelAudioProcessorEditor.h"
+
+#include "core/EmbeddedResources.h"
+#include "core/ParameterLayout.h"
+#include "editor/SliderDragEnd.h"
+
+namespace
+{
+    const juce::Colour captionColour { 0xFFA3C1E2 };
+    const juce::Colour globalCaptionColour { 0xFF244F8D };
+    const juce::Colour sliderLetterColour { 0xFF1D4E89 };
+    const juce::Colour sliderValueColour { 0xFF1C1C1C };
+    const juce::Colour bigKnobValueColour { 0xFFA3C1E0 };
+
+    constexpr float topBarCornerRadius = 12.0f;
+    constexpr float panelButtonCornerRadius = 12.0f;
+    constexpr float sliderDragScale = 0.5f;
+
+    const char* const versionText = "1.0.0";
+
+    juce::Image loadPicture (const char* data, int size)
+    {
+        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+    }
+
+    juce::Image loadPicture (const char* data, int size, int side)
+    {
+        auto image = loadPicture (data, size);
+
+        if (! image.isValid())
+            return image;
+
+        return image.rescaled (side, side, juce::Graphics::mediumResamplingQuality);
+    }
+}
+
+//==============================================================================
+OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p)
+{
+    // setSize runs resized before most children are set up; every layout step is guarded.
+    setSize (editorWidth, editorHeight);
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    setWantsKeyboardFocus (true);
+    setLookAndFeel (&orvanelLookAndFeel);
+
+    calloutLookAndFeel = std::make_unique<TransparentCalloutLaf_Global>();
+    processor.addChangeListener (this);
+    presetStore = &processor.getPresetStore();
+    lastStateChangeCount = processor.getStateChangeCounter();
+
+    loadPictures();
+
+    backgroundLayer = std::make_unique<SoftenBackgroundLayer>();
+    backgroundLayer->setImages (backgroundImage, backgroundImage);
+    backgroundLayer->setBounds (getLocalBounds());
+    addAndMakeVisible (*backgroundLayer);
+    backgroundLayer->toBack();
+
+    setUpTopBar();
+    bypassAttachment = std::make_unique<ButtonAttachment> (processor.getParameterState(), "bypassOn", bypassButton);
+    setUpOverlays();
+    infoButton.onClick = [this] { toggleInfoPanel(); };
+    setUpInfoAndAdvancedPanels();
+    setUpSettingsPanel();
+
+    updateVintageButton (rawParameterValue ("vintage") > 0.5f ? 1 : 0);
+    updateLimiterModeButton ((int) rawParameterValue ("safeLimiterMode"));
+    setEngineModeButton (engineOneModeButton, "ONE", 0);
+    setEngineModeButton (engineTwoModeButton, "TWO", 0);
+    updateFilterModeButton();
+    advancedPanelRequested = false;
+    updateAdvancedPanel();
+
+    versionLabel.setText (juce::String ("orvanel v") + versionText, juce::dontSendNotification);
+    versionLabel.setFont (montserratBoldFontStrict (16.0f));
+    versionLabel.setColour (juce::Label::textColourId, captionColour);
+    versionLabel.setJustificationType (juce::Justification::centred);
+    versionLabel.setInterceptsMouseClicks (false, false);
+    infoPanel.addAndMakeVisible (versionLabel);
+
+    setUpEngineButtons();
+    setUpSliders();
+    attachSliders();
+    setUpCaptions();
+
+    updateWidthControlState();
+
+    if (! presetListValid)
+        refreshPresetList();
+
+    updatePresetNameDisplay();
+    applyInitialBypassLook();
+    syncBypassOverlay();
+    registerParameterListeners();
+    backgroundLayer->resetFade();
+}
+
+OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
+{
+    isClosing = true;
+
+    for (int engine = 0; engine < 2; ++engine)
+    {
+        processor.setSpaceGestureActive (engine, false);
+        processor.setSwirlGestureActive (engine, false);
+    }
+
+    closePresetBrowser();
+    dismissCallout();
+    sweepCalloutBoxes();
+
+    for (auto& host : dialogStack)
+    {
+        if (host == nullptr)
+            continue;
+
+        host->setLookAndFeel (nullptr);
+
+        if (auto* embedded = dynamic_cast<TovDialog::EmbeddedDialogHost*> (host.get()))
+            embedded->setOnResult (nullptr);
+
+        removeChildComponent (host.get());
+    }
+
+    dialogStack.clear();
+    topDialog = nullptr;
+    dialogCount = 0;
+
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+    animator.cancelAllAnimations (false);
+    cancelPendingUpdate();
+
+    clearCallbacksAndListeners();
+    endDragsInProgress();
+    destroyAttachments();
+
+    for (auto& s : allSliders())
+    {
+        s.slider->closeInlineEditor();
+        s.slider->setCaptionLabel (nullptr);
+    }
+
+    calloutLookAndFeel.reset();
+    processor.removeChangeListener (this);
+
+    for (auto* id : slotParameterIds)
+        processor.getParameterState().removeParameterListener (id, this);
+
+    processor.getParameterState().removeParameterListener ("bypassOn", this);
+
+    detachLookAndFeels();
+}
+
+//==============================================================================
+void OrvanelAudioProcessorEditor::paint (juce::Graphics&)
+{
+    // The picture is the background layer, a child.
+}
+
+void OrvanelAudioProcessorEditor::paintOverChildren (juce::Graphics&)
+{
+}
+
+void OrvanelAudioProcessorEditor::setWaveformIcon (juce::Button& button, float value)
+{
+    button.setButtonText ({});
+    const auto index = juce::jlimit (0, 4, (int) std::lround (std::isfinite (value) ? value : 0.0f));
+    button.getProperties().set ("waveformIndex", index);
+    button.repaint();
+}
+
+float OrvanelAudioProcessorEditor::rawParameterValue (const juce::String& parameterId, float fallback) const
+{
+    if (auto* raw = processor.getParameterState().getRawParameterValue (parameterId))
+        return raw->load();
+
+    return fallback;
+}
+
+//==============================================================================
+void OrvanelAudioProcessorEditor::loadPictures()
+{
+    backgroundImage = loadPicture (BinaryData::orvanel_BG_png, BinaryData::orvanel_BG_pngSize);
+    azureSliderDot = loadPicture (BinaryData::orvanel_SLIDER_AZZURRO_png, BinaryData::orvanel_SLIDER_AZZURRO_pngSize, 40);
+    skyBlueSliderDot = loadPicture (BinaryData::orvanel_SLIDER_SKYBLUE_png, BinaryData::orvanel_SLIDER_SKYBLUE_pngSize, 40);
+    blueKnobImage = loadPicture (BinaryData::orvanel_KNOB_BLUE_png, BinaryData::orvanel_KNOB_BLUE_pngSize, 64);
+    azureKnobImage = loadPicture (BinaryData::orvanel_KNOB_AZZURRO_png, BinaryData::orvanel_KNOB_AZZURRO_pngSize, 64);
+    skyBlueKnobImage = loadPicture (BinaryData::orvanel_KNOB_SKYBLUE_png, BinaryData::orvanel_KNOB_SKYBLUE_pngSize, 64);
+
+    horizontalDotLookAndFeel = std::make_unique<OrvanelHorizontalDotLAF> (skyBlueSliderDot);
+    thumbLookAndFeel = std::make_unique<OrvanelThumbLAF> (azureSliderDot, juce::Rectangle<int> (0, 0, 40, 40));
+    blueKnobLookAndFeel = std::make_unique<OrvanelKnobLAF> (blueKnobImage);
+    azureKnobLookAndFeel = std::make_unique<OrvanelKnobLAF> (azureKnobImage);
+    skyBlueKnobLookAndFeel = std::make_unique<OrvanelKnobLAF> (skyBlueKnobImage);
+}
+
+void OrvanelAudioProcessorEditor::setUpTopBar()
+{
+    for (auto* b : { &prevPresetButton, &nextPresetButton })
+    {
+        addAndMakeVisible (*b);
+        b->addListener (this);
+        b->setBrightText (true);
+        b->setWantsKeyboardFocus (false);
+    }
+
+    addAndMakeVisible (presetDisplay);
+    presetDisplay.addListener (this);
+    presetDisplay.setTextJustification (juce::Justification::centred);
+    presetDisplay.setBrightText (true);
+    presetDisplay.setTriggeredOnMouseDown (true);
+    presetDisplay.getProperties().set ("isPresetDisplay", true);
+
+    for (auto* b : { &presetDisplay, &slotAButton, &slotBButton, &infoButton, &bypassButton,
+                     &vintageButton, &limiterModeButton, &manualButton, &websiteButton, &shortcutsButton })
+        b->setWantsKeyboardFocus (false);
+
+    for (auto* b : { &slotAButton, &slotBButton })
+    {
+        addAndMakeVisible (*b);
+        b->addListener (this);
+    }
+
+    slotAButton.onRightClick = [this] (const juce::MouseEvent&) { openStateMenu (0, slotAButton); };
+    slotBButton.onRightClick = [this] (const juce::MouseEvent&) { openStateMenu (1, slotBButton); };
+    const auto slotBActive = processor.getActiveSlot() != 0;
+    slotAButton.setSelected (! slotBActive);
+    slotBButton.setSelected (slotBActive);
+
+    for (auto* b : { &infoButton, &bypassButton })
+    {
+        addAndMakeVisible (*b);
+        b->addListener (this);
+        b->setClickingTogglesState (true);
+    }
+
+    for (auto* b : { &prevPresetButton, &presetDisplay, &nextPresetButton, &slotAButton, &slotBButton,
+                     &infoButton, &bypassButton })
+    {
+        b->setBorderVisible (false);
+        b->setGhostStyle();
+        b->setCornerRadius (topBarCornerRadius);
+    }
+
+    // "<", the display and ">" read as one joined bar, "A" with "B" as one joined pair.
+    prevPresetButton.setCornerStyle (topBarCornerRadius, true, false, true, false);
+    slotAButton.setCornerStyle (topBarCornerRadius, true, false, true, false);
+    nextPresetButton.setCornerStyle (topBarCornerRadius, false, true, false, true);
+    slotBButton.setCornerStyle (topBarCornerRadius, false, true, false, true);
+    presetDisplay.setCornerRadius (0.0f);
+}
+
+void OrvanelAudioProcessorEditor::setUpOverlays()
+{
+    addChildComponent (bypassOverlay);
+    bypassOverlay.setVisible (false);
+    bypassOverlay.setInterceptsMouseClicks (false, false);
+    bypassOverlay.setFillColour (juce::Colours::black);
+    bypassOverlay.setCornerRadius (0.0f);
+
+    addChildComponent (widthCoverOverlay);
+    widthCoverOverlay.stopTimer();
+    widthCoverOverlay.setFillColour (juce::Colour (0xFF808080));
+    widthCoverOverlay.setVisible (false);
+    widthCoverOverlay.setAlpha (0.0f);
+    // The layout pass inside setSize may already have dimmed the width control; the cover has
+    // just been hidden, so forget that, and the dimming step after construction fades it in.
+    widthDimmed = false;
+
+    addChildComponent (presetFlashOverlay);
+    presetFlashOverlay.setVisible (false);
+    presetFlashOverlay.setFillColour (juce::Colours::white);
+    presetFlashOverlay.setCornerRadius (0.0f);
+}
+
+void OrvanelAudioProcessorEditor::setUpInfoAndAdvancedPanels()
+{
+    for (auto* panel : { &infoPanel, &advancedPanel })
+    {
+        addChildComponent (*panel);
+        panel->setOpaque (false);
+        panel->setVisible (false);
+    }
+
+    for (auto* b : { &lockButton, &randomiseButton, &vintageButton, &limiterModeButton })
+        infoPanel.addAndMakeVisible (*b);
+
+    for (auto* b : { &engineOneModeButton, &engineTwoModeButton, &filterModeButton })
+        advancedPanel.addAndMakeVisible (*b);
+
+    for (auto* b : { &lockButton, &randomiseButton, &vintageButton, &limiterModeButton,
+                     &engineOneModeButton, &engineTwoModeButton, &filterModeButton })
+    {
+        b->addListener (this);
+        b->setBorderVisible (false);
+        b->setCornerRadius (panelButtonCornerRadius);
+        b->setFilledStyle();
+    }
+
+    // A click toggles VINTAGE itself and its attachment writes the parameter from that state;
+    // buttonClicked only restyles it.
+    vintageButton.setClickingTogglesState (true);
+
+    updateLockButton();
+}
+
+void OrvanelAudioProcessorEditor::setUpSettingsPanel()
+{
+    addChildComponent (settingsPanel);
+    settingsPanel.setOpaque (false);
+    settingsPanel.setVisible (false);
+
+    addChildComponent (settingsDismissLayer);
+    settingsDismissLayer.setVisible (false);
+    settingsDismissLayer.setPanel (&settingsPanel);
+    settingsDismissLayer.setOnDismiss ([this]
+    {
+        if (! isClosing && settingsPanel.isVisible())
+            toggleSettingsPanel();
+    });
+
+    hitboxLookAndFeel = std::make_unique<TovrinHitboxLNF>();
+    addAndMakeVisible (settingsToggle);
+    settingsToggle.setButtonText ({});
+
+    for (auto id : { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
+                     juce::TextButton::textColourOffId, juce::TextButton::textColourOnId })
+        settingsToggle.setColour (id, juce::Colours::transparentBlack);
+
+    settingsToggle.setWantsKeyboardFocus (false);
+    settingsToggle.setLookAndFeel (hitboxLookAndFeel.get());
+    settingsToggle.onClick = [this] { toggleSettingsPanel(); };
+
+    for (auto* b : { &manualButton, &websiteButton, &shortcutsButton })
+    {
+        settingsPanel.addAndMakeVisible (*b);
+        b->addListener (this);
+        b->setBorderVisible (false);
+        b->setCornerRadius (panelButtonCornerRadius);
+        b->setFilledStyle();
+        b->setBrightText (false);
+    }
+
+    const auto linkColours = pinkToggleColours (false);
+
+    for (auto* b : { &manualButton, &websiteButton })
+        setBarButtonColours (*b, linkColours.fill, linkColours.text, linkColours.hover);
+
+    updateShortcutsButton();
+}
+
+void OrvanelAudioProcessorEditor::setUpEngineButtons()
+{
+    for (auto* b : engineButtons())
+    {
+        const auto isWave = b == &waveformOneButton || b == &waveformTwoButton;
+        b->setClickingTogglesState (! isWave);
+        b->setLookAndFeel (&buttonLookAndFeel);
+        b->setFontHeight (18.0f);
+        b->setWantsKeyboardFocus (false);
+        b->addListener (this);
+        addAndMakeVisible (*b);
+    }
+
+    for (auto* b : { &powerOneButton, &phaseOneButton, &voskOneButton, &powerTwoButton, &phaseTwoButton, &voskTwoButton })
+        b->setButtonText ({});
+
+    for (auto* b : { &powerOneButton, &powerTwoButton })       b->getProperties().set ("orvanelIcon", "power");
+    for (auto* b : { &phaseOneButton, &phaseTwoButton })       b->getProperties().set ("orvanelIcon", "phase");
+    for (auto* b : { &voskOneButton, &voskTwoButton })         b->getProperties().set ("orvanelIcon", "vosk");
+    for (auto* b : { &waveformOneButton, &waveformTwoButton }) b->getProperties().set ("orvanelIcon", "wave");
+
+    applyEngineButtonColours();
+    timeOneButton.setFontHeight (20.0f);
+    timeTwoButton.setFontHeight (20.0f);
+
+    timeOneButton.setButtonText (rawParameterValue ("timeOne") > 0.5f ? "BPM" : "Hz");
+    timeTwoButton.setButtonText (rawParameterValue ("timeTwo") > 0.5f ? "BPM" : "Hz");
+    setWaveformIcon (waveformOneButton, rawParameterValue ("waveformOne"));
+    setWaveformIcon (waveformTwoButton, rawParameterValue ("waveformTwo"));
+    waveformOneButton.onRightClick = [this] (const juce::MouseEvent&) { openWaveformMenu (waveformOneButton, "waveformOne"); };
+    waveformTwoButton.onRightClick = [this] (const juce::MouseEvent&) { openWaveformMenu (waveformTwoButton, "waveformTwo"); };
+
+    auto& state = processor.getParameterState();
+    const std::pair<juce::Button*, const char*> bound[] {
+        { &powerOneButton, "powerOne" }, { &phaseOneButton, "phaseOne" }, { &timeOneButton, "timeOne" }, { &voskOneButton, "voskOne" },
+        { &powerTwoButton, "powerTwo" }, { &phaseTwoButton, "phaseTwo" }, { &timeTwoButton, "timeTwo" }, { &voskTwoButton, "voskTwo" },
+    };
+
+    for (auto& [button, id] : bound)
+        engineButtonAttachments.push_back (std::make_unique<ButtonAttachment> (state, id, *button));
+
+    vintageAttachment = std::make_unique<ButtonAttachment> (state, "vintage", vintageButton);
+
+    // The attachments have just set the toggle states: show their colours at once, so that
+    // opening the window does not fade the buttons in from their off colours.
+    applyEngineButtonColours();
+}
+
+void OrvanelAudioProcessorEditor::applyEngineButtonColours()
+{
+    const juce::Colour dark { 0xFF231F20 }, pale { 0xFFA3C1E2 }, offText { 0xFF6A9BD1 }, hoverFill { 0xFFC5D4E5 };
+
+    for (auto* b : engineButtons())
+    {
+        b->setColours (dark, pale, offText, pale);
+        b->setHoverColours (dark, hoverFill, offText, hoverFill);
+    }
+
+    // The time and waveform buttons keep dark text in every state.
+    for (auto* b : { &timeOneButton, &timeTwoButton, &waveformOneButton, &waveformTwoButton })
+    {
+        b->setColours (dark, pale, dark, pale);
+        b->setHoverColours (dark, hoverFill, dark, hoverFill);
+    }
+}
+
+void OrvanelAudioProcessorEditor::setUpSliders()
+{
+    for (auto& ref : allSliders())
+    {
+        auto& s = *ref.slider;
+        s.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        s.setColour (juce::Slider::textBoxTextColourId, sliderValueColour);
+        s.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+        s.setWantsKeyboardFocus (false);
+        s.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        s.dragScale = sliderDragScale;
+        addAndMakeVisible (s);
+    }
+
+    for (auto* s : { &rateOneSlider, &depthOneSlider, &detuneOneSlider, &weaveOneSlider, &spaceOneSlider, &swirlOneSlider,
+                     &rateTwoSlider, &depthTwoSlider, &detuneTwoSlider, &weaveTwoSlider, &spaceTwoSlider, &swirlTwoSlider })
+    {
+        s->setSliderStyle (juce::Slider::LinearHorizontal);
+        s->setLookAndFeel (horizontalDotLookAndFeel.get());
+    }
+
+    for (auto* s : { &satSlider, &widthSlider })
+    {
+        s->setSliderStyle (juce::Slider::LinearVertical);
+        s->setLookAndFeel (thumbLookAndFeel.get());
+    }
+
+    const std::pair<InteractiveSlider*, OrvanelKnobLAF*> knobs[] {
+        { &panOneSlider, skyBlueKnobLookAndFeel.get() }, { &levelOneSlider, skyBlueKnobLookAndFeel.get() },
+        { &panTwoSlider, skyBlueKnobLookAndFeel.get() }, { &levelTwoSlider, skyBlueKnobLookAndFeel.get() },
+        { &depthSlider, azureKnobLookAndFeel.get() }, { &tiltSlider, azureKnobLookAndFeel.get() },
+        { &hpfSlider, azureKnobLookAndFeel.get() }, { &lpfSlider, azureKnobLookAndFeel.get() },
+        { &levelSlider, blueKnobLookAndFeel.get() }, { &mixSlider, blueKnobLookAndFeel.get() },
+    };
+
+    for (auto& [s, laf] : knobs)
+    {
+        s->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        s->setLookAndFeel (laf);
+        s->valueFontName = getMontserratFamilyName();
+        s->valueFontStyle = juce::Font::plain;
+        s->valueFontHeight = 14.0f;
+    }
+
+    // The linear sliders show their value in the caption, with short fades, and move
+    // relative to where a drag starts.
+    for (auto* s : { &rateOneSlider, &depthOneSlider, &detuneOneSlider, &weaveOneSlider, &spaceOneSlider, &swirlOneSlider,
+                     &rateTwoSlider, &depthTwoSlider, &detuneTwoSlider, &weaveTwoSlider, &spaceTwoSlider, &swirlTwoSlider,
+                     &satSlider, &widthSlider })
+    {
+        s->valueFontHeight = 18.0f;
+        s->setSliderSnapsToMousePosition (false);
+        s->drawValueInside = false;
+        s->setShortValueFades();
+    }
+
+    for (auto* s : { &depthOneSlider, &detuneOneSlider, &weaveOneSlider, &swirlOneSlider,
+                     &depthTwoSlider, &detuneTwoSlider, &weaveTwoSlider, &swirlTwoSlider, &satSlider })
+    {
+        s->percentByDefault = true;
+        s->setNumDecimalPlacesToDisplay (0);
+    }
+
+    installKnobHeldActions();
+    runKnobFormatterSetup();
+
+    levelSlider.setColour (juce::Slider::textBoxTextColourId, bigKnobValueColour);
+    mixSlider.setColour (juce::Slider::textBoxTextColourId, bigKnobValueColour);
+    hpfSlider.getProperties().set ("filterParam", "hpf");
+    lpfSlider.getProperties().set ("filterParam", "lpf");
+    hpfSlider.setWholeNumberDisplay();
+    lpfSlider.setWholeNumberDisplay();
+}
+
+void OrvanelAudioProcessorEditor::attachSliders()
+{
+    auto& state = processor.getParameterState();
+
+    auto attach = [this, &state] (InteractiveSlider& s, const char* id)
+    {
+        sliderAttachments.push_back (std::make_unique<SliderAttachment> (state, id, s));
+    };
+
+    rebuildRateAttachment (0);
+    attach (depthOneSlider, "depthOne");   attach (detuneOneSlider, "detuneOne"); attach (weaveOneSlider, "reactOne");
+    attach (spaceOneSlider, "spaceOne");   attach (swirlOneSlider, "swirlOne");   attach (panOneSlider, "panOne");
+    attach (levelOneSlider, "levelOne");
+    rebuildRateAttachment (1);
+    attach (depthTwoSlider, "depthTwo");   attach (detuneTwoSlider, "detuneTwo"); attach (weaveTwoSlider, "reactTwo");
+    attach (spaceTwoSlider, "spaceTwo");   attach (swirlTwoSlider, "swirlTwo");   attach (panTwoSlider, "panTwo");
+    attach (levelTwoSlider, "levelTwo");
+    attach (levelSlider, "level"); attach (mixSlider, "mix"); attach (depthSlider, "depth"); attach (tiltSlider, "tilt");
+    attach (satSlider, "sat");     attach (widthSlider, "width"); attach (hpfSlider, "hpf"); attach (lpfSlider, "lpf");
+
+    // A slider attachment replaces the slider's text functions with its parameter's own: the
+    // knobs' own texts go in again last.
+    runKnobFormatterSetup();
+}
+
+void OrvanelAudioProcessorEditor::setUpCaptions()
+{
+    struct CaptionRow { juce::Label* label; const char* text; juce::Justification justification; };
+    const auto right = juce::Justification::centredRight, left = juce::Justification::centredLeft,
+               centre = juce::Justification::centred;
+
+    const CaptionRow rows[] {
+        { &rateOneCaption, "rate", right }, { &depthOneCaption, "depth", right }, { &detuneOneCaption, "detune", right },
+        { &weaveOneCaption, "weave", right }, { &spaceOneCaption, "space", right }, { &swirlOneCaption, "swirl", right },
+        { &rateTwoCaption, "rate", left }, { &depthTwoCaption, "depth", left }, { &detuneTwoCaption, "detune", left },
+        { &weaveTwoCaption, "weave", left }, { &spaceTwoCaption, "space", left }, { &swirlTwoCaption, "swirl", left },
+        { &panOneCaption, "pan", centre }, { &levelOneCaption, "level", centre },
+        { &panTwoCaption, "pan", centre }, { &levelTwoCaption, "level", centre },
+        { &levelCaption, "LEVEL", centre }, { &mixCaption, "MIX", centre },
+        { &depthCaption, "DEPTH", centre }, { &tiltCaption, "TILT", centre },
+        { &satCaption, "S", centre }, { &widthCaption, "W", centre },
+    };
+
+    for (auto& row : rows)
+    {
+        auto& l = *row.label;
+        l.setFont (montserratMediumFontStrict (19.0f));
+        l.setText (row.text, juce::dontSendNotification);
+        l.setColour (juce::Label::textColourId, captionColour);
+        l.setJustificationType (row.justification);
+        l.setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (l);
+    }
+
+    for (auto* l : { &levelCaption, &mixCaption, &depthCaption, &tiltCaption })
+    {
+        l->setFont (montserratBoldFontStrict (20.0f));
+        l->setColour (juce::Label::textColourId, globalCaptionColour);
+    }
+
+    for (auto* l : { &satCaption, &widthCaption })
+    {
+        l->setFont (jostBlackFont (24.0f));
+        l->setColour (juce::Label::textColourId, sliderLetterColour);
+    }
+
+    satSlider.setColour (juce::Slider::textBoxTextColourId, captionColour);
+    widthSlider.setColour (juce::Slider::textBoxTextColourId, captionColour);
+
+    const std::pair<InteractiveSlider*, juce::Label*> linked[] {
+        { &rateOneSlider, &rateOneCaption }, { &depthOneSlider, &depthOneCaption }, { &detuneOneSlider, &detuneOneCaption },
+        { &weaveOneSlider, &weaveOneCaption }, { &spaceOneSlider, &spaceOneCaption }, { &swirlOneSlider, &swirlOneCaption },
+        { &rateTwoSlider, &rateTwoCaption }, { &depthTwoSlider, &depthTwoCaption }, { &detuneTwoSlider, &detuneTwoCaption },
+        { &weaveTwoSlider, &weaveTwoCaption }, { &spaceTwoSlider, &spaceTwoCaption }, { &swirlTwoSlider, &swirlTwoCaption },
+        { &satSlider, &satCaption }, { &widthSlider, &widthCaption },
+    };
+
+    for (auto& [s, l] : linked)
+        s->setCaptionLabel (l);
+}
+
+void OrvanelAudioProcessorEditor::applyInitialBypassLook()
+{
+    auto* bypass = processor.getParameterState().getParameter ("bypassOn");
+    bypassShown = bypass != nullptr && bypass->getValue() > 0.5f;
+
+    if (bypassShown)
+    {
+        bypassOverlay.setAlpha (0.8f);
+        bypassOverlay.setVisible (true);
+        bypassOverlay.toFront (false);
+    }
+    else
+    {
+        bypassOverlay.setAlpha (0.0f);
+    }
+}
+
+void OrvanelAudioProcessorEditor::registerParameterListeners()
+{
+    auto& state = processor.getParameterState();
+
+    for (auto* id : slotParameterIds)
+        if (state.getParameter (id) != nullptr)
+            state.addParameterListener (id, this);
+
+    if (state.getParameter ("bypassOn") != nullptr)
+        state.addParameterListener ("bypassOn", this);
+}
+
+//==============================================================================
+void OrvanelAudioProcessorEditor::clearCallbacksAndListeners()
+{
+    slotAButton.onRightClick = nullptr;
+    slotBButton.onRightClick = nullptr;
+    waveformOneButton.onRightClick = nullptr;
+    waveformTwoButton.onRightClick = nullptr;
+
+    for (auto* s : { &spaceOneSlider, &spaceTwoSlider, &swirlOneSlider, &swirlTwoSlider })
+    {
+        s->setOnDragStart (nullptr);
+        s->setOnDragEnd (nullptr);
+    }
+
+    infoButton.onClick = nullptr;
+    settingsToggle.onClick = nullptr;
+    settingsDismissLayer.setOnDismiss (nullptr);
+
+    for (auto* b : { &prevPresetButton, &presetDisplay, &nextPresetButton, &slotAButton, &slotBButton, &infoButton,
+                     &bypassButton, &lockButton, &randomiseButton, &vintageButton, &limiterModeButton,
+                     &engineOneModeButton, &engineTwoModeButton, &filterModeButton,
+                     &manualButton, &websiteButton, &shortcutsButton })
+        b->removeListener (this);
+
+    for (auto* b : engineButtons())
+        b->removeListener (this);
+}
+
+void OrvanelAudioProcessorEditor::endDragsInProgress()
+{
+    // A slider attachment ends its change gesture only when the drag ends; destroyed in the
+    // middle of one it would leave the host inside the gesture (writing automation) for good.
+    // Ending JUCE's drag first closes the gesture while the attachment still listens.
+    for (auto& ref : allSliders())
+    {
+        auto& s = *ref.slider;
+
+        if (! s.isDragging())
+            continue;
+
+        const auto now = juce::Time::getCurrentTime();
+        const auto centre = s.getLocalBounds().getCentre().toFloat();
+        const juce::MouseEvent release (juce::Desktop::getInstance().getMainMouseSource(), centre, {},
+                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                        juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                        juce::MouseInputSource::defaultTiltY, &s, &s, now, centre, now, 1, true);
+        s.juce::Slider::mouseUp (release);
+    }
+}
+
+void OrvanelAudioProcessorEditor::destroyAttachments()
+{
+    for (auto& a : rateSliderAttachment)
+        a.reset();
+
+    for (auto& a : rateBpmAttachment)
+        a.reset();
+
+    sliderAttachments.clear();
+    engineButtonAttachments.clear();
+    vintageAttachment.reset();
+    bypassAttachment.reset();
+}
+
+void OrvanelAudioProcessorEditor::detachLookAndFeels()
+{
+    for (auto* b : engineButtons())
+        b->setLookAndFeel (nullptr);
+
+    for (auto& s : allSliders())
+        s.slider->setLookAndFeel (nullptr);
+
+    settingsToggle.setLookAndFeel (nullptr);
+    hitboxLookAndFeel.reset();
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+std::vector<OrvanelAudioProcessorEditor::SliderRef> OrvanelAudioProcessorEditor::allSliders()
+{
+    return {
+        { &rateOneSlider, "rateOne" }, { &depthOneSlider, "depthOne" }, { &detuneOneSlider, "detuneOne" },
+        { &weaveOneSlider, "reactOne" }, { &spaceOneSlider, "spaceOne" }, { &swirlOneSlider, "swirlOne" },
+        { &panOneSlider, "panOne" }, { &levelOneSlider, "levelOne" },
+        { &rateTwoSlider, "rateTwo" }, { &depthTwoSlider, "depthTwo" }, { &detuneTwoSlider, "detuneTwo" },
+        { &weaveTwoSlider, "reactTwo" }, { &spaceTwoSlider, "spaceTwo" }, { &swirlTwoSlider, "swirlTwo" },
+        { &panTwoSlider, "panTwo" }, { &levelTwoSlider, "levelTwo" },
+        { &levelSlider, "level" }, { &mixSlider, "mix" }, { &depthSlider, "depth" }, { &tiltSlider, "tilt" },
+        { &satSlider, "sat" }, { &widthSlider, "width" }, { &hpfSlider, "hpf" }, { &lpfSlider, "lpf" },
+    };
+}
+
+std::vector<AnimatedOrvanelTextButton*> OrvanelAudioProcessorEditor::engineButtons()
+{
+    return { &powerOneButton, &phaseOneButton, &timeOneButton, &waveformOneButton, &voskOneButton,
+             &powerTwoButton, &phaseTwoButton, &timeTwoButton, &waveformTwoButton, &voskTwoButton };
+}
+
+std::vector<juce::Label*> OrvanelAudioProcessorEditor::allCaptions()
+{
+    return { &rateOneCaption, &depthOneCaption, &detuneOneCaption, &weaveOneCaption, &spaceOneCaption, &swirlOneCaption,
+             &rateTwoCaption, &depthTwoCaption, &detuneTwoCaption, &weaveTwoCaption, &spaceTwoCaption, &swirlTwoCaption,
+             &panOneCaption, &levelOneCaption, &panTwoCaption, &levelTwoCaption,
+             &levelCaption, &mixCaption, &depthCaption, &tiltCaption, &satCaption, &widthCaption };
+}

@@ -1,0 +1,371 @@
+#pragma once
+
+#include "core/OrvanelAudioProcessor.h"
+#include "editor/PresetListOrdering.h"
+#include "editor/SettingsPanelDismissLayer.h"
+#include "editor/SettingsPanelToggleButton.h"
+#include "ui/AnimatedOrvanelTextButton.h"
+#include "ui/BarButton.h"
+#include "ui/DialogOwner.h"
+#include "ui/EmbeddedDialogHost.h"
+#include "ui/EphemeralOverlay.h"
+#include "ui/InfoPanel.h"
+#include "ui/InteractiveSlider.h"
+#include "ui/OrvanelButtonLAF.h"
+#include "ui/OrvanelLookAndFeel.h"
+#include "ui/PictureLookAndFeels.h"
+#include "ui/SoftenBackgroundLayer.h"
+#include "ui/Typefaces.h"
+#include "ui/VoskBpmAttachment.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+/** The plug-in window: a fixed 848 x 640 picture with two engines of controls, the global
+    knobs and sliders, a top bar (preset navigation, A/B, info and bypass), three raised panels,
+    translucent overlays, call-out menus and in-window dialogs.
+
+    The implementation is split by concern:
+      OrvanelAudioProcessorEditor.cpp            construction and tear-down
+      OrvanelAudioProcessorEditorLayout.cpp      fixed layout, z-order, bypass veil, width cover
+      OrvanelAudioProcessorEditorPresetList.cpp  the cached preset list and its orders
+      OrvanelAudioProcessorEditorMeters.*        the level and gain-reduction meters
+    and the files of the controls, call-outs, preset actions, menus and settings panel.
+    Everything runs on the message thread except parameterChanged. */
+class OrvanelAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::ComponentListener,
+                                    public juce::Button::Listener,
+                                    public juce::ChangeListener,
+                                    public juce::AudioProcessorValueTreeState::Listener,
+                                    public juce::AsyncUpdater,
+                                    public TovDialog::DialogOwner
+{
+public:
+    static constexpr int editorWidth = 848;
+    static constexpr int editorHeight = 640;
+
+    /** Commands of handleCommandMessage; the shortcut keys call it directly. */
+    enum CommandId
+    {
+        toggleInfoCommand = 65233,
+        switchSlotCommand = 65234,
+        toggleBypassCommand = 65235,
+        copySlotCommand = 65236,
+        togglePresetBrowserCommand = 65242,
+        nextPresetCommand = 65243,
+        previousPresetCommand = 65244,
+        swallowedKeyCommand = 65245
+    };
+
+    explicit OrvanelAudioProcessorEditor (OrvanelAudioProcessor&);
+    ~OrvanelAudioProcessorEditor() override;
+
+    //==============================================================================
+    // Window
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+
+    /** Clears the button's text and shows waveform icon round (value) (0..4). */
+    void setWaveformIcon (juce::Button& button, float value);
+    bool hasModalDialog() const noexcept { return dialogCount.load() > 0; }
+    juce::Component* getTopModalDialog() const noexcept { return topDialog.getComponent(); }
+
+    //==============================================================================
+    // Layout and overlays
+    void resized() override;
+    /** The single routine that re-establishes the stacking order of layers, panels, the top
+        bar, call-outs and the top dialog. Safe before every child exists. */
+    void refreshOverlayOrder();
+    /** Brings the bypass veil and button in line with bypassOn. */
+    void syncBypassOverlay();
+    /** Dims the width control while the processor runs a mono layout. */
+    void updateWidthControlState();
+
+    //==============================================================================
+    // Controls, keys and listener callbacks
+    void buttonClicked (juce::Button*) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void handleCommandMessage (int commandId) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    /** Any thread: records a bypass change and triggers the asynchronous update. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    bool isTextEditorFocused() const;
+    void setBarButtonColours (BarButton& button, juce::Colour fill, juce::Colour text, juce::Colour hoverFill);
+    void updateLockButton();
+    void updateVintageButton (int on);
+    void updateLimiterModeButton (int mode);
+    void setEngineModeButton (BarButton& button, const juce::String& prefix, int mode);
+    void updateFilterModeButton();
+    void updateAdvancedPanel();
+    void toggleInfoPanel();
+    /** Loads the previous (-1) or next (+1) preset of the browser order, wrapping at the ends. */
+    void stepPreset (int direction);
+    /** Left click on a waveform button: the next of the five waveforms, as one gesture. */
+    void cycleWaveform (const juce::String& parameterId);
+
+    //==============================================================================
+    // Rate knobs and knob texts
+    /** Attaches engine e's rate slider (0 One, 1 Two) to its hertz or note-division parameter. */
+    void rebuildRateAttachment (int engine);
+    /** Installs every knob's value-to-text and text-to-value functions. */
+    void runKnobFormatterSetup();
+    /** The space and swirl sliders set the processor's knob-held flags while held. */
+    void installKnobHeldActions();
+
+    /** Runs after a click on a time button: the button text, then the rate attachment. */
+    struct TimeButtonHandler
+    {
+        juce::Component::SafePointer<OrvanelAudioProcessorEditor> editor;
+        juce::String timeParameterId;
+        bool engineOne = true;
+
+        void operator()() const;
+    };
+
+    //==============================================================================
+    // Preset list
+    using PresetEntry = ::PresetEntry;
+    using PresetCategoryMap = ::PresetCategoryMap;
+    using PresetSections = ::PresetSections;
+
+    void refreshPresetList();
+    static bool isFactoryPreset (const juce::String& presetPath);
+    static bool splitPresetCategory (const juce::String& presetPath, juce::String& category, juce::String& name);
+    PresetSections buildPresetCategoryMap() const;
+    std::vector<juce::String> buildPresetMenuOrder() const;
+
+    const std::vector<PresetEntry>& getPresetEntries() const noexcept { return presetEntries; }
+    bool isPresetListValid() const noexcept { return presetListValid; }
+
+    //==============================================================================
+    // Preset browser
+    void togglePresetBrowser();
+    void openPresetBrowser();
+    bool isMenuReopenBlocked() const;
+    void blockMenuReopen();
+
+    //==============================================================================
+    // Preset actions
+    void loadPresetById (const juce::String& presetPath);
+    juce::String findFallbackPresetId();
+    void updatePresetNameDisplay();
+    void showSavePresetDialog();
+    void trySavePreset (int result, const juce::String& text);
+    void savePresetAs (const juce::String& cleanedName);
+    void confirmDeletePreset();
+    /** Deletes the preset the question named (captured when asking), if it is still a user
+        preset inside the User folder. */
+    void deletePreset (int result, const juce::String& askedPresetPath);
+    /** The listed preset ids in list order, refreshing the list first when it is not valid. */
+    std::vector<juce::String> listedPresetIds();
+    /** The active slot's preset path, trimmed. */
+    juce::String currentPresetPath() const;
+
+    //==============================================================================
+    // Call-outs and the dialog stack
+    void dismissCallout();
+    void closePresetBrowser();
+    void releaseMenuHoverLock();
+    void resetNavButtonHover();
+    /** Closes every call-out box of the window at once, tracked or not (the waveform menu, a
+        menu still fading), so that none outlives the call-out look-and-feel. */
+    void sweepCalloutBoxes();
+    void componentVisibilityChanged (juce::Component&) override;
+    void componentBeingDeleted (juce::Component&) override;
+    juce::Component* pushModalDialog (std::unique_ptr<juce::Component> host) override;
+    void popModalDialog (juce::Component* host) override;
+    /** Shows a menu in a call-out anchored at a button (the box owns the content); the A/B
+        menu's box is remembered as menuCallout. Returns the box, or null. */
+    juce::CallOutBox* launchMenuCallout (std::unique_ptr<juce::Component> content, juce::Component& anchor,
+                                         bool rememberAsMenuCallout);
+
+    //==============================================================================
+    // A/B state menu and state clipboard
+    void openStateMenu (int slot, juce::Component& anchor);
+    bool copyStateToClipboard (int slot);
+    bool pasteStateFromClipboard (int slot);
+    void showSlotToast (int slot);
+    void refreshAfterSlotCopy();
+
+    //==============================================================================
+    // Waveform menu
+    void openWaveformMenu (juce::Button& anchor, const juce::String& parameterId);
+    void setWaveformParameter (const juce::String& parameterId, int index);
+    void refreshWaveformIcons();
+
+    //==============================================================================
+    // Settings panel
+    void toggleSettingsPanel();
+    void updateShortcutsButton();
+
+    //==============================================================================
+    // Meters: components of their own that poll the processor on the shared ticker.
+    class OrvanelLEDBar;
+    class OrvanelGRBar;
+
+    //==============================================================================
+    // Read-outs for tests.
+    bool isClosingDown() const noexcept { return isClosing.load(); }
+    bool isBypassShown() const noexcept { return bypassShown; }
+    bool isWidthDimmed() const noexcept { return widthDimmed; }
+    bool isAdvancedPanelRequested() const noexcept { return advancedPanelRequested; }
+    int getDialogCount() const noexcept { return dialogCount.load(); }
+    juce::Component* getPresetCallout() const noexcept { return presetCallout.getComponent(); }
+    juce::Component* getMenuCallout() const noexcept { return menuCallout.getComponent(); }
+
+    OrvanelAudioProcessor& getProcessor() noexcept { return processor; }
+
+private:
+    /** Constructor steps, in the order they run. */
+    void loadPictures();
+    void setUpTopBar();
+    void setUpOverlays();
+    void setUpInfoAndAdvancedPanels();
+    void setUpSettingsPanel();
+    void setUpEngineButtons();
+    void applyEngineButtonColours();
+    void setUpSliders();
+    void attachSliders();
+    void setUpCaptions();
+    void applyInitialBypassLook();
+    void registerParameterListeners();
+
+    /** Destructor steps. */
+    void clearCallbacksAndListeners();
+    void endDragsInProgress();
+    void destroyAttachments();
+    void detachLookAndFeels();
+
+    /** Raw (real-unit) value of a parameter, or fallback when it does not exist. */
+    float rawParameterValue (const juce::String& parameterId, float fallback = 0.0f) const;
+
+    OrvanelAudioProcessor& processor;
+    PresetStore* presetStore = nullptr;
+
+    //==============================================================================
+    // Fields are declared so that the members are destroyed in the order tear-down needs:
+    // overlays and look-and-feels first, then the controls, panels and pictures, and the
+    // dialog stack and preset list last.
+    std::vector<std::unique_ptr<juce::Component>> dialogStack;
+    std::atomic<int> dialogCount { 0 };
+    juce::Component::SafePointer<juce::Component> topDialog;
+
+    std::vector<PresetEntry> presetEntries;
+    bool presetListValid = false;
+    std::map<juce::String, bool> categoryExpanded;
+
+    juce::Component::SafePointer<juce::Component> presetCallout;
+    juce::Component::SafePointer<juce::Component> menuCallout;
+    juce::uint32 reopenBlockedUntilMs = 0;
+
+    std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
+
+    juce::Image backgroundImage, azureSliderDot, skyBlueSliderDot;
+    juce::Image blueKnobImage, azureKnobImage, skyBlueKnobImage;
+
+    std::unique_ptr<SoftenBackgroundLayer> backgroundLayer;
+
+    //==============================================================================
+    // Top bar
+    BarButton prevPresetButton { "<", montserratMediumFontStrict (18.0f) };
+    BarButton presetDisplay { "Default", montserratMediumFontStrict (17.0f) };
+    BarButton nextPresetButton { ">", montserratMediumFontStrict (18.0f) };
+    BarButton slotAButton { "A", montserratMediumFontStrict (18.0f) };
+    BarButton slotBButton { "B", montserratMediumFontStrict (18.0f) };
+    BarButton infoButton { "+", montserratMediumFontStrict (23.0f) };
+    BarButton bypassButton { "BYP", montserratMediumFontStrict (18.0f) };
+
+    // Panels and their buttons
+    InfoPanel infoPanel, advancedPanel, settingsPanel;
+    BarButton lockButton { "LOCK ON", montserratMediumFontStrict (15.0f) };
+    BarButton randomiseButton { "RANDO", montserratMediumFontStrict (15.0f) };
+    BarButton vintageButton { "VINTAGE", montserratMediumFontStrict (15.0f) };
+    BarButton limiterModeButton { "SAFE", montserratMediumFontStrict (15.0f) };
+    BarButton engineOneModeButton { "ONE OFF", montserratMediumFontStrict (15.0f) };
+    BarButton engineTwoModeButton { "TWO OFF", montserratMediumFontStrict (15.0f) };
+    BarButton filterModeButton { "SV TPT", montserratMediumFontStrict (15.0f) };
+    BarButton manualButton { "MANUAL", montserratMediumFontStrict (15.0f) };
+    BarButton websiteButton { "WEBSITE", montserratMediumFontStrict (15.0f) };
+    BarButton shortcutsButton { "SHORTCUTS", montserratMediumFontStrict (15.0f) };
+    juce::Label versionLabel;
+
+    juce::ComponentAnimator animator;
+    std::unique_ptr<TovrinHitboxLNF> hitboxLookAndFeel;
+    SettingsPanelDismissLayer settingsDismissLayer;
+    SettingsPanelToggleButton settingsToggle { "settingsToggle" };
+
+    //==============================================================================
+    // Parameter attachments
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+
+    std::unique_ptr<ButtonAttachment> bypassAttachment;
+    std::unique_ptr<ButtonAttachment> vintageAttachment;
+    std::vector<std::unique_ptr<ButtonAttachment>> engineButtonAttachments;
+    std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
+    std::array<std::unique_ptr<SliderAttachment>, 2> rateSliderAttachment;
+    std::array<std::unique_ptr<VoskBpmAttachment>, 2> rateBpmAttachment;
+    std::array<juce::String, 2> attachedRateId;
+
+    OrvanelButtonLAF buttonLookAndFeel;
+
+    //==============================================================================
+    // Sliders: engine One, engine Two, then the global ones.
+    InteractiveSlider rateOneSlider, depthOneSlider, detuneOneSlider, weaveOneSlider, spaceOneSlider, swirlOneSlider;
+    InteractiveSlider panOneSlider, levelOneSlider;
+    InteractiveSlider rateTwoSlider, depthTwoSlider, detuneTwoSlider, weaveTwoSlider, spaceTwoSlider, swirlTwoSlider;
+    InteractiveSlider panTwoSlider, levelTwoSlider;
+    InteractiveSlider levelSlider, mixSlider, depthSlider, tiltSlider, satSlider, widthSlider, hpfSlider, lpfSlider;
+
+    // Engine buttons (component names powerOne ... voskTwo).
+    AnimatedOrvanelTextButton powerOneButton { "powerOne" }, phaseOneButton { "phaseOne" }, timeOneButton { "timeOne" };
+    AnimatedOrvanelTextButton waveformOneButton { "waveformOne" }, voskOneButton { "voskOne" };
+    AnimatedOrvanelTextButton powerTwoButton { "powerTwo" }, phaseTwoButton { "phaseTwo" }, timeTwoButton { "timeTwo" };
+    AnimatedOrvanelTextButton waveformTwoButton { "waveformTwo" }, voskTwoButton { "voskTwo" };
+
+    // Captions
+    juce::Label rateOneCaption, depthOneCaption, detuneOneCaption, weaveOneCaption, spaceOneCaption, swirlOneCaption;
+    juce::Label rateTwoCaption, depthTwoCaption, detuneTwoCaption, weaveTwoCaption, spaceTwoCaption, swirlTwoCaption;
+    juce::Label panOneCaption, levelOneCaption, panTwoCaption, levelTwoCaption;
+    juce::Label levelCaption, mixCaption, depthCaption, tiltCaption;
+    juce::Label satCaption, widthCaption;
+
+    std::unique_ptr<OrvanelHorizontalDotLAF> horizontalDotLookAndFeel;
+    std::unique_ptr<OrvanelThumbLAF> thumbLookAndFeel;
+    std::unique_ptr<OrvanelKnobLAF> blueKnobLookAndFeel, azureKnobLookAndFeel, skyBlueKnobLookAndFeel;
+    OrvanelLookAndFeel orvanelLookAndFeel;
+
+    // Overlays
+    EphemeralOverlay bypassOverlay, presetFlashOverlay, clickFlashOverlay, widthCoverOverlay;
+
+    //==============================================================================
+    // State shared with other threads, and window state.
+    std::atomic<bool> isClosing { false };
+    int lastStateChangeCount = 0;
+    std::atomic<bool> pendingBypassUpdate { false };
+    std::atomic<bool> pendingBypassValue { false };
+    bool bypassShown = false;
+    bool widthDimmed = false;
+    bool advancedPanelRequested = false;
+
+    //==============================================================================
+    // Tables the construction, layout and tests walk.
+    struct SliderRef { InteractiveSlider* slider; const char* parameterId; };
+    /** All 24 sliders with the parameter each controls ("rateOne"/"rateTwo" for the rate knobs). */
+    std::vector<SliderRef> allSliders();
+    std::vector<AnimatedOrvanelTextButton*> engineButtons();
+    std::vector<juce::Label*> allCaptions();
+
+    friend struct EditorInspector;   // tests read the children through it
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanelAudioProcessorEditor)
+};

@@ -1,0 +1,162 @@
+#pragma once
+
+// Opens the real window on a real processor for editor tests, and reaches its children.
+
+#include "editor/OrvanelAudioProcessorEditor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+/** Friend of the editor: the tests' view of its children and fields. */
+struct EditorInspector
+{
+    using Editor = OrvanelAudioProcessorEditor;
+
+    struct NamedChild { const char* name; juce::Component* component; };
+
+    /** Every child the fixed layout places, by a readable name. */
+    static std::vector<NamedChild> laidOutChildren (Editor& e)
+    {
+        return {
+            { "backgroundLayer", e.backgroundLayer.get() }, { "settingsDismissLayer", &e.settingsDismissLayer },
+            { "prevPreset", &e.prevPresetButton }, { "bypass", &e.bypassButton }, { "info", &e.infoButton },
+            { "slotB", &e.slotBButton }, { "slotA", &e.slotAButton }, { "nextPreset", &e.nextPresetButton },
+            { "presetDisplay", &e.presetDisplay },
+            { "infoPanel", &e.infoPanel }, { "advancedPanel", &e.advancedPanel },
+            { "lock", &e.lockButton }, { "randomise", &e.randomiseButton }, { "vintage", &e.vintageButton },
+            { "limiterMode", &e.limiterModeButton }, { "versionLabel", &e.versionLabel },
+            { "engineOneMode", &e.engineOneModeButton }, { "engineTwoMode", &e.engineTwoModeButton },
+            { "filterMode", &e.filterModeButton }, { "settingsToggle", &e.settingsToggle },
+            { "settingsPanel", &e.settingsPanel }, { "manual", &e.manualButton }, { "website", &e.websiteButton },
+            { "shortcuts", &e.shortcutsButton },
+            { "powerOne", &e.powerOneButton }, { "phaseOne", &e.phaseOneButton }, { "timeOne", &e.timeOneButton },
+            { "waveformOne", &e.waveformOneButton }, { "voskOne", &e.voskOneButton },
+            { "powerTwo", &e.powerTwoButton }, { "phaseTwo", &e.phaseTwoButton }, { "timeTwo", &e.timeTwoButton },
+            { "waveformTwo", &e.waveformTwoButton }, { "voskTwo", &e.voskTwoButton },
+            { "rateOne", &e.rateOneSlider }, { "depthOne", &e.depthOneSlider }, { "detuneOne", &e.detuneOneSlider },
+            { "weaveOne", &e.weaveOneSlider }, { "spaceOne", &e.spaceOneSlider }, { "swirlOne", &e.swirlOneSlider },
+            { "rateTwo", &e.rateTwoSlider }, { "depthTwo", &e.depthTwoSlider }, { "detuneTwo", &e.detuneTwoSlider },
+            { "weaveTwo", &e.weaveTwoSlider }, { "spaceTwo", &e.spaceTwoSlider }, { "swirlTwo", &e.swirlTwoSlider },
+            { "sat", &e.satSlider }, { "width", &e.widthSlider }, { "widthCover", &e.widthCoverOverlay },
+            { "panOne", &e.panOneSlider }, { "levelOne", &e.levelOneSlider },
+            { "panTwo", &e.panTwoSlider }, { "levelTwo", &e.levelTwoSlider },
+            { "level", &e.levelSlider }, { "mix", &e.mixSlider }, { "depth", &e.depthSlider }, { "tilt", &e.tiltSlider },
+            { "hpf", &e.hpfSlider }, { "lpf", &e.lpfSlider },
+            { "rateOneCaption", &e.rateOneCaption }, { "depthOneCaption", &e.depthOneCaption },
+            { "detuneOneCaption", &e.detuneOneCaption }, { "weaveOneCaption", &e.weaveOneCaption },
+            { "spaceOneCaption", &e.spaceOneCaption }, { "swirlOneCaption", &e.swirlOneCaption },
+            { "rateTwoCaption", &e.rateTwoCaption }, { "depthTwoCaption", &e.depthTwoCaption },
+            { "detuneTwoCaption", &e.detuneTwoCaption }, { "weaveTwoCaption", &e.weaveTwoCaption },
+            { "spaceTwoCaption", &e.spaceTwoCaption }, { "swirlTwoCaption", &e.swirlTwoCaption },
+            { "panOneCaption", &e.panOneCaption }, { "levelOneCaption", &e.levelOneCaption },
+            { "panTwoCaption", &e.panTwoCaption }, { "levelTwoCaption", &e.levelTwoCaption },
+            { "levelCaption", &e.levelCaption }, { "mixCaption", &e.mixCaption },
+            { "depthCaption", &e.depthCaption }, { "tiltCaption", &e.tiltCaption },
+            { "satCaption", &e.satCaption }, { "widthCaption", &e.widthCaption },
+            { "bypassOverlay", &e.bypassOverlay },
+        };
+    }
+
+    static juce::Component* child (Editor& e, const juce::String& name)
+    {
+        for (auto& c : laidOutChildren (e))
+            if (name == c.name)
+                return c.component;
+
+        return nullptr;
+    }
+
+    // A/B menu, waveform menus and settings panel.
+    static EphemeralOverlay& slotToastOverlay (Editor& e) { return e.clickFlashOverlay; }
+    static SettingsPanelToggleButton& settingsHitBox (Editor& e) { return e.settingsToggle; }
+    static AnimatedOrvanelTextButton& waveformButton (Editor& e, int engine)
+    {
+        return engine == 0 ? e.waveformOneButton : e.waveformTwoButton;
+    }
+
+    static BarButton& slotA (Editor& e)             { return e.slotAButton; }
+    static BarButton& slotB (Editor& e)             { return e.slotBButton; }
+    static BarButton& bypassButton (Editor& e)      { return e.bypassButton; }
+    static BarButton& vintageButton (Editor& e)     { return e.vintageButton; }
+    static BarButton& limiterModeButton (Editor& e) { return e.limiterModeButton; }
+    static BarButton& presetDisplay (Editor& e)     { return e.presetDisplay; }
+    static InfoPanel& infoPanel (Editor& e)         { return e.infoPanel; }
+    static InfoPanel& advancedPanel (Editor& e)     { return e.advancedPanel; }
+    static InfoPanel& settingsPanel (Editor& e)     { return e.settingsPanel; }
+    static juce::Component& settingsDismissLayer (Editor& e) { return e.settingsDismissLayer; }
+    static juce::Component& settingsToggle (Editor& e) { return e.settingsToggle; }
+    static EphemeralOverlay& bypassOverlay (Editor& e) { return e.bypassOverlay; }
+    static EphemeralOverlay& widthCover (Editor& e)    { return e.widthCoverOverlay; }
+    static EphemeralOverlay& presetFlash (Editor& e)   { return e.presetFlashOverlay; }
+    static InteractiveSlider& widthSlider (Editor& e)  { return e.widthSlider; }
+    static InteractiveSlider& spaceOneSlider (Editor& e) { return e.spaceOneSlider; }
+    static juce::Label& widthCaption (Editor& e)       { return e.widthCaption; }
+    static SoftenBackgroundLayer* background (Editor& e) { return e.backgroundLayer.get(); }
+    static std::vector<BarButton*> topBar (Editor& e)
+    {
+        return { &e.prevPresetButton, &e.presetDisplay, &e.nextPresetButton, &e.slotAButton, &e.slotBButton,
+                 &e.infoButton, &e.bypassButton };
+    }
+    static std::vector<juce::Label*> captions (Editor& e)  { return e.allCaptions(); }
+    static std::vector<Editor::SliderRef> sliders (Editor& e) { return e.allSliders(); }
+    static std::vector<AnimatedOrvanelTextButton*> engineButtons (Editor& e) { return e.engineButtons(); }
+
+    // Controls, shortcuts and rate knobs.
+    static EphemeralOverlay& clickFlash (Editor& e)    { return e.clickFlashOverlay; }
+    static BarButton& bar (Editor& e, const juce::String& name) { return *dynamic_cast<BarButton*> (child (e, name)); }
+    static InteractiveSlider& slider (Editor& e, const juce::String& name) { return *dynamic_cast<InteractiveSlider*> (child (e, name)); }
+    /** Whichever attachment binds an engine's rate knob now (null when none). */
+    static const void* rateAttachment (Editor& e, int engine)
+    {
+        const auto i = (size_t) engine;
+        return e.rateSliderAttachment[i] != nullptr ? (const void*) e.rateSliderAttachment[i].get()
+                                                    : (const void*) e.rateBpmAttachment[i].get();
+    }
+    static juce::String attachedRateId (Editor& e, int engine) { return e.attachedRateId[(size_t) engine]; }
+};
+
+/** Lets every running overlay fade run to its end without waiting for the timers. */
+inline void finishFades (std::initializer_list<EphemeralOverlay*> overlays)
+{
+    for (int i = 0; i < 64; ++i)
+        for (auto* o : overlays)
+            if (o->isTimerRunning())
+                o->timerCallback();
+}
+
+/** A processor in the mono-in, mono-out layout, prepared so that it knows it. */
+inline void makeMono (OrvanelAudioProcessor& processor)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::mono());
+    processor.setBusesLayout (layout);
+    processor.prepareToPlay (48000.0, 256);
+}
+
+/** Sets a parameter through the host path, as automation does. */
+inline void setParameter (OrvanelAudioProcessor& processor, const juce::String& id, float realValue)
+{
+    auto* p = processor.getParameterState().getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (realValue));
+}
+
+/** Opens the window the way a host does and closes it on destruction. */
+struct OpenEditor
+{
+    explicit OpenEditor (OrvanelAudioProcessor& p)
+        : processor (p), editor (dynamic_cast<OrvanelAudioProcessorEditor*> (p.createEditorIfNeeded())) {}
+
+    ~OpenEditor()
+    {
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    OrvanelAudioProcessorEditor& operator*() { return *editor; }
+    OrvanelAudioProcessorEditor* operator->() { return editor.get(); }
+
+    OrvanelAudioProcessor& processor;
+    std::unique_ptr<OrvanelAudioProcessorEditor> editor;
+};

@@ -1,0 +1,191 @@
+#include "tests/editor/EditorTestSupport.h"
+#include <gtest/gtest.h>
+#include "tests/ui/MouseEvents.h"
+
+#include "editor/EditorLinks.h"
+#include "ui/UiClock.h"
+
+// The settings panel in an open window: the hit box opens and closes it, the layer behind it
+// closes it on a click anywhere else, its links open only the maker's fixed pages, and the
+// shortcuts switch is the processor's saved flag.
+
+namespace
+{
+void pump (int ms = 20) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+struct SettingsWindow : ::testing::Test
+{
+    ~SettingsWindow() override
+    {
+        close();
+        pump();
+    }
+
+    void close()
+    {
+        if (editor != nullptr)
+        {
+            processor.editorBeingDeleted (editor.get());
+            editor.reset();
+        }
+    }
+
+    void open()
+    {
+        close();
+        editor.reset (dynamic_cast<OrvanelAudioProcessorEditor*> (processor.createEditor()));
+        editor->setVisible (true);  // found by hit-testing like a window on screen
+    }
+
+    InfoPanel& panel() { return EditorInspector::settingsPanel (*editor); }
+    juce::Component& layer() { return EditorInspector::settingsDismissLayer (*editor); }
+    BarButton& bar (const char* name) { return EditorInspector::bar (*editor, name); }
+
+    /** A left click at a point of the window, delivered to whatever the window's hit test finds. */
+    juce::Component* clickAt (juce::Point<int> point)
+    {
+        auto* target = editor->getComponentAt (point);
+        if (target != nullptr)
+        {
+            const auto local = target->getLocalPoint (editor.get(), point).toFloat();
+            target->mouseDown (testmouse::event (*target, local, testmouse::leftButton()));
+            target->mouseUp (testmouse::event (*target, local, testmouse::leftButton()));
+        }
+        return target;
+    }
+
+    void clickHitBox()
+    {
+        testmouse::press (EditorInspector::settingsHitBox (*editor), testmouse::leftButton(), false);
+    }
+
+    OrvanelAudioProcessor processor;
+    std::unique_ptr<OrvanelAudioProcessorEditor> editor;
+};
+}
+
+TEST_F (SettingsWindow, HitBoxAndOutsideClicksOpenAndClose)
+{
+    open();
+    ASSERT_FALSE (panel().isVisible());
+    ASSERT_FALSE (layer().isVisible());
+
+    clickHitBox();
+    ASSERT_TRUE (panel().isVisible());
+    EXPECT_EQ (panel().getAlpha(), 0.0f) << "it fades in from nothing";
+    EXPECT_TRUE (layer().isVisible());
+    EXPECT_EQ (layer().getBounds(), editor->getLocalBounds());
+    EXPECT_EQ (editor->getIndexOfChildComponent (&layer()) + 1, editor->getIndexOfChildComponent (&panel()))
+        << "the layer lies directly behind the panel";
+
+    // A blank part of the panel keeps it open; a click over the mix knob closes it and never
+    // reaches the knob.
+    const auto mixBefore = processor.getParameterState().getParameter ("mix")->getValue();
+    EXPECT_EQ (clickAt (panel().getBounds().getTopLeft() + juce::Point<int> (20, 20)), &panel());
+    EXPECT_TRUE (panel().isVisible());
+    EXPECT_EQ (clickAt ({ 464, 320 }), &layer());
+    EXPECT_FALSE (panel().isVisible());
+    EXPECT_FALSE (layer().isVisible());
+    EXPECT_EQ (processor.getParameterState().getParameter ("mix")->getValue(), mixBefore);
+
+    // The hit box lies above the layer, so with the panel open it closes it; a second click
+    // during the fade-in closes the panel at once, the layer with it.
+    clickHitBox();
+    ASSERT_TRUE (panel().isVisible());
+    EXPECT_EQ (editor->getComponentAt (juce::Point<int> (60, 20)), &EditorInspector::settingsHitBox (*editor));
+    clickHitBox();
+    EXPECT_FALSE (panel().isVisible());
+    EXPECT_FALSE (layer().isVisible());
+}
+
+TEST_F (SettingsWindow, LinksOpenOnlyTheFixedPagesAndLeaveThePanelOpen)
+{
+    open();
+    clickHitBox();
+
+    juce::StringArray opened;
+    EditorLinks::setOpenerForTesting ([&opened] (const juce::URL& url) { opened.add (url.toString (true)); });
+
+    const std::vector<std::pair<const char*, const char*>> cases {
+        { "manual", EditorLinks::manualsPage },
+        { "website", EditorLinks::websiteHome },
+    };
+
+    for (auto [button, address] : cases)
+    {
+        opened.clear();
+        testmouse::press (bar (button), testmouse::leftButton(), false);
+        EXPECT_EQ (opened, juce::StringArray (address)) << button;
+        EXPECT_TRUE (panel().isVisible()) << button;
+
+        // On Linux the address goes through a shell: nothing in it may be special there.
+        const juce::String text (address);
+        EXPECT_TRUE (text.startsWith ("https://")) << address;
+        EXPECT_TRUE (text.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~/:")) << address;
+    }
+
+    EXPECT_NE (juce::String (EditorLinks::manualsPage), juce::String (EditorLinks::websiteHome));
+    EditorLinks::setOpenerForTesting ({});
+}
+
+TEST_F (SettingsWindow, ShortcutsSwitchIsTheProcessorsSavedFlag)
+{
+    open();
+    ASSERT_TRUE (processor.areUiShortcutsEnabled());
+    EXPECT_TRUE (bar ("shortcuts").getToggleState());
+
+    // With shortcuts on, "N" randomises; that is what the switch must silence.
+    const auto values = [this]
+    {
+        std::vector<float> v;
+        for (auto* p : processor.getParameters())
+            v.push_back (p->getValue());
+        return v;
+    };
+    const auto n = juce::KeyPress ('n', juce::ModifierKeys(), 'n');
+
+    testmouse::press (bar ("shortcuts"), testmouse::leftButton(), false);
+    EXPECT_FALSE (processor.areUiShortcutsEnabled());
+    EXPECT_FALSE (bar ("shortcuts").getToggleState());
+    const auto off = pinkToggleColours (false);
+    EXPECT_EQ (bar ("shortcuts").getCurrentFillColour(), off.fill);
+    EXPECT_EQ (bar ("shortcuts").getCurrentTextColour(), off.text);
+
+    const auto before = values();
+    EXPECT_FALSE (editor->keyPressed (n));
+    EXPECT_EQ (values(), before);
+
+    // Closing and reopening the window keeps it; so does the host's project.
+    open();
+    EXPECT_FALSE (bar ("shortcuts").getToggleState());
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("uiShortcutsEnabled"), "0");
+
+    OrvanelAudioProcessor restored;
+    restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_FALSE (restored.areUiShortcutsEnabled());
+
+    // And back on: "N" works again.
+    testmouse::press (bar ("shortcuts"), testmouse::leftButton(), false);
+    EXPECT_TRUE (processor.areUiShortcutsEnabled());
+    EXPECT_EQ (bar ("shortcuts").getCurrentFillColour(), pinkToggleColours (true).fill);
+    EXPECT_TRUE (editor->keyPressed (n));
+    EXPECT_NE (values(), before);
+}
+
+TEST_F (SettingsWindow, ClosingTheWindowWhileTheHitBoxFadesLeavesNoTickerClient)
+{
+    const auto clientsBefore = TovUiTicker::getInstance().getNumClients();
+    open();
+    tovrin::ui::UiClock::ManualClock clock (5000);
+    auto& hitBox = EditorInspector::settingsHitBox (*editor);
+    hitBox.mouseEnter (testmouse::at (hitBox, testmouse::noButton()));
+    clickHitBox();
+    ASSERT_TRUE (TovUiTicker::getInstance().isRegistered (&hitBox));
+
+    close();
+    EXPECT_EQ (TovUiTicker::getInstance().getNumClients(), clientsBefore);
+}
