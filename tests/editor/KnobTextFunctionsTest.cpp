@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "JuceAssertionGuard.h"
+
 #include "core/ParameterLaws.h"
 #include "editor/KnobTextFunctions.h"
 
@@ -66,6 +68,8 @@ TEST (KnobTextFunctions, GroupsReadAndTakeTheirUnits)
             const auto shown = texts.valueToText (c.value);
             EXPECT_EQ (texts.valueToText (texts.textToValue (shown)), shown);
 
+            // Some hostile texts are not ASCII: JUCE's own complaint when they become a String.
+            testsupport::ScopedExpectedJuceAssertion nonAsciiText ("juce_String.cpp");
             for (const auto* hostile : hostileTexts)
                 EXPECT_TRUE (std::isfinite (texts.textToValue (hostile))) << hostile;
         }
