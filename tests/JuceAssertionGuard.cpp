@@ -43,11 +43,12 @@ namespace
             ++s.assertions;
 
             // "JUCE Assertion failure in juce_String.cpp:123"
-            const auto file = message.substring (assertionPrefix.length()).upToLastOccurrenceOf (":", false, false);
+            const auto place = message.substring (assertionPrefix.length()).trim();
+            const auto file = place.upToLastOccurrenceOf (":", false, false);
             {
                 const std::lock_guard<std::mutex> hold (s.lock);
                 for (const auto& expected : s.expectedFiles)
-                    if (file == juce::String (expected))
+                    if (file == juce::String (expected) || place == juce::String (expected))
                         return;
             }
 

@@ -19,8 +19,9 @@ void juceAssertionGuardTestsFinished();
 int juceAssertionCount();
 
 /** For the lifetime of this object, assertions raised in the named JUCE source file (the file
-    name alone, e.g. "juce_String.cpp") are expected: JUCE's own complaint about input that the
-    test feeds it on purpose. Use it in that test only, around that input only. */
+    name alone, e.g. "juce_String.cpp", or one assertion of it, "juce_Component.cpp:2990") are
+    expected: JUCE's own complaint about input that the test feeds it on purpose. Use it in that
+    test only, around that input only. */
 class ScopedExpectedJuceAssertion
 {
 public:

@@ -101,6 +101,8 @@ TEST (KnobTextFunctions, RateKnobFollowsItsModeEachTimeItIsAsked)
     EXPECT_EQ (fixedHertz.valueToText (0.5), "0.30 Hz");
     EXPECT_EQ (fixedDivision.valueToText (12.0 / 18.0), "1/4");
 
+    // Some hostile texts are not ASCII: JUCE's own complaint when they become a String.
+    testsupport::ScopedExpectedJuceAssertion nonAsciiText ("juce_String.cpp");
     for (const auto& texts : { live, fixedHertz, fixedDivision })
         for (const auto* hostile : hostileTexts)
         {

@@ -60,7 +60,9 @@ struct EditorFixture : ::testing::Test
         closeEditor();
         emptyUserFolder();
         processor.reset();
-        pump();
+        // Long enough for every delayed call of the window (the longest is a faded menu's 250 ms)
+        // to run, even on a loaded machine: one left pending is reported as a leak at exit.
+        pump (400);
     }
 
     void openEditor()
