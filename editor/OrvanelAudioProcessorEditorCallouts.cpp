@@ -27,6 +27,25 @@ void closeCalloutBoxNow (juce::CallOutBox& box)
     box.setVisible (false);
 }
 
+/** Call-outs may be closed from any thread. Off the message thread this reposts `operation`
+    there (while the window still exists) unless the window is closing, and returns true: the
+    caller returns at once. On the message thread it returns false. */
+template <typename Operation>
+bool repostOffMessageThread (juce::Component& window, bool windowClosing, Operation operation)
+{
+    if (onMessageThread())
+        return false;
+
+    if (! windowClosing)
+        juce::MessageManager::callAsync ([safeWindow = juce::Component::SafePointer<juce::Component> (&window), operation]
+        {
+            if (safeWindow != nullptr)
+                operation();
+        });
+
+    return true;
+}
+
 juce::CallOutBox* asCalloutBox (const juce::Component::SafePointer<juce::Component>& pointer)
 {
     return dynamic_cast<juce::CallOutBox*> (pointer.getComponent());
@@ -67,18 +86,8 @@ void OrvanelAudioProcessorEditor::dismissCallout()
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    if (! onMessageThread())
-    {
-        if (isClosing)
-            return;
-
-        juce::MessageManager::callAsync ([self = juce::Component::SafePointer<OrvanelAudioProcessorEditor> (this)]
-        {
-            if (self != nullptr)
-                self->dismissCallout();
-        });
+    if (repostOffMessageThread (*this, isClosing, [this] { dismissCallout(); }))
         return;
-    }
 
     if (auto* box = asCalloutBox (menuCallout))
     {
@@ -114,18 +123,8 @@ void OrvanelAudioProcessorEditor::closePresetBrowser()
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    if (! onMessageThread())
-    {
-        if (isClosing)
-            return;
-
-        juce::MessageManager::callAsync ([self = juce::Component::SafePointer<OrvanelAudioProcessorEditor> (this)]
-        {
-            if (self != nullptr)
-                self->closePresetBrowser();
-        });
+    if (repostOffMessageThread (*this, isClosing, [this] { closePresetBrowser(); }))
         return;
-    }
 
     if (auto* box = asCalloutBox (presetCallout))
     {
