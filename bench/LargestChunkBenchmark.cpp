@@ -2,6 +2,7 @@
 
 #include "core/OrvanelAudioProcessor.h"
 #include "core/XmlReader.h"
+#include "tests/support/ChunkText.h"
 
 #include <string>
 
@@ -13,22 +14,11 @@ namespace
 {
     using Limits = XmlReader::Limits;
 
-    std::string repeated (const std::string& piece, int times)
-    {
-        std::string text;
-        for (int i = 0; i < times; ++i)
-            text += piece;
-        return text;
-    }
+    using chunktext::repeated;
 
     juce::String framedBase64 (const std::string& text)
     {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size() + 1);
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock().toBase64Encoding();
+        return chunktext::framed (text).toBase64Encoding();
     }
 
     /** A slot state of the 38 entries plus as many extra elements as its text may hold. */
@@ -67,12 +57,7 @@ namespace
             text += junk;
         text += "</OrvanelState>";
 
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size() + 1);
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock();
+        return chunktext::framed (text);
     }
 
     void restoreLargestAcceptedChunk (benchmark::State& state)

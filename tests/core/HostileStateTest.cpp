@@ -1,4 +1,5 @@
 #include "SlotTestSupport.h"
+#include "tests/support/ChunkText.h"
 
 #include <string>
 #include <vector>
@@ -23,25 +24,8 @@ namespace
         p.setStateInformation (chunk.getData(), (int) chunk.getSize());
     }
 
-    /** Raw bytes in JUCE's binary XML framing, so that the text is exactly what a file holds. */
-    juce::MemoryBlock framed (const std::string& text)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size() + 1);
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
-
-    std::string repeated (const std::string& piece, int times)
-    {
-        std::string text;
-        text.reserve (piece.size() * (size_t) times);
-        for (int i = 0; i < times; ++i)
-            text += piece;
-        return text;
-    }
+    using chunktext::framed;
+    using chunktext::repeated;
 
     /** A good chunk of the session below with one slot state replaced by these raw bytes. */
     juce::MemoryBlock withSlotText (const juce::MemoryBlock& good, const char* slotTag, const std::string& slotText)

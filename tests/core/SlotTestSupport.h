@@ -6,11 +6,22 @@
 #include "core/Platform.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
+#include <string_view>
 
 /** Helpers shared by the slot, tracking and state tests. */
 namespace slottest
 {
+    /** The modified-mask bit of a slot parameter; 0 for an id that is not one. */
+    constexpr std::uint64_t bitOf (const char* id)
+    {
+        for (size_t i = 0; i < slotParameterIds.size(); ++i)
+            if (std::string_view (slotParameterIds[i]) == id)
+                return std::uint64_t (1) << i;
+        return 0;
+    }
+
     inline float real (OrvanelAudioProcessor& p, const juce::String& id)
     {
         return p.getParameterState().getRawParameterValue (id)->load();

@@ -4,19 +4,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "tests/support/ChunkText.h"
+
 #include <string>
 
 namespace
 {
+    using chunktext::repeated;
     using Limits = XmlReader::Limits;
-
-    std::string repeated (const std::string& piece, int times)
-    {
-        std::string text;
-        for (int i = 0; i < times; ++i)
-            text += piece;
-        return text;
-    }
 
     std::string nested (int depth, const std::string& inner = {})
     {

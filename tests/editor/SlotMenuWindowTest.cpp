@@ -13,13 +13,6 @@ using namespace slottest;
 
 namespace
 {
-constexpr std::uint64_t bitOf (const char* id)
-{
-    for (size_t i = 0; i < slotParameterIds.size(); ++i)
-        if (std::string_view (slotParameterIds[i]) == id)
-            return std::uint64_t (1) << i;
-    return 0;
-}
 
 void pump (int ms = 20) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 

@@ -11,13 +11,6 @@ using namespace slottest;
 
 namespace
 {
-    constexpr std::uint64_t bitOf (const char* id)
-    {
-        for (size_t i = 0; i < slotParameterIds.size(); ++i)
-            if (std::string_view (slotParameterIds[i]) == id)
-                return std::uint64_t (1) << i;
-        return 0;
-    }
 
     juce::MemoryBlock encode (const juce::XmlElement& xml)
     {
