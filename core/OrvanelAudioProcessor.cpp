@@ -14,14 +14,14 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
 
     // rawGlobalValues follows GlobalValue, whose order differs from the layout's creation order.
     static constexpr std::array<const char*, numGlobalValues> globalValueIds {
-        "bypassOn", "safeLimiterMode", "level", "mix", "depth", "tilt", "sat", "width", "hpf", "lpf", "vintage"
+        ID::bypassOn, ID::safeLimiterMode, ID::level, ID::mix, ID::depth, ID::tilt, ID::sat, ID::width, ID::hpf, ID::lpf, ID::vintage
     };
 
     for (size_t i = 0; i < rawGlobalValues.size(); ++i)
         rawGlobalValues[i] = rawValueOrMissing (globalValueIds[i]);
 
-    bindEngineParameters (engineOne, engineSuffixes[0]);
-    bindEngineParameters (engineTwo, engineSuffixes[1]);
+    bindEngineParameters (engineOne, ID::engineSuffixes[0]);
+    bindEngineParameters (engineTwo, ID::engineSuffixes[1]);
 
     // The processor follows the 38 slot parameters; then both slots start from the factory
     // default preset when it is on disk, else from the layout defaults.
@@ -50,8 +50,8 @@ std::atomic<float>* OrvanelAudioProcessor::rawValueOrMissing (const juce::String
 
 void OrvanelAudioProcessor::bindEngineParameters (ChorusEngine& engine, const juce::String& suffix)
 {
-    for (size_t i = 0; i < engineParameterBaseIds.size(); ++i)
-        engine.bindParameter ((int) i, rawValueOrMissing (engineParameterBaseIds[i] + suffix));
+    for (size_t i = 0; i < ID::engineParamNames.size(); ++i)
+        engine.bindParameter ((int) i, rawValueOrMissing (ID::engineParamNames[i] + suffix));
 }
 
 //==============================================================================

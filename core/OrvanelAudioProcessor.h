@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/DeveloperTuning.h"
-#include "core/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 #include "engine/Biquad.h"
 #include "core/PresetStore.h"
 #include "engine/ChorusEngine.h"

@@ -4,6 +4,7 @@
 #include "core/ParameterTrees.h"
 #include "core/Platform.h"
 #include "core/XmlReader.h"
+#include "parameters/ParameterIds.h"
 
 #include <cstring>
 
@@ -235,12 +236,12 @@ bool PresetStore::loadPresetFile (const juce::File& file)
     const auto live = state->copyState();
 
     if (controlsLocked)
-        for (const auto* id : { "level", "mix", "depth", "tilt" })
+        for (const auto* id : { ID::level, ID::mix, ID::depth, ID::tilt })
             copyParamChild (live, loaded, id);
 
     // A preset never switches the bypass: keeping the live value spares the host a bypass
     // automation event and the listener a blip.
-    copyParamChild (live, loaded, "bypassOn");
+    copyParamChild (live, loaded, ID::bypassOn);
 
     state->replaceState (loaded);
     return true;

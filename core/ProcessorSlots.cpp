@@ -96,7 +96,7 @@ void OrvanelAudioProcessor::applySlotTree (juce::ValueTree tree)
 
     const auto live = parameters.copyState();
     tree = repairParamTree (parameters, tree, ParamTreeUse::slot);
-    copyParamChild (live, tree, "bypassOn");
+    copyParamChild (live, tree, ID::bypassOn);
 
     parameters.replaceState (tree);
     syncLfoRates();

@@ -165,7 +165,7 @@ void OrvanelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     slotsInitialised = true;
 
-    if (auto* bypass = parameters.getParameter ("bypassOn"))
+    if (auto* bypass = parameters.getParameter (ID::bypassOn))
     {
         bypass->beginChangeGesture();
         bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);

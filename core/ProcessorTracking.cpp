@@ -13,6 +13,8 @@ namespace
         correctly across the 49.7-day wrap of the 32-bit millisecond counter. */
     constexpr juce::uint32 longestSuppressionMs = 2000;
 
+    const juce::String factoryDefaultPath { "Factory/Default" };
+
     /** Milliseconds from now until the deadline, or 0 when it is not ahead (0 means "none"). */
     juce::uint32 remainingMs (juce::uint32 deadline, juce::uint32 now) noexcept
     {
@@ -26,10 +28,11 @@ namespace
 //==============================================================================
 void OrvanelAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (parameterID == "waveformOne" || parameterID == "waveformTwo")
+    const auto* waveformOne = ID::engineId (ID::EngineParam::waveform, 0);
+    if (parameterID == waveformOne || parameterID == ID::engineId (ID::EngineParam::waveform, 1))
     {
         const auto index = std::isfinite (newValue) ? juce::jlimit (0, 4, (int) newValue) : 0;
-        (parameterID == "waveformOne" ? engineOne : engineTwo).selectedWaveform.store (index, std::memory_order_relaxed);
+        (parameterID == waveformOne ? engineOne : engineTwo).selectedWaveform.store (index, std::memory_order_relaxed);
     }
 
     {
@@ -145,12 +148,12 @@ void OrvanelAudioProcessor::ensureSlotBaseline (int slot)
     auto& path = slotPresetPath[(size_t) slot];
     if (path.isEmpty())
     {
-        if (presetFileExists ("Factory/Default"))
-            path = "Factory/Default";
+        if (presetFileExists (factoryDefaultPath))
+            path = factoryDefaultPath;
         else if (const auto listed = presetStore->listPresets(); ! listed.isEmpty())
             path = listed[0];
         else
-            path = "Factory/Default";
+            path = factoryDefaultPath;
     }
 
     captureSlotBaseline (slot);

@@ -35,12 +35,14 @@ void OrvanelAudioProcessor::randomiseParameters (juce::Random& rng)
 {
     const bool locked = presetStore->controlsLocked;
 
-    for (const juce::String suffix : engineSuffixes)
+    using P = ID::EngineParam;
+
+    for (int engine = 0; engine < ID::numEngines; ++engine)
     {
-        const auto id = [&suffix] (const char* base) { return base + suffix; };
+        const auto id = [engine] (P param) { return ID::engineId (param, engine); };
 
         const bool sync = rng.nextBool();
-        setParameterWithGesture (id ("time"), sync ? 1.0f : 0.0f);
+        setParameterWithGesture (id (P::time), sync ? 1.0f : 0.0f);
 
         // Slow free rates and the longer note divisions are favoured (six times in ten).
         const auto favoured = rng.nextInt (10) < 6;
@@ -48,58 +50,60 @@ void OrvanelAudioProcessor::randomiseParameters (juce::Random& rng)
         {
             const auto lowest = favoured ? 12 : 0;
             const auto division = lowest + rng.nextInt (ParameterLaws::numRateDivisions - lowest);
-            setParameterWithGesture (id ("rateBpm"), (float) division / (float) ParameterLaws::lastRateDivision);
+            setParameterWithGesture (id (P::rateBpm), (float) division / (float) ParameterLaws::lastRateDivision);
         }
         else
         {
             const auto top = favoured ? rateHzToNormalised (1.0f) : 1.0f;
-            setParameterWithGesture (id ("rate"), rng.nextFloat() * top);
+            setParameterWithGesture (id (P::rate), rng.nextFloat() * top);
         }
 
-        for (auto* base : { "depth", "detune", "waveform", "vosk", "phase" })
-            randomiseParameter (id (base), rng);
+        for (auto param : { P::depth, P::detune, P::waveform, P::vosk, P::phase })
+            randomiseParameter (id (param), rng);
 
-        setParameterWithGesture (id ("level"), rng.nextFloat() * 7.0f - 6.0f);
-        setParameterWithGesture (id ("swirl"), rng.nextFloat() * 0.75f);
+        setParameterWithGesture (id (P::level), rng.nextFloat() * 7.0f - 6.0f);
+        setParameterWithGesture (id (P::swirl), rng.nextFloat() * 0.75f);
 
         // Space: short (up to 60 ms) half of the time, uniform on the knob's skewed travel.
         const auto upperMs = rng.nextBool() ? 60.0f : 500.0f;
-        if (auto* space = parameters.getParameter (id ("space")))
+        if (auto* space = parameters.getParameter (id (P::space)))
         {
             const auto lo = space->convertTo0to1 (0.1f);
             const auto hi = space->convertTo0to1 (upperMs);
             const auto p = lo + rng.nextFloat() * (hi - lo);
-            setParameterWithGesture (id ("space"), space->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p)));
+            setParameterWithGesture (id (P::space), space->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p)));
         }
     }
 
     if (! locked)
     {
-        randomiseParameter ("mix", rng);
-        setParameterWithGesture ("depth", rng.nextFloat() * 6.0f - 3.0f);
-        setParameterWithGesture ("tilt", rng.nextFloat() * 6.0f - 3.0f);
+        randomiseParameter (ID::mix, rng);
+        setParameterWithGesture (ID::depth, rng.nextFloat() * 6.0f - 3.0f);
+        setParameterWithGesture (ID::tilt, rng.nextFloat() * 6.0f - 3.0f);
     }
 
     const bool mirror = rng.nextBool();
-    randomiseParameter ("panOne", rng);
+    const auto* panOne = ID::engineId (P::pan, 0);
+    const auto* panTwo = ID::engineId (P::pan, 1);
+    randomiseParameter (panOne, rng);
     if (mirror)
-        setParameterWithGesture ("panTwo", -parameters.getRawParameterValue ("panOne")->load());
+        setParameterWithGesture (panTwo, -parameters.getRawParameterValue (panOne)->load());
     else
-        randomiseParameter ("panTwo", rng);
+        randomiseParameter (panTwo, rng);
 
     // Saturation: off half of the time, light four times in ten, anywhere once in ten.
     const auto satChoice = rng.nextInt (10);
     if (satChoice < 5)
-        setParameterWithGesture ("sat", 0.0f);
+        setParameterWithGesture (ID::sat, 0.0f);
     else if (satChoice <= 8)
-        setParameterWithGesture ("sat", rng.nextFloat() * 0.3f);
+        setParameterWithGesture (ID::sat, rng.nextFloat() * 0.3f);
     else
-        setParameterWithGesture ("sat", rng.nextFloat());
+        setParameterWithGesture (ID::sat, rng.nextFloat());
 
     if (getTotalNumOutputChannels() > 1)
-        setParameterWithGesture ("width", (float) rng.nextInt (201) * 0.01f);
+        setParameterWithGesture (ID::width, (float) rng.nextInt (201) * 0.01f);
 
-    randomiseParameter ("vintage", rng);
+    randomiseParameter (ID::vintage, rng);
 
     // Filters: each on seven times in eight, log-uniform, the high-pass at least 500 Hz below
     // the low-pass when both are on.
@@ -119,15 +123,15 @@ void OrvanelAudioProcessor::randomiseParameters (juce::Random& rng)
         lowPass = (float) std::round ((double) floorHz * std::pow (20000.0 / (double) floorHz, (double) rng.nextFloat()));
 
     // Write order keeps the pair legal at every step for listeners that watch both.
-    const auto currentLowPass = parameters.getRawParameterValue ("lpf")->load();
+    const auto currentLowPass = parameters.getRawParameterValue (ID::lpf)->load();
     if (highPass <= currentLowPass - 500.0f || currentLowPass > ParameterLaws::filterHighestHz)
     {
-        setParameterWithGesture ("hpf", highPass);
-        setParameterWithGesture ("lpf", lowPass);
+        setParameterWithGesture (ID::hpf, highPass);
+        setParameterWithGesture (ID::lpf, lowPass);
     }
     else
     {
-        setParameterWithGesture ("lpf", lowPass);
-        setParameterWithGesture ("hpf", highPass);
+        setParameterWithGesture (ID::lpf, lowPass);
+        setParameterWithGesture (ID::hpf, highPass);
     }
 }

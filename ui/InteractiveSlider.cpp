@@ -3,6 +3,7 @@
 #include "ui/KnobTexts.h"
 #include "ui/Typefaces.h"
 #include "ui/UiClock.h"
+#include "parameters/ParameterIds.h"
 
 #include <cmath>
 
@@ -112,13 +113,13 @@ juce::Rectangle<int> InteractiveSlider::getValueTextArea() const
 bool InteractiveSlider::isHighPassFilter() const
 {
     const auto param = getProperties()["filterParam"].toString();
-    return param == "hpf" || param == "inputHpf";
+    return param == ID::hpf || param == "inputHpf";
 }
 
 bool InteractiveSlider::isLowPassFilter() const
 {
     const auto param = getProperties()["filterParam"].toString();
-    return param == "lpf" || param == "inputLpf";
+    return param == ID::lpf || param == "inputLpf";
 }
 
 bool InteractiveSlider::isPercentMode() const

@@ -1,7 +1,7 @@
 // Opening the window shows the processor's state as it is and changes nothing of it.
 
 #include "EditorTestSupport.h"
-#include "core/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 #include <gtest/gtest.h>
 
