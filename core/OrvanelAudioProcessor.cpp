@@ -1,16 +1,19 @@
 #include "core/OrvanelAudioProcessor.h"
 
+#include "core/Randomiser.h"
+
 std::atomic<float> OrvanelAudioProcessor::missingParameterValue { 0.0f };
 
 OrvanelAudioProcessor::OrvanelAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "OrvanelParams", createParameterLayout())
+      parameters (*this, nullptr, "OrvanelParams", createParameterLayout()),
+      // The store creates the preset folders and installs the factory presets before anything
+      // can ask for one.
+      presetStore (std::make_unique<PresetStore> (parameters, "orvanel")),
+      slots (parameters, *presetStore, *this)
 {
-    // The store creates the preset folders and installs the factory presets before anything
-    // can ask for one.
-    presetStore = std::make_unique<PresetStore> (parameters, "orvanel");
 
     // rawGlobalValues follows GlobalValue, whose order differs from the layout's creation order.
     static constexpr std::array<const char*, numGlobalValues> globalValueIds {
@@ -23,13 +26,17 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
     bindEngineParameters (engineOne, ID::engineSuffixes[0]);
     bindEngineParameters (engineTwo, ID::engineSuffixes[1]);
 
-    // The processor follows the 38 slot parameters; then both slots start from the factory
-    // default preset when it is on disk, else from the layout defaults.
+    // The slots follow their 38 parameters (the processor itself only the waveforms, for the
+    // engines); then both slots start from the factory default preset when it is on disk, else
+    // from the layout defaults.
     if (juce::MessageManager::existsAndIsCurrentThread())
         noteMessageThread();
 
-    registerSlotListeners();
-    setUpSlotsFromFactoryDefault();
+    for (int engine = 0; engine < ID::numEngines; ++engine)
+        parameters.addParameterListener (ID::engineId (ID::EngineParam::waveform, engine), this);
+
+    slots.startTracking();
+    slots.setUpSlotsFromFactoryDefault();
     notificationPoller.start();
 }
 
@@ -38,7 +45,9 @@ OrvanelAudioProcessor::~OrvanelAudioProcessor()
     notificationPoller.stop();
     cancelPendingUpdate();
     uiUpdatePending = false;
-    removeSlotListeners();
+
+    for (int engine = 0; engine < ID::numEngines; ++engine)
+        parameters.removeParameterListener (ID::engineId (ID::EngineParam::waveform, engine), this);
 }
 
 std::atomic<float>* OrvanelAudioProcessor::rawValueOrMissing (const juce::String& parameterId)
@@ -96,6 +105,12 @@ bool OrvanelAudioProcessor::isSpaceGestureActive (int engine) const noexcept
 bool OrvanelAudioProcessor::isSwirlGestureActive (int engine) const noexcept
 {
     return (engine == 0 || engine == 1) && swirlGestureActive[(size_t) engine].load (std::memory_order_relaxed);
+}
+
+//==============================================================================
+void OrvanelAudioProcessor::randomiseParameters (juce::Random& rng)
+{
+    Randomiser::randomiseParameters (parameters, rng, { presetStore->controlsLocked, getTotalNumOutputChannels() > 1 });
 }
 
 //==============================================================================
