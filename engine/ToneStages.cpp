@@ -614,12 +614,13 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
     if (enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle))
         warmUpFilters (lowPassFilter, lpfRestSamples, lastLpfCutoff, stereo);
 
-    if (hpfIdle || lpfIdle)
-    {
+    // The stored input is what a resting filter would have heard: the stage's input while the
+    // high-pass rests (it passes its input on, so the low-pass hears the same), else the
+    // high-pass output, which is the block's output while only the low-pass rests.
+    if (hpfIdle)
         rememberFilterInput (L, R, n);
-        countRest (hpfIdle, hpfWasIdle, hpfRestSamples, n);
-        countRest (lpfIdle, lpfWasIdle, lpfRestSamples, n);
-    }
+    countRest (hpfIdle, hpfWasIdle, hpfRestSamples, n);
+    countRest (lpfIdle, lpfWasIdle, lpfRestSamples, n);
 
     if (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping)
         return;
@@ -651,6 +652,9 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
             R[i] = r;
         }
     }
+
+    if (lpfIdle && ! hpfIdle)
+        rememberFilterInput (L, R, n);
 }
 
 void ToneStages::mixInto (float* const* out, int outChannels, const float* const* wet, int wetChannels,

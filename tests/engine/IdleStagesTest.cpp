@@ -36,8 +36,9 @@ namespace
 
     /** Rest, on, rest long enough to idle again, on again. */
     const Timeline restOnRestOn { { 0.0, false }, { 0.15, true }, { 0.35, false }, { 0.8, true } };
-    /** On, then a rest shorter than the filters' warm-up once the 40 ms fade-out has ended. */
-    const Timeline briefRest { { 0.0, false }, { 0.15, true }, { 0.35, false }, { 0.42, true } };
+    /** On from the start, then a rest shorter than the filters' stored input once the 40 ms
+        fade-out has ended. */
+    const Timeline briefRest { { 0.0, true }, { 0.35, false }, { 0.42, true } };
 
     /** Adds a full-scale-ish sine to both channels: a low tone shows a filter's state most. */
     void addSine (std::vector<std::vector<float>>& x, float hz)
