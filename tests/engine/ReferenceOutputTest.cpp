@@ -454,8 +454,13 @@ namespace
             EXPECT_NEAR (decibels (actual.totalRms[ch] / reference.totalRms[ch]), 0.0, toleranceDb) << "channel " << ch;
             ASSERT_EQ (actual.bandEnergy[ch].size(), reference.bandEnergy[ch].size());
             for (size_t b = 0; b < actual.bandEnergy[ch].size(); ++b)
+            {
+                // A band narrower than the analysis bins at a high rate holds no bin: nothing to compare.
+                if (actual.bandEnergy[ch][b] == 0.0 && reference.bandEnergy[ch][b] == 0.0)
+                    continue;
                 EXPECT_NEAR (decibels (actual.bandEnergy[ch][b] / reference.bandEnergy[ch][b]) / 2.0, 0.0, toleranceDb)
                     << "channel " << ch << " band " << b;
+            }
         }
     }
 
