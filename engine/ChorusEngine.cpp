@@ -1,6 +1,6 @@
 #include "engine/ChorusEngine.h"
 
-#include "core/ParameterLaws.h"
+#include "parameters/ParameterLaws.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 
 #include "EditorTestSupport.h"
 #include "HostGestureLog.h"
-#include "core/ParameterLaws.h"
 #include "core/PresetStore.h"
+#include "parameters/ValueTexts.h"
 #include "../ui/MouseEvents.h"
 
 #include <thread>
