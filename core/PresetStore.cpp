@@ -14,7 +14,7 @@ std::atomic<bool> embeddedPresetsInstalled { false };
 namespace
 {
     const char* const shippedPresetsMarkerName = ".tovrin-shipped-presets-v1.txt";
-    const juce::String presetExtension { ".tov" };
+    const juce::String presetExtension { presetFileExtension };
     const juce::String cannotUseName { "This preset name can't be used. Please choose another name." };
 
     // Hosts create instances on several threads; installation and synchronisation of the shared
@@ -600,7 +600,9 @@ bool sanitisePresetName (const juce::String& name, juce::String& cleanName, juce
 
     auto isUsable = [] (const juce::String& s)
     {
-        return s.isNotEmpty() && s != "." && s != ".."
+        // ".." anywhere would lead out of the User folder, which resolving refuses; the name
+        // rule refuses it first so that the dialog and the store give the same answer.
+        return s.isNotEmpty() && ! s.contains ("..")
             && ! isReservedDeviceName (s.toUpperCase().upToFirstOccurrenceOf (".", false, false));
     };
 

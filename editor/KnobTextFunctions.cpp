@@ -19,7 +19,7 @@ namespace
     {
         const juce::String suffix (unit);
         return { [decimals, suffix] (double v) { return formatKnobNumber (v, decimals) + suffix; },
-                 [] (const juce::String& t) { return parseKnobNumber (t, 0.0); },
+                 [] (const juce::String& t) { return parseKnobNumber (t, notATypedValue); },
                  decimals };
     }
 

@@ -60,8 +60,10 @@ OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor&
     addAndMakeVisible (*backgroundLayer);
     backgroundLayer->toBack();
 
-    setUpTopBar();
+    // The attachment sets the button's state with a synchronous click: made before the window
+    // listens to the button, so opening a bypassed project does not flash "BYP".
     bypassAttachment = std::make_unique<ButtonAttachment> (processor.getParameterState(), ID::bypassOn, bypassButton);
+    setUpTopBar();
     setUpOverlays();
     infoButton.onClick = [this] { toggleInfoPanel(); };
     setUpInfoAndAdvancedPanels();

@@ -28,11 +28,13 @@ namespace
     constexpr int engineSliderWidth = 224;
     constexpr int engineSliderHeight = 48;
 
-    // Captions sit 7 px above their slider row, beside it.
+    // Captions sit 7 px above their slider row, beside it; engine Two's mirror engine One's
+    // about the sliders' own axis, so both keep the same gap to their sliders.
     constexpr int captionRaise = 7;
     constexpr int engineOneCaptionX = 16;
-    constexpr int engineTwoCaptionX = 752;
     constexpr int sliderCaptionWidth = 80;
+    constexpr int captionToSliderGap = engineOneSliderX - (engineOneCaptionX + sliderCaptionWidth);
+    constexpr int engineTwoCaptionX = engineTwoSliderX + engineSliderWidth + captionToSliderGap;
 
     // Engine buttons and knobs.
     constexpr int smallButtonSize = 32;

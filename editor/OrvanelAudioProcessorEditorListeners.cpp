@@ -17,7 +17,9 @@ void OrvanelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     if (source != &processor || isClosing.load())
         return;
 
+    // Both switches live in the processor's state, which a host restore replaces.
     updateLockButton();
+    updateShortcutsButton();
 
     const auto counter = processor.getStateChangeCounter();
     if (counter == lastStateChangeCount)

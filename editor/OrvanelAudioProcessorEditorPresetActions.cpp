@@ -130,9 +130,7 @@ void OrvanelAudioProcessorEditor::updatePresetNameDisplay()
         ids.push_back (entry.id);
 
     const auto text = PresetActionRules::presetDisplayText (
-        currentPresetPath(), presetListValid, ids,
-        [this] (const juce::String& path) { return PresetActionRules::isUsablePreset (presetStore, path); },
-        processor.isSlotModified (processor.getActiveSlot()));
+        currentPresetPath(), presetListValid, ids, processor.isSlotModified (processor.getActiveSlot()));
 
     presetDisplay.setButtonText (text);
 }
