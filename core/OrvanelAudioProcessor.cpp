@@ -72,7 +72,9 @@ bool OrvanelAudioProcessor::hasEditor() const { return true; }
 int OrvanelAudioProcessor::getNumPrograms() { return 1; }
 int OrvanelAudioProcessor::getCurrentProgram() { return 0; }
 void OrvanelAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvanelAudioProcessor::getProgramName (int) { return {}; }
+// The one program carries the plug-in's name: hosts list it, and a nameless program reads as a
+// fault; a preset's name would go stale as soon as the sound is edited.
+const juce::String OrvanelAudioProcessor::getProgramName (int index) { return index == 0 ? getName() : juce::String(); }
 void OrvanelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================
