@@ -6,7 +6,8 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "OrvanelParams", createParameterLayout())
+      parameters (*this, nullptr, "OrvanelParams", createParameterLayout()),
+      hostTail (*rawValueOrMissing ("swirlOne"), *rawValueOrMissing ("swirlTwo"))
 {
     // The store creates the preset folders and installs the factory presets before anything
     // can ask for one.
@@ -57,7 +58,7 @@ void OrvanelAudioProcessor::bindEngineParameters (ChorusEngine& engine, const ju
 //==============================================================================
 const juce::String OrvanelAudioProcessor::getName() const { return "orvanel"; }
 
-double OrvanelAudioProcessor::getTailLengthSeconds() const { return 2.0; }
+double OrvanelAudioProcessor::getTailLengthSeconds() const { return hostTail.seconds(); }
 bool OrvanelAudioProcessor::acceptsMidi() const { return false; }
 bool OrvanelAudioProcessor::producesMidi() const { return false; }
 bool OrvanelAudioProcessor::supportsMPE() const { return false; }
