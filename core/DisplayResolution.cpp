@@ -1,6 +1,6 @@
 #include "core/DisplayResolution.h"
 
-#include "core/ParameterLaws.h"
+#include "parameters/ParameterLaws.h"
 #include "core/ParameterLayout.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "core/ParameterLayout.h"
-#include "core/ParameterLaws.h"
+#include "parameters/ValueTexts.h"
 
 const std::array<const char*, numSlotParameters> slotParameterIds {
     "powerOne", "phaseOne", "timeOne", "waveformOne", "voskOne", "rateOne", "rateBpmOne",

@@ -1,6 +1,6 @@
 #include "core/ParameterTrees.h"
 
-#include "core/NumberText.h"
+#include "parameters/NumberText.h"
 #include "core/ParameterLayout.h"
 #include "core/StateChunk.h"
 #include "core/XmlReader.h"

@@ -1,6 +1,6 @@
 #include "core/OrvanelAudioProcessor.h"
 
-#include "core/ParameterLaws.h"
+#include "parameters/ParameterLaws.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "core/StateChunk.h"
 
-#include "core/NumberText.h"
+#include "parameters/NumberText.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "engine/ChorusEngine.h"
 
-#include "core/ParameterLaws.h"
 #include "engine/FeedbackLaw.h"
+#include "parameters/ParameterLaws.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/ToneStages.h"
 
-#include "core/ParameterLaws.h"
+#include "parameters/ParameterLaws.h"
 #include "engine/DspMath.h"
 #include "engine/PreciseTanh.h"
 

@@ -1,6 +1,6 @@
 #include "ui/KnobTexts.h"
 
-#include "core/ParameterLaws.h"
+#include "parameters/ValueTexts.h"
 
 #include <cmath>
 

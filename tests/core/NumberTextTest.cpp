@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/NumberText.h"
+#include "parameters/NumberText.h"
 
 #include <limits>
 

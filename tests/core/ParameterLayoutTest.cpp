@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/OrvanelAudioProcessor.h"
-#include "core/ParameterLaws.h"
+#include "parameters/ParameterLaws.h"
 
 #include <set>
 

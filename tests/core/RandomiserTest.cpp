@@ -1,6 +1,6 @@
 #include "SlotTestSupport.h"
 
-#include "core/ParameterLaws.h"
+#include "parameters/ParameterLaws.h"
 
 #include <cmath>
 

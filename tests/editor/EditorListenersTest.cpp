@@ -5,7 +5,7 @@
 
 #include "EditorTestSupport.h"
 #include "HostGestureLog.h"
-#include "core/ParameterLaws.h"
+#include "parameters/ValueTexts.h"
 #include "../ui/MouseEvents.h"
 
 #include <thread>

@@ -2,7 +2,7 @@
 
 #include "JuceAssertionGuard.h"
 
-#include "core/ParameterLaws.h"
+#include "parameters/ParameterLaws.h"
 #include "editor/KnobTextFunctions.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestRig.h"
-#include "core/ParameterLaws.h"
+#include "parameters/ParameterLaws.h"
 #include "engine/LfoShapes.h"
 
 #include <cctype>

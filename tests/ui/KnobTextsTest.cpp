@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/ParameterLaws.h"
+#include "parameters/ValueTexts.h"
 #include "ui/KnobTexts.h"
 
 #include <cmath>

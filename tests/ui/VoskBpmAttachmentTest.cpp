@@ -2,7 +2,7 @@
 
 #include "MouseEvents.h"
 #include "ParameterHost.h"
-#include "core/ParameterLaws.h"
+#include "parameters/ValueTexts.h"
 #include "ui/InteractiveSlider.h"
 #include "ui/KnobTexts.h"
 #include "ui/UiClock.h"

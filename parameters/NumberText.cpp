@@ -1,4 +1,4 @@
-#include "core/NumberText.h"
+#include "parameters/NumberText.h"
 
 #include <limits>
 
