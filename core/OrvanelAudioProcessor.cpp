@@ -1,7 +1,5 @@
 #include "core/OrvanelAudioProcessor.h"
 
-#include "parameters/ParameterIds.h"
-
 std::atomic<float> OrvanelAudioProcessor::missingParameterValue { 0.0f };
 
 OrvanelAudioProcessor::OrvanelAudioProcessor()
@@ -9,8 +7,7 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "OrvanelParams", createParameterLayout()),
-      hostTail (*rawValueOrMissing (ID::engine (ID::EngineParam::swirl, 0)),
-                *rawValueOrMissing (ID::engine (ID::EngineParam::swirl, 1)))
+      hostTail (*rawValueOrMissing ("swirlOne"), *rawValueOrMissing ("swirlTwo"))
 {
     // The store creates the preset folders and installs the factory presets before anything
     // can ask for one.
