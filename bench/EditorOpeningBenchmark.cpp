@@ -5,6 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -46,6 +49,10 @@ namespace
             thread.join();
         }
 
+        /** Whether the thread got a real-time priority, as a DAW gives its audio thread; without
+            it the figures include the scheduler sharing the process's time between threads. */
+        bool isRealtime() const { return realtime.load(); }
+
         /** The longest block since the last call, in milliseconds; starts a new window. */
         double takeWorstMs() { return worstNs.exchange (0) / 1.0e6; }
         int takeBlocksOverPeriod() { return overPeriod.exchange (0); }
@@ -59,6 +66,9 @@ namespace
             juce::MidiBuffer midi;
             juce::Random random (3);
             const auto period = std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double, std::milli> (periodMs()));
+            sched_param priority {};
+            priority.sched_priority = sched_get_priority_min (SCHED_FIFO) + 1;
+            realtime = pthread_setschedparam (pthread_self(), SCHED_FIFO, &priority) == 0;
             auto next = Clock::now();
 
             while (running)
@@ -82,7 +92,7 @@ namespace
         }
 
         OrvanelAudioProcessor& processor;
-        std::atomic<bool> running { true };
+        std::atomic<bool> running { true }, realtime { false };
         std::atomic<long long> worstNs { 0 };
         std::atomic<int> overPeriod { 0 };
         std::thread thread;
@@ -121,6 +131,7 @@ namespace
             state.counters["worstBlockWindowClosedMs"] = audio.takeWorstMs();
             state.counters["periodMs"] = PacedAudioThread::periodMs();
             state.counters["msPerOpening"] = openingMs / openings;
+            state.counters["realtimeAudioThread"] = audio.isRealtime() ? 1 : 0;
         }
     }
 
