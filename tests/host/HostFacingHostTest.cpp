@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-// What a DAW reads besides audio: the program list, parameter labels beside the value texts, the
+// What a DAW reads besides audio: parameter labels beside the value texts, the
 // tail it may cut the plug-in off after (and the news that it changed), and the manual that ships
 // inside the bundle.
 
@@ -37,18 +37,8 @@ namespace
     };
 }
 
-TEST (HostFacing, TheOneProgramIsNamedAfterThePlugin)
-{
-    auto instance = host::createInstance();
-    ASSERT_NE (instance, nullptr);
-    EXPECT_EQ (instance->getNumPrograms(), 1);
-    EXPECT_EQ (instance->getProgramName (0), "orvanel");
-
-    // Still so after the sound changed.
-    host::findParameter (*instance, "One Swirl")->setValueNotifyingHost (0.9f);
-    settle (*instance);
-    EXPECT_EQ (instance->getProgramName (0), "orvanel");
-}
+// The one program's name is read by the validator's program scan (host.vst3-validator): JUCE's
+// own hosting lists programs only for plug-ins with more than one.
 
 TEST (HostFacing, NoParameterShowsItsUnitTwice)
 {
