@@ -144,11 +144,11 @@ bool OrvanelAudioProcessorEditor::handlePanelClick (juce::Button& button)
     }
     else if (&button == &manualButton)
     {
-        EditorLinks::openManual();
+        EditorLinks::open (EditorLinks::manualsPage);
     }
     else if (&button == &websiteButton)
     {
-        EditorLinks::openWebsite();
+        EditorLinks::open (EditorLinks::websiteHome);
     }
     else if (&button == &shortcutsButton)
     {
