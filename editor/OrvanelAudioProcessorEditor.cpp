@@ -104,6 +104,7 @@ OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor&
 OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
 {
     isClosing = true;
+    deferredCalls.cancelAll();
 
     for (int engine = 0; engine < ID::numEngines; ++engine)
     {

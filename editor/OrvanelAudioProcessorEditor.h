@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OrvanelAudioProcessor.h"
+#include "editor/DeferredCalls.h"
 #include "editor/EngineControls.h"
 #include "editor/PresetListOrdering.h"
 #include "editor/SettingsPanelDismissLayer.h"
@@ -132,13 +133,7 @@ public:
     void installKnobHeldActions();
 
     /** Runs after a click on a time button: the button text, then the rate attachment. */
-    struct TimeButtonHandler
-    {
-        juce::Component::SafePointer<OrvanelAudioProcessorEditor> editor;
-        int engine = 0;
-
-        void operator()() const;
-    };
+    void showTimeSwitchAfterClick (int engine);
 
     //==============================================================================
     // Preset list
@@ -348,6 +343,7 @@ private:
     //==============================================================================
     // State shared with other threads, and window state.
     std::atomic<bool> isClosing { false };
+    DeferredCalls deferredCalls;
     int lastStateChangeCount = 0;
     std::atomic<bool> pendingBypassUpdate { false };
     std::atomic<bool> pendingBypassValue { false };

@@ -107,7 +107,7 @@ void OrvanelAudioProcessorEditor::dismissCallout()
             desktopAnimator.fadeOut (box, calloutFadeMs);
 
             juce::Component::SafePointer<juce::Component> fadingBox (box);
-            juce::Timer::callAfterDelay (calloutFadeMs, [fadingBox]
+            deferredCalls.callAfter (calloutFadeMs, [fadingBox]
             {
                 if (auto* faded = dynamic_cast<juce::CallOutBox*> (fadingBox.getComponent()))
                     closeCalloutBoxNow (*faded);
@@ -192,11 +192,7 @@ void OrvanelAudioProcessorEditor::componentVisibilityChanged (juce::Component& c
     if (isClosing || dynamic_cast<juce::CallOutBox*> (&component) == nullptr)
         return;
 
-    juce::Timer::callAfterDelay (settleDelayMs, [self = juce::Component::SafePointer<OrvanelAudioProcessorEditor> (this)]
-    {
-        if (self != nullptr)
-            self->releaseMenuHoverLock();
-    });
+    deferredCalls.callAfter (settleDelayMs, [this] { releaseMenuHoverLock(); });
 }
 
 void OrvanelAudioProcessorEditor::componentBeingDeleted (juce::Component& component)

@@ -175,8 +175,7 @@ void OrvanelAudioProcessorEditor::handleEngineClick (juce::Button& button)
 
             case EngineControls::Click::time:
                 // After the click: the attachment writes the time switch first.
-                juce::Timer::callAfterDelay (1, TimeButtonHandler { juce::Component::SafePointer<OrvanelAudioProcessorEditor> (this),
-                                                                    engine.getIndex() });
+                deferredCalls.callAfter (1, [this, index = engine.getIndex()] { showTimeSwitchAfterClick (index); });
                 return;
 
             case EngineControls::Click::none:

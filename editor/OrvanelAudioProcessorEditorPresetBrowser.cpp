@@ -118,7 +118,7 @@ void OrvanelAudioProcessorEditor::openPresetBrowser()
     contentComponent->setFixedTopLeft (topLeft);
 
     juce::Component::SafePointer<juce::Component> safeBox (&box);
-    juce::Timer::callAfterDelay (settleDelayMs, [safeBox, topLeft]
+    deferredCalls.callAfter (settleDelayMs, [safeBox, topLeft]
     {
         if (safeBox != nullptr)
             safeBox->setTopLeftPosition (topLeft);

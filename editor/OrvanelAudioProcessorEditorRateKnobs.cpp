@@ -47,12 +47,11 @@ void OrvanelAudioProcessorEditor::installKnobHeldActions()
 }
 
 //==============================================================================
-void OrvanelAudioProcessorEditor::TimeButtonHandler::operator()() const
+void OrvanelAudioProcessorEditor::showTimeSwitchAfterClick (int engine)
 {
-    auto* e = editor.getComponent();
-    if (e == nullptr || e->isClosing.load())
+    if (isClosing.load())
         return;
 
-    e->engineControls[(size_t) juce::jlimit (0, ID::numEngines - 1, engine)].showTimeSwitch();
-    e->rebuildRateAttachment (engine);
+    engineControls[(size_t) juce::jlimit (0, ID::numEngines - 1, engine)].showTimeSwitch();
+    rebuildRateAttachment (engine);
 }

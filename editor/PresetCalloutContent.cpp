@@ -191,7 +191,7 @@ void PresetCalloutContent::sizeToFit()
     box->setTopLeftPosition (target);
 
     juce::Component::SafePointer<juce::CallOutBox> safeBox (box);
-    juce::Timer::callAfterDelay (1, [safeBox, target]
+    deferredCalls.callAfter (1, [safeBox, target]
     {
         if (safeBox != nullptr)
             safeBox->setTopLeftPosition (target);

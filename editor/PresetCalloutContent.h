@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/DeferredCalls.h"
 #include "editor/PresetCalloutRows.h"
 #include "ui/ModalMessageLabel.h"
 
@@ -113,6 +114,7 @@ private:
     int preferredWidth = 0;
     bool selectCurrentOnLayout = false;
     HoverListBox list { "PresetList", this };
+    DeferredCalls deferredCalls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetCalloutContent)
 };
