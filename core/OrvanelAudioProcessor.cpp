@@ -9,12 +9,13 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "OrvanelParams", createParameterLayout()),
+      hostTail (*rawValueOrMissing (ID::engineId (ID::EngineParam::swirl, 0)),
+                *rawValueOrMissing (ID::engineId (ID::EngineParam::swirl, 1))),
       // The store creates the preset folders and installs the factory presets before anything
       // can ask for one.
       presetStore (std::make_unique<PresetStore> (parameters, "orvanel")),
       slots (parameters, *presetStore, *this)
 {
-
     // rawGlobalValues follows GlobalValue, whose order differs from the layout's creation order.
     static constexpr std::array<const char*, numGlobalValues> globalValueIds {
         ID::bypassOn, ID::safeLimiterMode, ID::level, ID::mix, ID::depth, ID::tilt, ID::sat, ID::width, ID::hpf, ID::lpf, ID::vintage
@@ -66,7 +67,7 @@ void OrvanelAudioProcessor::bindEngineParameters (ChorusEngine& engine, const ju
 //==============================================================================
 const juce::String OrvanelAudioProcessor::getName() const { return "orvanel"; }
 
-double OrvanelAudioProcessor::getTailLengthSeconds() const { return 2.0; }
+double OrvanelAudioProcessor::getTailLengthSeconds() const { return hostTail.seconds(); }
 bool OrvanelAudioProcessor::acceptsMidi() const { return false; }
 bool OrvanelAudioProcessor::producesMidi() const { return false; }
 bool OrvanelAudioProcessor::supportsMPE() const { return false; }
@@ -81,7 +82,9 @@ bool OrvanelAudioProcessor::hasEditor() const { return true; }
 int OrvanelAudioProcessor::getNumPrograms() { return 1; }
 int OrvanelAudioProcessor::getCurrentProgram() { return 0; }
 void OrvanelAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvanelAudioProcessor::getProgramName (int) { return {}; }
+// The one program carries the plug-in's name: hosts list it, and a nameless program reads as a
+// fault; a preset's name would go stale as soon as the sound is edited.
+const juce::String OrvanelAudioProcessor::getProgramName (int index) { return index == 0 ? getName() : juce::String(); }
 void OrvanelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/DeveloperTuning.h"
+#include "core/HostTail.h"
 #include "parameters/ParameterLayout.h"
 #include "engine/Biquad.h"
 #include "core/PresetStore.h"
@@ -92,6 +93,7 @@ private:
     juce::AudioProcessorValueTreeState parameters;
     std::array<std::atomic<float>*, numGlobalValues> rawGlobalValues {};
     DeveloperTuning developerTuning;
+    HostTail hostTail;
 
     //==============================================================================
     // Signal engine
@@ -252,8 +254,8 @@ private:
     /** Called from code that only ever runs on the message thread. */
     void noteMessageThread() noexcept;
 
-    /** Delivers notifications raised off the message thread, where posting a message would
-        allocate and lock. */
+    /** Delivers notifications raised off the message thread (the editor's, and a new tail for
+        the host), where posting a message would allocate and lock. */
     struct NotificationPoller : private juce::Timer
     {
         explicit NotificationPoller (OrvanelAudioProcessor& p) : owner (p) {}

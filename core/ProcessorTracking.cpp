@@ -52,4 +52,10 @@ void OrvanelAudioProcessor::NotificationPoller::timerCallback()
     owner.noteMessageThread();
     if (owner.uiUpdatePending.load())
         owner.triggerAsyncUpdate();
+
+    // Swirl reaches the tail from any thread (automation included); the host hears of a new
+    // tail here, on the message thread. JUCE's VST 3 client reports it as a latency change
+    // (cmake/patches), after which hosts read the tail again.
+    if (owner.hostTail.takeChange())
+        owner.updateHostDisplay (ChangeDetails().withLatencyChanged (true));
 }

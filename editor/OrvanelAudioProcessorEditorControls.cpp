@@ -144,11 +144,11 @@ bool OrvanelAudioProcessorEditor::handlePanelClick (juce::Button& button)
     }
     else if (&button == &manualButton)
     {
-        EditorLinks::open (EditorLinks::manualsPage);
+        EditorLinks::openManual();
     }
     else if (&button == &websiteButton)
     {
-        EditorLinks::open (EditorLinks::websiteHome);
+        EditorLinks::openWebsite();
     }
     else if (&button == &shortcutsButton)
     {
