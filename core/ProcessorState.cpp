@@ -34,7 +34,7 @@ void OrvanelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("isStateA", isStateAActive() ? "1" : "0");
     root.setAttribute ("controlsLocked", presetStore->controlsLocked ? "1" : "0");
     root.setAttribute ("uiShortcutsEnabled", areUiShortcutsEnabled() ? "1" : "0");
-    root.setAttribute ("globalBypassOn", rawGlobalValues[bypassOnValue]->load() > 0.5f ? "1" : "0");
+    root.setAttribute ("globalBypassOn", parameterReferences.global.bypassOn.get() ? "1" : "0");
 
     {
         const juce::SpinLock::ScopedLockType lock (slotLock);

@@ -1,6 +1,7 @@
 #include "core/OrvanelAudioProcessor.h"
 
 #include "core/DisplayResolution.h"
+#include "engine/ChorusEngine.h"
 
 // Modified marks: each slot's 64-bit mask has bit i set while slotParameterIds[i] reads
 // differently on screen from the slot's baseline. parameterChanged runs on whichever thread
@@ -29,7 +30,7 @@ void OrvanelAudioProcessor::parameterChanged (const juce::String& parameterID, f
     if (parameterID == "waveformOne" || parameterID == "waveformTwo")
     {
         const auto index = std::isfinite (newValue) ? juce::jlimit (0, 4, (int) newValue) : 0;
-        (parameterID == "waveformOne" ? engineOne : engineTwo).selectedWaveform.store (index, std::memory_order_relaxed);
+        getEngine (parameterID == "waveformOne" ? 0 : 1).setSelectedWaveform (index);
     }
 
     {

@@ -10,6 +10,15 @@
     store: they never change. */
 namespace ID
 {
+    /** The fourteen parameters of one engine, in the order they are created.
+        (Declared before the global constants: GCC's -Wshadow takes an enumerator declared
+        after a namespace constant of the same name for a shadowing declaration.) */
+    enum class EngineParam
+    {
+        power, phase, time, waveform, vosk, rate, rateBpm,
+        depth, detune, react, space, swirl, pan, level
+    };
+
     inline constexpr const char* bypassOn = "bypassOn";
 
     inline constexpr const char* level = "level";
@@ -22,13 +31,6 @@ namespace ID
     inline constexpr const char* lpf = "lpf";
     inline constexpr const char* vintage = "vintage";
     inline constexpr const char* safeLimiterMode = "safeLimiterMode";
-
-    /** The fourteen parameters of one engine, in the order they are created. */
-    enum class EngineParam
-    {
-        power, phase, time, waveform, vosk, rate, rateBpm,
-        depth, detune, react, space, swirl, pan, level
-    };
 
     inline constexpr int numEngines = 2;
     inline constexpr int numEngineParams = 14;

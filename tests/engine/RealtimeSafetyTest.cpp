@@ -202,14 +202,14 @@ namespace
         return settings;
     }
 
-    void apply (OrvanelAudioProcessor& processor, const Setting& setting)
+    void apply (ChainHost& processor, const Setting& setting)
     {
         for (const auto& [id, value] : setting)
             setParameter (processor, id, value);
 
         for (int e = 0; e < 2; ++e)
-            processor.getEngine (e).selectedWaveform =
-                juce::roundToInt (processor.getEngine (e).parameter (ChorusEngine::waveformParam));
+            processor.getEngine (e).setSelectedWaveform (
+                juce::roundToInt (processor.getEngine (e).parameter (ChorusEngine::waveformParam)));
     }
 
     struct RateCase
@@ -224,7 +224,7 @@ namespace
     TEST_P (RealtimeSafety, ProcessAndResetNeitherAllocateNorLockAndStayFinite)
     {
         const auto& c = GetParam();
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
 
         if (c.mono)
         {

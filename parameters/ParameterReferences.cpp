@@ -1,0 +1,48 @@
+#include "parameters/ParameterReferences.h"
+
+namespace
+{
+    juce::String engineId (ID::EngineParam param, int engineIndex) { return ID::engine (param, engineIndex); }
+}
+
+EngineParameterReferences::EngineParameterReferences (juce::AudioProcessorValueTreeState& state, int index)
+    : engineIndex (index),
+      power (state, engineId (ID::EngineParam::power, index)),
+      phase (state, engineId (ID::EngineParam::phase, index)),
+      time (state, engineId (ID::EngineParam::time, index)),
+      waveform (state, engineId (ID::EngineParam::waveform, index)),
+      vosk (state, engineId (ID::EngineParam::vosk, index)),
+      rate (state, engineId (ID::EngineParam::rate, index)),
+      rateBpm (state, engineId (ID::EngineParam::rateBpm, index)),
+      depth (state, engineId (ID::EngineParam::depth, index)),
+      detune (state, engineId (ID::EngineParam::detune, index)),
+      react (state, engineId (ID::EngineParam::react, index)),
+      space (state, engineId (ID::EngineParam::space, index)),
+      swirl (state, engineId (ID::EngineParam::swirl, index)),
+      pan (state, engineId (ID::EngineParam::pan, index)),
+      level (state, engineId (ID::EngineParam::level, index))
+{
+    rawValues = { power.rawValue(), phase.rawValue(), time.rawValue(), waveform.rawValue(), vosk.rawValue(),
+                  rate.rawValue(), rateBpm.rawValue(), depth.rawValue(), detune.rawValue(), react.rawValue(),
+                  space.rawValue(), swirl.rawValue(), pan.rawValue(), level.rawValue() };
+}
+
+GlobalParameterReferences::GlobalParameterReferences (juce::AudioProcessorValueTreeState& state)
+    : bypassOn (state, ID::bypassOn),
+      level (state, ID::level),
+      mix (state, ID::mix),
+      depth (state, ID::depth),
+      tilt (state, ID::tilt),
+      sat (state, ID::sat),
+      width (state, ID::width),
+      hpf (state, ID::hpf),
+      lpf (state, ID::lpf),
+      vintage (state, ID::vintage),
+      safeLimiterMode (state, ID::safeLimiterMode)
+{
+}
+
+ParameterReferences::ParameterReferences (juce::AudioProcessorValueTreeState& state)
+    : one (state, 0), two (state, 1), global (state)
+{
+}
