@@ -4,6 +4,7 @@
 
 #include "core/Platform.h"
 
+#include "FirstOpening.h"
 #include "RatioReporter.h"
 
 // Benchmarks build processors, and every processor installs its presets: keep them in a
@@ -14,6 +15,14 @@ int main (int argc, char** argv)
                              .getChildFile ("orvanel-bench-" + juce::Uuid().toString());
     scratch.createDirectory();
     Platform::setRoamingAppDataFolderForTesting (scratch);
+
+    if (argc == 2 && juce::String (argv[1]) == FirstOpening::childFlag)
+    {
+        const auto result = FirstOpening::runChild();
+        Platform::setRoamingAppDataFolderForTesting ({});
+        scratch.deleteRecursively();
+        return result;
+    }
 
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

@@ -5,7 +5,9 @@
 
 find_program(ORVANEL_PATCH_PROGRAM patch REQUIRED)
 
-set(orvanel_vst3_patches "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-private-data-size.patch")
+set(orvanel_vst3_patches
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-private-data-size.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-tail-change.patch")
 set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orvanel_vst3_patches})
 
 get_target_property(orvanel_vst3_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)

@@ -1,7 +1,7 @@
 #include "core/DisplayResolution.h"
 
 #include "parameters/ParameterLaws.h"
-#include "core/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 #include <cmath>
 

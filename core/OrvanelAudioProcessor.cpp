@@ -1,5 +1,6 @@
 #include "core/OrvanelAudioProcessor.h"
 
+#include "core/Randomiser.h"
 #include "engine/SignalChain.h"
 
 namespace
@@ -18,23 +19,28 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "OrvanelParams", createParameterLayout()),
+      hostTail (*parameterReferences.one.swirl.rawValue(), *parameterReferences.two.swirl.rawValue()),
       chain (std::make_unique<SignalChain> (parameterReferences)),
+      // The store creates the preset folders and installs the factory presets before anything
+      // can ask for one.
+      presetStore (std::make_unique<PresetStore> (parameters, "orvanel")),
       outputPeakDb (chain->getMeterValues().outputPeakDb),
       limiterReductionDb (chain->getMeterValues().limiterReductionDb),
       auxMeterValues (chain->getMeterValues().auxMeterValues),
-      meterBlockCounter (chain->getMeterValues().meterBlockCounter)
+      meterBlockCounter (chain->getMeterValues().meterBlockCounter),
+      slots (parameters, *presetStore, *this)
 {
-    // The store creates the preset folders and installs the factory presets before anything
-    // can ask for one.
-    presetStore = std::make_unique<PresetStore> (parameters, "orvanel");
-
-    // The processor follows the 38 slot parameters; then both slots start from the factory
-    // default preset when it is on disk, else from the layout defaults.
+    // The slots follow their 38 parameters (the processor itself only the waveforms, for the
+    // engines); then both slots start from the factory default preset when it is on disk, else
+    // from the layout defaults.
     if (juce::MessageManager::existsAndIsCurrentThread())
         noteMessageThread();
 
-    registerSlotListeners();
-    setUpSlotsFromFactoryDefault();
+    for (int engine = 0; engine < ID::numEngines; ++engine)
+        parameters.addParameterListener (ID::engineId (ID::EngineParam::waveform, engine), this);
+
+    slots.startTracking();
+    slots.setUpSlotsFromFactoryDefault();
     notificationPoller.start();
 }
 
@@ -43,7 +49,9 @@ OrvanelAudioProcessor::~OrvanelAudioProcessor()
     notificationPoller.stop();
     cancelPendingUpdate();
     uiUpdatePending = false;
-    removeSlotListeners();
+
+    for (int engine = 0; engine < ID::numEngines; ++engine)
+        parameters.removeParameterListener (ID::engineId (ID::EngineParam::waveform, engine), this);
 }
 
 //==============================================================================
@@ -83,7 +91,7 @@ bool OrvanelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 //==============================================================================
 const juce::String OrvanelAudioProcessor::getName() const { return "orvanel"; }
 
-double OrvanelAudioProcessor::getTailLengthSeconds() const { return 2.0; }
+double OrvanelAudioProcessor::getTailLengthSeconds() const { return hostTail.seconds(); }
 bool OrvanelAudioProcessor::acceptsMidi() const { return false; }
 bool OrvanelAudioProcessor::producesMidi() const { return false; }
 bool OrvanelAudioProcessor::supportsMPE() const { return false; }
@@ -98,7 +106,9 @@ bool OrvanelAudioProcessor::hasEditor() const { return true; }
 int OrvanelAudioProcessor::getNumPrograms() { return 1; }
 int OrvanelAudioProcessor::getCurrentProgram() { return 0; }
 void OrvanelAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvanelAudioProcessor::getProgramName (int) { return {}; }
+// The one program carries the plug-in's name: hosts list it, and a nameless program reads as a
+// fault; a preset's name would go stale as soon as the sound is edited.
+const juce::String OrvanelAudioProcessor::getProgramName (int index) { return index == 0 ? getName() : juce::String(); }
 void OrvanelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================
@@ -116,6 +126,12 @@ int OrvanelAudioProcessor::getMaxBlockSize() const noexcept { return chain->getM
 bool OrvanelAudioProcessor::isOutputLowPassEnabled() const noexcept { return chain->isOutputLowPassEnabled(); }
 int OrvanelAudioProcessor::getRenderedSubBlockCount() const noexcept { return chain->getRenderedSubBlockCount(); }
 int OrvanelAudioProcessor::getLastSubBlockLength() const noexcept { return chain->getLastSubBlockLength(); }
+
+//==============================================================================
+void OrvanelAudioProcessor::randomiseParameters (juce::Random& rng)
+{
+    Randomiser::randomiseParameters (parameters, rng, { presetStore->controlsLocked, getTotalNumOutputChannels() > 1 });
+}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -3,8 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/DeveloperTuning.h"
-#include "core/ParameterLayout.h"
+#include "core/HostTail.h"
 #include "core/PresetStore.h"
+#include "core/SlotBank.h"
+#include "parameters/ParameterLayout.h"
 #include "parameters/ParameterReferences.h"
 
 #include <array>
@@ -20,7 +22,8 @@ class SignalChain;
 class OrvanelAudioProcessor : public juce::AudioProcessor,
                               public juce::ChangeBroadcaster,
                               public juce::AudioProcessorValueTreeState::Listener,
-                              public juce::AsyncUpdater
+                              public juce::AsyncUpdater,
+                              private SlotBank::Owner
 {
 public:
     OrvanelAudioProcessor();
@@ -105,6 +108,7 @@ private:
     juce::AudioProcessorValueTreeState parameters;
     ParameterReferences parameterReferences { parameters };
     DeveloperTuning developerTuning;
+    HostTail hostTail;
     std::unique_ptr<SignalChain> chain;
 
     //==============================================================================
@@ -120,97 +124,81 @@ public:
 
 public:
     //==============================================================================
-    // Slots A and B (0 = A, 1 = B; a negative slot argument means A, one above 1 means B)
-    void switchToSlotA();
-    void switchToSlotB();
-    bool copySlot (int fromSlot, int toSlot);
-    bool copyActiveSlotToOther();
-    bool resetSlotToDefaults (int slot);
+    // Slots A and B with their modified tracking. The bank is the owner of all of it; the
+    // forwarders keep the processor's own names for the callers that use them.
+    SlotBank& getSlots() noexcept { return slots; }
+    const SlotBank& getSlots() const noexcept { return slots; }
 
-    /** Writes the live parameters as a slot state (emptied when there is nothing to write). */
-    void captureSlotState (juce::MemoryBlock& block);
-    /** Makes a slot state the live parameter state, keeping the live bypass. */
-    bool applySlotState (const juce::MemoryBlock& block);
-    bool isValidSlotState (const juce::MemoryBlock& block) const;
+    void switchToSlotA() { slots.switchToSlotA(); }
+    void switchToSlotB() { slots.switchToSlotB(); }
+    bool copySlot (int fromSlot, int toSlot) { return slots.copySlot (fromSlot, toSlot); }
+    bool copyActiveSlotToOther() { return slots.copyActiveSlotToOther(); }
+    bool resetSlotToDefaults (int slot) { return slots.resetSlotToDefaults (slot); }
 
-    bool getSlotState (int slot, juce::MemoryBlock& block);
-    bool setSlotState (int slot, const juce::MemoryBlock& block);
-    void getSlotBaseline (int slot, std::vector<float>& values) const;
-    void setSlotInfo (int slot, juce::String presetPath, std::uint64_t mask, bool hasBaseline, const std::vector<float>& values);
-    bool hasSlotBaseline (int slot) const noexcept;
-    void writeSlotBaseline (juce::MemoryBlock& block, int slot) const;
-    bool readSlotBaseline (int slot, const juce::MemoryBlock& block);
+    bool getSlotState (int slot, juce::MemoryBlock& block) { return slots.getSlotState (slot, block); }
+    bool setSlotState (int slot, const juce::MemoryBlock& block) { return slots.setSlotState (slot, block); }
+    void getSlotBaseline (int slot, std::vector<float>& values) const { slots.getSlotBaseline (slot, values); }
+    void setSlotInfo (int slot, juce::String presetPath, std::uint64_t mask, bool hasBaseline, const std::vector<float>& values)
+    {
+        slots.setSlotInfo (slot, std::move (presetPath), mask, hasBaseline, values);
+    }
+    bool hasSlotBaseline (int slot) const noexcept { return slots.hasSlotBaseline (slot); }
+    void writeSlotBaseline (juce::MemoryBlock& block, int slot) const { slots.writeSlotBaseline (block, slot); }
+    bool readSlotBaseline (int slot, const juce::MemoryBlock& block) { return slots.readSlotBaseline (slot, block); }
 
-    bool isStateAActive() const noexcept { return getActiveSlot() == 0; }
-    int getActiveSlot() const noexcept { return activeSlot.load (std::memory_order_acquire); }
-    bool areSlotsInitialised() const noexcept { return slotsInitialised.load (std::memory_order_acquire); }
+    bool isStateAActive() const noexcept { return slots.isStateAActive(); }
+    int getActiveSlot() const noexcept { return slots.getActiveSlot(); }
+    bool areSlotsInitialised() const noexcept { return slots.areSlotsInitialised(); }
+    void fillInactiveSlotOnFirstPrepare() { slots.fillInactiveSlotOnFirstPrepare(); }
 
-    /** The first preparation fills the slot that is not live when it has no state yet. Safe
-        to call on every preparation: only the first one in the processor's life acts. */
-    void fillInactiveSlotOnFirstPrepare();
+    void suppressModifiedTracking (int ms = SlotBank::defaultSuppressionMs) noexcept { slots.suppressModifiedTracking (ms); }
+    bool isModifiedTrackingSuppressed() const noexcept { return slots.isModifiedTrackingSuppressed(); }
+    juce::uint32 getTrackingDeadlineMs() const noexcept { return slots.getTrackingDeadlineMs(); }
+    void refreshModifiedMask (int slot) { slots.refreshModifiedMask (slot); }
+    void ensureSlotBaseline (int slot) { slots.ensureSlotBaseline (slot); }
+    bool isSlotModified (int slot) const noexcept { return slots.isSlotModified (slot); }
+    std::uint64_t getModifiedMask (int slot) const noexcept { return slots.getModifiedMask (slot); }
+    int getStateChangeCounter() const noexcept { return slots.getStateChangeCounter(); }
 
-    //==============================================================================
-    // Modified tracking and change notification
-    /** Keeps parameter changes from marking slots for the next `ms` milliseconds; never
-        shortens a window already running. */
-    void suppressModifiedTracking (int ms = 250) noexcept;
-    bool isModifiedTrackingSuppressed() const noexcept;
-    juce::uint32 getTrackingDeadlineMs() const noexcept { return trackingDeadlineMs.load(); }
+    juce::String getSlotPresetPath (int slot) const { return slots.getSlotPresetPath (slot); }
+    void setSlotPresetPath (int slot, const juce::String& presetPath) { slots.setSlotPresetPath (slot, presetPath); }
+    void notePresetLoaded (int slot, const juce::String& presetPath) { slots.notePresetLoaded (slot, presetPath); }
+    bool presetFileExists (const juce::String& presetPath) const { return slots.presetFileExists (presetPath); }
+    void notifyStateChanged() noexcept { slots.notifyStateChanged(); }
 
-    void captureSlotBaseline (int slot);
-    void refreshModifiedMask (int slot);
-    void ensureSlotBaseline (int slot);
-    bool isSlotModified (int slot) const noexcept { return getModifiedMask (slot) != 0; }
-    std::uint64_t getModifiedMask (int slot) const noexcept;
-    int getStateChangeCounter() const noexcept { return stateChangeCounter.load(); }
-
-    juce::String getSlotPresetPath (int slot) const;
-    void setSlotPresetPath (int slot, const juce::String& presetPath);
-    /** The editor loaded a preset into the live slot: it becomes the slot's path and baseline. */
-    void notePresetLoaded (int slot, const juce::String& presetPath);
-    bool presetFileExists (const juce::String& presetPath) const;
-
-    /** Counts a change of slot state and has the editor told once the message thread runs. */
-    void notifyStateChanged() noexcept;
-
-    /** The millisecond counter behind the suppression windows; tests inject their own. */
-    using MillisecondClock = juce::uint32 (*)();
-    void setMillisecondClock (MillisecondClock clock) noexcept;
+    using MillisecondClock = SlotBank::MillisecondClock;
+    void setMillisecondClock (MillisecondClock clock) noexcept { slots.setMillisecondClock (clock); }
 
     //==============================================================================
     // State chunk
-    void writeDeveloperState (juce::XmlElement& element);
-    void restoreDeveloperState (const juce::XmlElement& element);
     DeveloperTuning getDeveloperTuning() const;
     bool areUiShortcutsEnabled() const noexcept { return uiShortcutsEnabled.load(); }
     void setUiShortcutsEnabled (bool enabled) noexcept { uiShortcutsEnabled.store (enabled); }
 
     //==============================================================================
-    // Randomiser
     /** Gives most parameters of both engines and several global ones new random values, each
         through a host-visible gesture. The same seed gives the same sound. */
     void randomiseParameters (juce::Random& rng);
-    void randomiseParameter (const juce::String& parameterId, juce::Random& rng);
-    /** Sets a real value through a change gesture (snapped to the parameter's legal values). */
-    void setParameterWithGesture (const juce::String& parameterId, float realValue);
 
 private:
     //==============================================================================
-    // Slots, modified tracking and change notification
-    static int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
-    void registerSlotListeners();
-    void removeSlotListeners();
-    void setUpSlotsFromFactoryDefault();
-    void switchToSlot (int target);
-    /** Repairs a decoded slot tree and makes it the live state (the live bypass survives). */
-    void applySlotTree (juce::ValueTree tree);
-    void copyBaseline (int fromSlot, int toSlot) noexcept;
-    juce::uint32 nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
+    // What the slots ask of their owner
+    void slotStateApplied() override;
+    void slotsChanged() noexcept override;
+
+    // State chunk
+    void restoreSavedState (const juce::XmlElement& chunk);
+    void writeDeveloperState (juce::XmlElement& element);
+    void restoreDeveloperState (const juce::XmlElement& element);
+
+    //==============================================================================
+    // Change messages to the editor: slot changes arrive on any thread and are delivered on
+    // the message thread.
     /** Called from code that only ever runs on the message thread. */
     void noteMessageThread() noexcept;
 
-    /** Delivers notifications raised off the message thread, where posting a message would
-        allocate and lock. */
+    /** Delivers notifications raised off the message thread (the editor's, and a new tail for
+        the host), where posting a message would allocate and lock. */
     struct NotificationPoller : private juce::Timer
     {
         explicit NotificationPoller (OrvanelAudioProcessor& p) : owner (p) {}
@@ -221,23 +209,13 @@ private:
     };
 
     std::atomic<bool> uiUpdatePending { false };
-    std::atomic<int> stateChangeCounter { 0 };
-    std::array<juce::String, 2> slotPresetPath { { "Factory/Default", "Factory/Default" } };
-    std::array<std::array<std::atomic<float>, numSlotParameters>, 2> slotBaseline {};
-    std::array<std::atomic<bool>, 2> baselineValid {};
-    std::array<std::atomic<std::uint64_t>, 2> modifiedMask {};
-    std::atomic<juce::uint32> trackingDeadlineMs { 0 };
-    std::array<juce::MemoryBlock, 2> slotState;
-    juce::SpinLock slotLock;
-    std::atomic<bool> slotsInitialised { false };
-    std::atomic<bool> firstPrepareSeen { false };
     std::atomic<bool> uiShortcutsEnabled { true };
-    std::atomic<int> activeSlot { 0 };
     juce::CriticalSection developerStateLock;
-    std::array<juce::RangedAudioParameter*, numSlotParameters> slotParameters {};
-    std::atomic<MillisecondClock> millisecondClock { &juce::Time::getMillisecondCounter };
     std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
     NotificationPoller notificationPoller { *this };
+
+    //==============================================================================
+    SlotBank slots;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanelAudioProcessor)
 };

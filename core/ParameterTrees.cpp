@@ -1,7 +1,7 @@
 #include "core/ParameterTrees.h"
 
 #include "parameters/NumberText.h"
-#include "core/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 #include "core/StateChunk.h"
 #include "core/XmlReader.h"
 
@@ -121,7 +121,7 @@ namespace
         };
 
         if (withBypass)
-            addEntry ("bypassOn");
+            addEntry (ID::bypassOn);
 
         for (const auto* id : slotParameterIds)
             addEntry (id);
@@ -192,7 +192,7 @@ void addMissingParam (juce::AudioProcessorValueTreeState& state, juce::ValueTree
 
 void ensureSlotParams (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree)
 {
-    addMissingParam (state, tree, "bypassOn");
+    addMissingParam (state, tree, ID::bypassOn);
 
     for (const auto* id : slotParameterIds)
         addMissingParam (state, tree, id);
@@ -233,7 +233,7 @@ void stripSlotExtras (juce::ValueTree& tree)
 
     tree.removeProperty ("isStateA", nullptr);
     tree.removeProperty ("presetName", nullptr);
-    removeParamChildren (tree, "bypassOn");
+    removeParamChildren (tree, ID::bypassOn);
 }
 
 bool serialiseParamTree (const juce::ValueTree& tree, juce::MemoryBlock& block)

@@ -8,6 +8,13 @@
  #include <shlobj.h>
 #endif
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <cerrno>
+ #include <string>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
+
 #include <mutex>
 
 namespace
@@ -40,6 +47,46 @@ namespace
         return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
        #endif
     }
+
+   #if JUCE_LINUX || JUCE_BSD
+    /** Runs `xdg-open argument` with no shell in between. The opener runs in a grandchild that
+        nobody waits for; the child in between ends at once and is reaped here, so the host
+        keeps no zombie. Everything the child needs is prepared before fork: a forked copy of a
+        threaded process may only make async-signal-safe calls. */
+    bool runDesktopOpener (const juce::String& argument)
+    {
+        static constexpr int highestInheritedDescriptor = 4096;
+        std::string program ("xdg-open");
+        std::string text (argument.toStdString());
+        char* const argv[] = { program.data(), text.data(), nullptr };
+
+        const auto child = fork();
+        if (child < 0)
+            return false;
+
+        if (child == 0)
+        {
+            if (fork() == 0)
+            {
+                // The desktop's opener inherits none of the host's files or devices.
+                for (int fd = 3; fd < highestInheritedDescriptor; ++fd)
+                    close (fd);
+
+                execvp (argv[0], argv);
+                _exit (127);
+            }
+
+            _exit (0);
+        }
+
+        int status = 0;
+        while (waitpid (child, &status, 0) < 0)
+            if (errno != EINTR)
+                return false;
+
+        return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    }
+   #endif
 }
 
 namespace Platform
@@ -65,5 +112,19 @@ namespace Platform
     {
         const std::lock_guard<std::mutex> lock (testFolderMutex);
         testFolder = folder;
+    }
+
+    bool openLocalDocument (const juce::File& file)
+    {
+        if (! file.existsAsFile())
+            return false;
+
+       #if JUCE_LINUX || JUCE_BSD
+        // JUCE's own launchers hand their text to /bin/sh -c; a URL is one plain argument here.
+        return runDesktopOpener (juce::URL (file).toString (false));
+       #else
+        // On Windows JUCE gives the path to ShellExecuteEx as the file to open: no command line.
+        return file.startAsProcess();
+       #endif
     }
 }

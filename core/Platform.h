@@ -16,4 +16,10 @@ namespace Platform
         back to the system's folder when given an empty File. Test executables call it once at
         start-up so that no test ever touches the real user folder. */
     void setRoamingAppDataFolderForTesting (const juce::File& folder);
+
+    /** Opens a local file with the desktop's default application for it, without a shell
+        (the path comes from wherever the plug-in is installed and may hold any character): on
+        Linux xdg-open is run directly with the file's URL as its one argument, on Windows the
+        shell's "open" verb is given the path. Returns false when nothing could be started. */
+    bool openLocalDocument (const juce::File& file);
 }

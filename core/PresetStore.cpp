@@ -4,6 +4,7 @@
 #include "core/ParameterTrees.h"
 #include "core/Platform.h"
 #include "core/XmlReader.h"
+#include "parameters/ParameterIds.h"
 
 #include <cstring>
 
@@ -13,7 +14,7 @@ std::atomic<bool> embeddedPresetsInstalled { false };
 namespace
 {
     const char* const shippedPresetsMarkerName = ".tovrin-shipped-presets-v1.txt";
-    const juce::String presetExtension { ".tov" };
+    const juce::String presetExtension { presetFileExtension };
     const juce::String cannotUseName { "This preset name can't be used. Please choose another name." };
 
     // Hosts create instances on several threads; installation and synchronisation of the shared
@@ -235,12 +236,12 @@ bool PresetStore::loadPresetFile (const juce::File& file)
     const auto live = state->copyState();
 
     if (controlsLocked)
-        for (const auto* id : { "level", "mix", "depth", "tilt" })
+        for (const auto* id : { ID::level, ID::mix, ID::depth, ID::tilt })
             copyParamChild (live, loaded, id);
 
     // A preset never switches the bypass: keeping the live value spares the host a bypass
     // automation event and the listener a blip.
-    copyParamChild (live, loaded, "bypassOn");
+    copyParamChild (live, loaded, ID::bypassOn);
 
     state->replaceState (loaded);
     return true;
@@ -369,26 +370,119 @@ void PresetStore::installEmbeddedPresets()
 }
 
 //==============================================================================
+namespace
+{
+    /** What one synchronisation found; any count above 0 keeps the marker and the stale files. */
+    struct SyncOutcome
+    {
+        int missing = 0, failed = 0, deletionFailures = 0;
+        bool markerWritten = false;
+
+        bool anyFailure() const noexcept
+        {
+            return missing > 0 || failed > 0 || deletionFailures > 0 || ! markerWritten;
+        }
+    };
+
+    /** Writes one shipped preset where its bytes differ from the embedded ones; the path is
+        added to the new list whenever it is valid. */
+    void syncShippedFile (const juce::File& rootFolder, const ShippedPreset& shipped,
+                          juce::StringArray& newList, SyncOutcome& outcome)
+    {
+        const auto path = normaliseRelativePath (juce::CharPointer_UTF8 (shipped.relativePath));
+
+        if (! isValidShippedPath (path))
+        {
+            ++outcome.failed;
+            return;
+        }
+
+        newList.addIfNotAlreadyThere (path);
+
+        int size = 0;
+        const auto* data = findShippedData (juce::CharPointer_UTF8 (shipped.resourceName), size);
+
+        if (data == nullptr || size < 1)
+        {
+            ++outcome.missing;
+            return;
+        }
+
+        const auto target = rootFolder.getChildFile (path);
+
+        if (! target.isAChildOf (rootFolder))
+        {
+            ++outcome.failed;
+            return;
+        }
+
+        if (fileHoldsExactly (target, data, (size_t) size))
+            return;
+
+        const auto parent = target.getParentDirectory();
+
+        if (! parent.isDirectory())
+            parent.createDirectory();
+
+        if (! parent.isDirectory() || ! parent.hasWriteAccess()
+            || ! writeFileAtomically (target, data, (size_t) size)
+            || ! fileHoldsExactly (target, data, (size_t) size))
+        {
+            ++outcome.failed;
+        }
+    }
+
+    /** Deletes the files an earlier version shipped and this one no longer does; never a path
+        outside the shipped folders. Returns the number of failed deletions. */
+    int removeStaleShippedFiles (const juce::File& rootFolder, const juce::StringArray& oldList, const juce::StringArray& newList)
+    {
+        int failures = 0;
+
+        for (const auto& line : oldList)
+        {
+            const auto path = normaliseRelativePath (line);
+
+            if (! isValidShippedPath (path) || newList.contains (path))
+                continue;
+
+            const auto stale = rootFolder.getChildFile (path);
+
+            if (stale.isAChildOf (rootFolder) && stale.existsAsFile() && ! stale.deleteFile())
+                ++failures;
+        }
+
+        return failures;
+    }
+
+    /** The marker lists the shipped paths in natural order, one per line, each ended by LF. */
+    bool writeShippedMarker (const juce::File& marker, juce::StringArray newList)
+    {
+        newList.sortNatural();
+        auto text = newList.joinIntoString ("\n");
+        if (! newList.isEmpty())
+            text << "\n";
+
+        const auto bytes = text.toUTF8();
+        const auto numBytes = bytes.sizeInBytes() - 1;
+
+        // An unchanged marker is not written again, so a fully installed folder sees no writes.
+        return fileHoldsExactly (marker, bytes.getAddress(), numBytes)
+            || writeFileAtomically (marker, bytes.getAddress(), numBytes);
+    }
+}
+
 void syncShippedPresets (const juce::File& rootFolder, const std::vector<ShippedPreset>& shippedList)
 {
     const juce::ScopedLock lock (shippedPresetsLock());
 
-    int missing = 0, failed = 0, deletionFailures = 0;
-    bool markerWritten = false;
+    SyncOutcome outcome;
 
     // Whatever way this function is left, the flag reports what was found so far.
     struct PublishOutcome
     {
-        const int& missing;
-        const int& failed;
-        const int& deletionFailures;
-        const bool& markerWritten;
-
-        ~PublishOutcome()
-        {
-            shippedPresetsFailed = missing > 0 || failed > 0 || deletionFailures > 0 || ! markerWritten;
-        }
-    } publish { missing, failed, deletionFailures, markerWritten };
+        const SyncOutcome& outcome;
+        ~PublishOutcome() { shippedPresetsFailed = outcome.anyFailure(); }
+    } publish { outcome };
 
     if (rootFolder == juce::File())
         return;
@@ -408,83 +502,20 @@ void syncShippedPresets (const juce::File& rootFolder, const std::vector<Shipped
     juce::StringArray newList;
 
     for (const auto& shipped : shippedList)
-    {
-        const auto path = normaliseRelativePath (juce::CharPointer_UTF8 (shipped.relativePath));
+        syncShippedFile (rootFolder, shipped, newList, outcome);
 
-        if (! isValidShippedPath (path))
-        {
-            ++failed;
-            continue;
-        }
-
-        newList.addIfNotAlreadyThere (path);
-
-        int size = 0;
-        const auto* data = findShippedData (juce::CharPointer_UTF8 (shipped.resourceName), size);
-
-        if (data == nullptr || size < 1)
-        {
-            ++missing;
-            continue;
-        }
-
-        const auto target = rootFolder.getChildFile (path);
-
-        if (! target.isAChildOf (rootFolder))
-        {
-            ++failed;
-            continue;
-        }
-
-        if (fileHoldsExactly (target, data, (size_t) size))
-            continue;
-
-        const auto parent = target.getParentDirectory();
-
-        if (! parent.isDirectory())
-            parent.createDirectory();
-
-        if (! parent.isDirectory() || ! parent.hasWriteAccess()
-            || ! writeFileAtomically (target, data, (size_t) size)
-            || ! fileHoldsExactly (target, data, (size_t) size))
-        {
-            ++failed;
-        }
-    }
-
-    if (missing > 0 || failed > 0)
+    if (outcome.missing > 0 || outcome.failed > 0)
         return;
 
-    for (const auto& line : oldList)
-    {
-        const auto path = normaliseRelativePath (line);
+    outcome.deletionFailures = removeStaleShippedFiles (rootFolder, oldList, newList);
 
-        if (! isValidShippedPath (path) || newList.contains (path))
-            continue;
-
-        const auto stale = rootFolder.getChildFile (path);
-
-        if (stale.isAChildOf (rootFolder) && stale.existsAsFile() && ! stale.deleteFile())
-            ++deletionFailures;
-    }
-
-    if (deletionFailures > 0)
+    if (outcome.deletionFailures > 0)
         return;
 
-    newList.sortNatural();
-    auto text = newList.joinIntoString ("\n");
-    if (! newList.isEmpty())
-        text << "\n";
+    outcome.markerWritten = writeShippedMarker (marker, newList);
 
-    const auto bytes = text.toUTF8();
-    const auto numBytes = bytes.sizeInBytes() - 1;
-
-    // An unchanged marker is not written again, so a fully installed folder sees no writes.
-    markerWritten = fileHoldsExactly (marker, bytes.getAddress(), numBytes)
-                 || writeFileAtomically (marker, bytes.getAddress(), numBytes);
-
-    if (! markerWritten)
-        ++failed;
+    if (! outcome.markerWritten)
+        ++outcome.failed;
 }
 
 bool writeFileAtomically (const juce::File& target, const void* data, size_t numBytes)
@@ -569,7 +600,9 @@ bool sanitisePresetName (const juce::String& name, juce::String& cleanName, juce
 
     auto isUsable = [] (const juce::String& s)
     {
-        return s.isNotEmpty() && s != "." && s != ".."
+        // ".." anywhere would lead out of the User folder, which resolving refuses; the name
+        // rule refuses it first so that the dialog and the store give the same answer.
+        return s.isNotEmpty() && ! s.contains ("..")
             && ! isReservedDeviceName (s.toUpperCase().upToFirstOccurrenceOf (".", false, false));
     };
 

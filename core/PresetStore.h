@@ -108,6 +108,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetStore)
 };
 
+/** The extension of preset files. */
+inline constexpr const char* presetFileExtension = ".tov";
+
 /** The text trimmed, with "\" turned into "/", leading "/" removed and "//" collapsed. */
 juce::String normaliseRelativePath (const juce::String& text);
 

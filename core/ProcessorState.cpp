@@ -4,6 +4,8 @@
 #include "core/StateChunk.h"
 #include "core/XmlReader.h"
 
+#include <optional>
+
 // The host's state chunk: JUCE binary XML of an OrvanelState element holding both slots with
 // their preset paths, baselines and modified masks, the live slot, the global bypass, the lock
 // and shortcut flags and the developer tuning values. A bare OrvanelParams tree (a plain
@@ -11,57 +13,89 @@
 
 namespace
 {
-    const juce::String factoryDefaultPath { "Factory/Default" };
+    constexpr int numSlots = 2;
 
-    /** The decoded bytes of the first child of that name; false when there is no such child or
-        its text is not a well-formed memory-block text. */
-    bool readBlockChild (const juce::XmlElement& root, const char* tag, juce::MemoryBlock& block)
+    const char* flagText (bool on) { return on ? "1" : "0"; }
+
+    /** A flag written as "1" or "0" and read as its leading integer, non-zero meaning on. */
+    bool readFlag (const juce::XmlElement& root, const char* name, bool whenMissing)
     {
-        const auto* child = root.getChildByName (tag);
-        return child != nullptr && StateChunk::decodeMemoryBlockText (child->getAllSubText().trim(), block);
+        return StateChunk::leadingInt (root.getStringAttribute (name, flagText (whenMissing))) != 0;
+    }
+
+    /** The decoded bytes of the first child of that name; nothing when there is no such child
+        or its text is not a well-formed memory-block text. */
+    std::optional<juce::MemoryBlock> readBlockChild (const juce::XmlElement& root, const char* tag)
+    {
+        juce::MemoryBlock block;
+        if (const auto* child = root.getChildByName (tag))
+            if (StateChunk::decodeMemoryBlockText (child->getAllSubText().trim(), block))
+                return block;
+        return std::nullopt;
     }
 
     void addBlockChild (juce::XmlElement& root, const char* tag, const juce::MemoryBlock& block)
     {
         root.createNewChildElement (tag)->addTextElement (block.toBase64Encoding());
     }
+
+    SlotBank::SavedInfo readSavedInfo (const juce::XmlElement& root)
+    {
+        using namespace StateChunk;
+        SlotBank::SavedInfo info;
+
+        for (size_t slot = 0; slot < (size_t) numSlots; ++slot)
+        {
+            info.presetPaths[slot] = root.getStringAttribute (presetPathAttributes[slot], SlotBank::defaultPresetPath);
+            info.hasMask[slot] = root.hasAttribute (maskAttributes[slot]) || root.hasAttribute (legacyMaskAttributes[slot]);
+            info.masks[slot] = readModifiedMask (root, maskAttributes[slot], legacyMaskAttributes[slot]);
+            info.baselines[slot] = readBlockChild (root, baselineTags[slot]);
+        }
+
+        return info;
+    }
+
+    void setBypassWithGesture (juce::AudioProcessorValueTreeState& parameters, bool bypassed)
+    {
+        if (auto* bypass = parameters.getParameter (ID::bypassOn))
+        {
+            bypass->beginChangeGesture();
+            bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+            bypass->endChangeGesture();
+        }
+    }
 }
 
 //==============================================================================
 void OrvanelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement root (StateChunk::rootTag);
-    root.setAttribute ("isStateA", isStateAActive() ? "1" : "0");
-    root.setAttribute ("controlsLocked", presetStore->controlsLocked ? "1" : "0");
-    root.setAttribute ("uiShortcutsEnabled", areUiShortcutsEnabled() ? "1" : "0");
-    root.setAttribute ("globalBypassOn", parameterReferences.global.bypassOn.get() ? "1" : "0");
+    using namespace StateChunk;
 
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        const auto active = (size_t) getActiveSlot();
-        captureSlotState (slotState[active]);
+    juce::XmlElement root (rootTag);
+    root.setAttribute (isStateAAttribute, flagText (slots.isStateAActive()));
+    root.setAttribute (controlsLockedAttribute, flagText (presetStore->controlsLocked));
+    root.setAttribute (shortcutsAttribute, flagText (areUiShortcutsEnabled()));
+    root.setAttribute (bypassAttribute, flagText (parameterReferences.global.bypassOn.get()));
 
-        // A slot that holds nothing yet is written as the live one: that is what restoring an
-        // empty slot gives it, so a chunk restores to exactly what it was saved from.
-        const auto& inactive = slotState[1 - active].isEmpty() ? slotState[active] : slotState[1 - active];
-        addBlockChild (root, StateChunk::stateATag, active == 0 ? slotState[0] : inactive);
-        addBlockChild (root, StateChunk::stateBTag, active == 1 ? slotState[1] : inactive);
-    }
+    std::array<juce::MemoryBlock, numSlots> states;
+    slots.captureStatesForSaving (states[0], states[1]);
+    for (size_t slot = 0; slot < states.size(); ++slot)
+        addBlockChild (root, stateTags[slot], states[slot]);
 
-    root.setAttribute ("presetAPath", slotPresetPath[0]);
-    root.setAttribute ("presetBPath", slotPresetPath[1]);
-    root.setAttribute ("dirtyMaskA64", modifiedMaskToText (modifiedMask[0].load()));
-    root.setAttribute ("dirtyMaskB64", modifiedMaskToText (modifiedMask[1].load()));
+    for (int slot = 0; slot < numSlots; ++slot)
+        root.setAttribute (presetPathAttributes[(size_t) slot], slots.getSlotPresetPath (slot));
+    for (int slot = 0; slot < numSlots; ++slot)
+        root.setAttribute (maskAttributes[(size_t) slot], modifiedMaskToText (slots.getModifiedMask (slot)));
 
-    for (int slot = 0; slot < 2; ++slot)
+    for (int slot = 0; slot < numSlots; ++slot)
     {
         juce::MemoryBlock baseline;
-        writeSlotBaseline (baseline, slot);
-        addBlockChild (root, slot == 0 ? StateChunk::baselineATag : StateChunk::baselineBTag, baseline);
+        slots.writeSlotBaseline (baseline, slot);
+        addBlockChild (root, baselineTags[(size_t) slot], baseline);
     }
 
     writeDeveloperState (root);
-    root.setAttribute ("pluginVersion", StateChunk::pluginVersion);
+    root.setAttribute (versionAttribute, pluginVersion);
     copyXmlToBinary (root, destData);
 }
 
@@ -80,99 +114,31 @@ void OrvanelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     presetStore->controlsLocked = true;
 
+    // A plain parameter-state chunk: its own bypass (or the default) applies.
     if (bare)
-    {
-        // A plain parameter-state chunk: its own bypass (or the default) applies.
-        const auto tree = repairParamTree (parameters, valueTreeFromXml (*xml), ParamTreeUse::fullState);
-        if (! tree.isValid())
-            return;
+        slots.restoreBothSlotsFrom (repairParamTree (parameters, valueTreeFromXml (*xml), ParamTreeUse::fullState));
+    else
+        restoreSavedState (*xml);
+}
 
-        parameters.replaceState (tree);
-        syncLfoRates();
-        setLatencySamples (0);
+void OrvanelAudioProcessor::restoreSavedState (const juce::XmlElement& chunk)
+{
+    using namespace StateChunk;
 
-        {
-            const juce::SpinLock::ScopedLockType lock (slotLock);
-            captureSlotState (slotState[0]);
-            slotState[1] = slotState[0];
-        }
+    presetStore->controlsLocked = readFlag (chunk, controlsLockedAttribute, true);
+    restoreDeveloperState (chunk);
+    const auto bypassed = readFlag (chunk, bypassAttribute, false);
 
-        activeSlot = 0;
-        slotPresetPath = { factoryDefaultPath, factoryDefaultPath };
-        captureSlotBaseline (0);
-        copyBaseline (0, 1);
-        modifiedMask[0] = 0;
-        modifiedMask[1] = 0;
-        slotsInitialised = true;
-        notifyStateChanged();
-        return;
-    }
+    const auto stateA = readBlockChild (chunk, stateTags[0]);
+    const auto stateB = readBlockChild (chunk, stateTags[1]);
+    slots.restoreStoredStates (stateA ? &*stateA : nullptr, stateB ? &*stateB : nullptr);
 
-    presetStore->controlsLocked = StateChunk::leadingInt (xml->getStringAttribute ("controlsLocked", "1")) != 0;
-    restoreDeveloperState (*xml);
-    const auto bypassed = StateChunk::leadingInt (xml->getStringAttribute ("globalBypassOn", "0")) != 0;
+    setUiShortcutsEnabled (readFlag (chunk, shortcutsAttribute, true));
+    slots.restoreActiveSlot (chunk.getBoolAttribute (isStateAAttribute, true) ? 0 : 1);
+    slots.restoreSavedInfo (readSavedInfo (chunk));
 
-    juce::MemoryBlock incoming;
-    juce::MemoryBlock live;
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-
-        if (readBlockChild (*xml, StateChunk::stateATag, incoming))
-            slotState[0] = incoming;
-        if (readBlockChild (*xml, StateChunk::stateBTag, incoming))
-            slotState[1] = incoming;
-
-        for (auto& state : slotState)
-            if (! state.isEmpty() && ! normaliseSlotState (state, parameters))
-                state.reset();
-
-        if (slotState[0].isEmpty() && ! slotState[1].isEmpty())
-            slotState[0] = slotState[1];
-        if (slotState[1].isEmpty() && ! slotState[0].isEmpty())
-            slotState[1] = slotState[0];
-    }
-
-    setUiShortcutsEnabled (StateChunk::leadingInt (xml->getStringAttribute ("uiShortcutsEnabled", "1")) != 0);
-    activeSlot = xml->getBoolAttribute ("isStateA", true) ? 0 : 1;
-
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        live = slotState[(size_t) getActiveSlot()];
-    }
-
-    if (auto tree = decodeSlotState (live, parameters); tree.isValid())
-        applySlotTree (tree);
-
-    slotPresetPath[0] = xml->getStringAttribute ("presetAPath", factoryDefaultPath);
-    slotPresetPath[1] = xml->getStringAttribute ("presetBPath", factoryDefaultPath);
-
-    const bool hasMask[] { xml->hasAttribute ("dirtyMaskA64") || xml->hasAttribute ("dirtyMaskA"),
-                           xml->hasAttribute ("dirtyMaskB64") || xml->hasAttribute ("dirtyMaskB") };
-    modifiedMask[0] = readModifiedMask (*xml, "dirtyMaskA64", "dirtyMaskA");
-    modifiedMask[1] = readModifiedMask (*xml, "dirtyMaskB64", "dirtyMaskB");
-
-    juce::MemoryBlock baseline;
-    const bool okA = readBlockChild (*xml, StateChunk::baselineATag, baseline) && readSlotBaseline (0, baseline);
-    const bool okB = readBlockChild (*xml, StateChunk::baselineBTag, baseline) && readSlotBaseline (1, baseline);
-
-    if (! okA)
-        captureSlotBaseline (0);
-    if (! okB)
-        copyBaseline (0, 1);
-
-    if (! hasMask[getActiveSlot()])
-        refreshModifiedMask (getActiveSlot());
-
-    slotsInitialised = true;
-
-    if (auto* bypass = parameters.getParameter ("bypassOn"))
-    {
-        bypass->beginChangeGesture();
-        bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
-        bypass->endChangeGesture();
-    }
-
-    notifyStateChanged();
+    setBypassWithGesture (parameters, bypassed);
+    slots.notifyStateChanged();
 }
 
 //==============================================================================

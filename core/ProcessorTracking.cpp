@@ -1,205 +1,32 @@
 #include "core/OrvanelAudioProcessor.h"
 
-#include "core/DisplayResolution.h"
 #include "engine/ChorusEngine.h"
 
-// Modified marks: each slot's 64-bit mask has bit i set while slotParameterIds[i] reads
-// differently on screen from the slot's baseline. parameterChanged runs on whichever thread
-// changed the parameter, the audio thread included under host automation, so it only reads
-// atomics, compares numbers and swaps the mask; it never allocates or locks.
-
-namespace
-{
-    /** Windows longer than this are never asked for; bounding them lets a deadline be read
-        correctly across the 49.7-day wrap of the 32-bit millisecond counter. */
-    constexpr juce::uint32 longestSuppressionMs = 2000;
-
-    /** Milliseconds from now until the deadline, or 0 when it is not ahead (0 means "none"). */
-    juce::uint32 remainingMs (juce::uint32 deadline, juce::uint32 now) noexcept
-    {
-        if (deadline == 0)
-            return 0;
-        const auto remaining = deadline - now;  // modulo 2^32
-        return remaining <= longestSuppressionMs ? remaining : 0;
-    }
-}
+// What the processor does when parameters or slots change: it keeps each engine's waveform
+// index, and it carries the slots' change notifications to the editor as change messages on
+// the message thread. Slot changes arrive on whichever thread made them, the audio thread
+// included under host automation, so nothing on that path allocates or locks.
 
 //==============================================================================
 void OrvanelAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (parameterID == "waveformOne" || parameterID == "waveformTwo")
+    const auto* waveformOne = ID::engineId (ID::EngineParam::waveform, 0);
+    if (parameterID == waveformOne || parameterID == ID::engineId (ID::EngineParam::waveform, 1))
     {
         const auto index = std::isfinite (newValue) ? juce::jlimit (0, 4, (int) newValue) : 0;
-        getEngine (parameterID == "waveformOne" ? 0 : 1).setSelectedWaveform (index);
+        getEngine (parameterID == waveformOne ? 0 : 1).setSelectedWaveform (index);
     }
-
-    {
-        const auto now = nowMs();
-        auto deadline = trackingDeadlineMs.load();
-        if (remainingMs (deadline, now) > 0)
-            return;
-        if (deadline != 0)
-            trackingDeadlineMs.compare_exchange_strong (deadline, 0);  // retire it before the counter wraps
-    }
-
-    const auto i = slotParameterIndexOf (parameterID);
-    if (i < 0)
-        return;
-
-    const auto slot = (size_t) getActiveSlot();
-    if (! baselineValid[slot].load())
-        return;
-
-    const auto* parameter = slotParameters[(size_t) i];
-    if (parameter == nullptr)
-        return;
-
-    const auto resolution = displayResolutionOfSlotIndex (i);
-    const auto current = quantiseToDisplayResolution (*parameter, resolution, parameter->getValue());
-    const bool same = isSameAtDisplayResolution (*parameter, resolution, current, slotBaseline[slot][(size_t) i].load());
-
-    const auto bit = std::uint64_t (1) << i;
-    auto old = modifiedMask[slot].load();
-    std::uint64_t updated;
-    do
-    {
-        updated = same ? (old & ~bit) : (old | bit);
-    } while (! modifiedMask[slot].compare_exchange_weak (old, updated));
-
-    if ((old == 0) != (updated == 0))
-        notifyStateChanged();
 }
 
 //==============================================================================
-void OrvanelAudioProcessor::setMillisecondClock (MillisecondClock clock) noexcept
+void OrvanelAudioProcessor::slotStateApplied()
 {
-    millisecondClock = clock != nullptr ? clock : &juce::Time::getMillisecondCounter;
+    syncLfoRates();
+    setLatencySamples (0);
 }
 
-void OrvanelAudioProcessor::suppressModifiedTracking (int ms) noexcept
+void OrvanelAudioProcessor::slotsChanged() noexcept
 {
-    const auto now = nowMs();
-    const auto window = (juce::uint32) juce::jlimit (0, (int) longestSuppressionMs, ms);
-    auto target = now + window;
-    if (target == 0)
-        target = 1;  // 0 stands for "no deadline"
-
-    auto current = trackingDeadlineMs.load();
-    while (window > remainingMs (current, now))
-        if (trackingDeadlineMs.compare_exchange_weak (current, target))
-            break;
-}
-
-bool OrvanelAudioProcessor::isModifiedTrackingSuppressed() const noexcept
-{
-    return remainingMs (trackingDeadlineMs.load(), nowMs()) > 0;
-}
-
-//==============================================================================
-void OrvanelAudioProcessor::captureSlotBaseline (int slot)
-{
-    slot = clampSlot (slot);
-
-    for (size_t i = 0; i < (size_t) numSlotParameters; ++i)
-        if (const auto* parameter = slotParameters[i])
-            slotBaseline[(size_t) slot][i] = quantiseToDisplayResolution (*parameter, displayResolutionOfSlotIndex ((int) i),
-                                                                          parameter->getValue());
-
-    baselineValid[(size_t) slot] = true;
-    modifiedMask[(size_t) slot] = 0;
-    notifyStateChanged();
-}
-
-void OrvanelAudioProcessor::refreshModifiedMask (int slot)
-{
-    slot = clampSlot (slot);
-
-    if (! baselineValid[(size_t) slot].load())
-    {
-        modifiedMask[(size_t) slot] = 0;
-        return;
-    }
-
-    std::uint64_t mask = 0;
-    for (size_t i = 0; i < (size_t) numSlotParameters; ++i)
-    {
-        if (const auto* parameter = slotParameters[i])
-        {
-            const auto resolution = displayResolutionOfSlotIndex ((int) i);
-            const auto current = quantiseToDisplayResolution (*parameter, resolution, parameter->getValue());
-            if (! isSameAtDisplayResolution (*parameter, resolution, current, slotBaseline[(size_t) slot][i].load()))
-                mask |= std::uint64_t (1) << i;
-        }
-    }
-
-    if (modifiedMask[(size_t) slot].exchange (mask) != mask)
-        notifyStateChanged();
-}
-
-void OrvanelAudioProcessor::ensureSlotBaseline (int slot)
-{
-    slot = clampSlot (slot);
-
-    if (baselineValid[(size_t) slot].load())
-        return;
-
-    auto& path = slotPresetPath[(size_t) slot];
-    if (path.isEmpty())
-    {
-        if (presetFileExists ("Factory/Default"))
-            path = "Factory/Default";
-        else if (const auto listed = presetStore->listPresets(); ! listed.isEmpty())
-            path = listed[0];
-        else
-            path = "Factory/Default";
-    }
-
-    captureSlotBaseline (slot);
-}
-
-std::uint64_t OrvanelAudioProcessor::getModifiedMask (int slot) const noexcept
-{
-    return modifiedMask[(size_t) clampSlot (slot)].load();
-}
-
-//==============================================================================
-juce::String OrvanelAudioProcessor::getSlotPresetPath (int slot) const
-{
-    return slotPresetPath[(size_t) clampSlot (slot)];
-}
-
-void OrvanelAudioProcessor::setSlotPresetPath (int slot, const juce::String& presetPath)
-{
-    auto& stored = slotPresetPath[(size_t) clampSlot (slot)];
-    const auto trimmed = presetPath.trim();
-
-    if (trimmed != stored)
-    {
-        stored = trimmed;
-        notifyStateChanged();
-    }
-}
-
-void OrvanelAudioProcessor::notePresetLoaded (int slot, const juce::String& presetPath)
-{
-    setSlotPresetPath (slot, presetPath);
-    captureSlotBaseline (slot);
-}
-
-bool OrvanelAudioProcessor::presetFileExists (const juce::String& presetPath) const
-{
-    if (presetStore == nullptr)
-        return false;
-
-    const auto file = presetStore->resolvePresetFile (presetPath);
-    return file != juce::File() && file.existsAsFile();
-}
-
-//==============================================================================
-void OrvanelAudioProcessor::notifyStateChanged() noexcept
-{
-    stateChangeCounter.fetch_add (1);
-
     // Off the message thread the poller delivers it: posting a message allocates and locks.
     // (JUCE's own message-thread test takes a mutex, hence the thread id kept here.)
     bool expected = false;
@@ -227,4 +54,10 @@ void OrvanelAudioProcessor::NotificationPoller::timerCallback()
     owner.noteMessageThread();
     if (owner.uiUpdatePending.load())
         owner.triggerAsyncUpdate();
+
+    // Swirl reaches the tail from any thread (automation included); the host hears of a new
+    // tail here, on the message thread. JUCE's VST 3 client reports it as a latency change
+    // (cmake/patches), after which hosts read the tail again.
+    if (owner.hostTail.takeChange())
+        owner.updateHostDisplay (ChangeDetails().withLatencyChanged (true));
 }

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "core/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 #include <array>
 

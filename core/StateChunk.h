@@ -4,6 +4,7 @@
 
 #include "core/DeveloperTuning.h"
 
+#include <array>
 #include <cstdint>
 
 /** Pieces of the host state chunk that need no processor: the names used in it, guarded
@@ -11,12 +12,23 @@
 namespace StateChunk
 {
     inline constexpr const char* rootTag = "OrvanelState";
-    inline constexpr const char* stateATag = "STATE_A";
-    inline constexpr const char* stateBTag = "STATE_B";
-    inline constexpr const char* baselineATag = "BASELINE_A";
-    inline constexpr const char* baselineBTag = "BASELINE_B";
     inline constexpr const char* developerTag = "DEV_STATE";
     inline constexpr const char* pluginVersion = "1.0.0";
+
+    // Attributes of the root element.
+    inline constexpr const char* isStateAAttribute = "isStateA";
+    inline constexpr const char* controlsLockedAttribute = "controlsLocked";
+    inline constexpr const char* shortcutsAttribute = "uiShortcutsEnabled";
+    inline constexpr const char* bypassAttribute = "globalBypassOn";
+    inline constexpr const char* versionAttribute = "pluginVersion";
+
+    // Per slot, A then B.
+    inline constexpr std::array<const char*, 2> stateTags { "STATE_A", "STATE_B" };
+    inline constexpr std::array<const char*, 2> baselineTags { "BASELINE_A", "BASELINE_B" };
+    inline constexpr std::array<const char*, 2> presetPathAttributes { "presetAPath", "presetBPath" };
+    inline constexpr std::array<const char*, 2> maskAttributes { "dirtyMaskA64", "dirtyMaskB64" };
+    /** The 32-bit masks of older chunks, read when the 64-bit ones are missing. */
+    inline constexpr std::array<const char*, 2> legacyMaskAttributes { "dirtyMaskA", "dirtyMaskB" };
 
     /** Decodes JUCE's memory-block text ("<byte count>.<six bits per character>") after checking
         that the declared count is a plain decimal number the text can actually fill. JUCE itself

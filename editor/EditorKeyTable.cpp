@@ -38,8 +38,10 @@ EditorKeyDecision decideEditorKey (const juce::KeyPress& key, const EditorKeyCon
     if (code == juce::KeyPress::spaceKey || code == juce::KeyPress::returnKey)
         return {};
 
-    const auto letter = letterOf (key);
-    if (letter == 'g')
+    // "G" is the one key taken with shortcuts off, so it is read from the typed character
+    // alone: Ctrl+G and the like, which type no "g", stay the host's.
+    const auto typed = key.getTextCharacter();
+    if (typed == 'g' || typed == 'G')
         return { EditorKeyDecision::Action::toggleAdvancedPanel, 0 };
 
     if (! context.shortcutsEnabled)
@@ -47,7 +49,7 @@ EditorKeyDecision decideEditorKey (const juce::KeyPress& key, const EditorKeyCon
 
     const auto mods = key.getModifiers();
 
-    switch (letter)
+    switch (letterOf (key))
     {
         case 'n':
             if (mods.isCtrlDown() || mods.isAltDown() || context.dialogOpen)
@@ -63,7 +65,9 @@ EditorKeyDecision decideEditorKey (const juce::KeyPress& key, const EditorKeyCon
         default:  break;
     }
 
-    if (mods.isShiftDown())
+    // The arrows count with Shift alone; Ctrl+Shift and Alt+Shift arrows stay the host's.
+    const auto keyboardMods = mods.getRawFlags() & juce::ModifierKeys::allKeyboardModifiers;
+    if (keyboardMods == juce::ModifierKeys::shiftModifier)
     {
         if (code == juce::KeyPress::rightKey) return command (Editor::nextPresetCommand);
         if (code == juce::KeyPress::leftKey)  return command (Editor::previousPresetCommand);

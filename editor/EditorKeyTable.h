@@ -29,10 +29,11 @@ struct EditorKeyDecision
 
 /** The key table of the window:
     - nothing while a text field has focus (the field keeps its keys), nor for Space and Return;
-    - "G" toggles the advanced panel, shortcuts on or off;
+    - "G" (read from the typed character only, so not with Ctrl) toggles the advanced panel,
+      shortcuts on or off;
     - with shortcuts on: "N" (not with Ctrl or Alt, not while a dialog is open) randomises;
-      "I", "A", "B", "C", "P" and "M" run their commands with any modifiers; Shift with the
-      right or left arrow steps to the next or previous preset.
+      "I", "A", "B", "C", "P" and "M" run their commands with any modifiers; Shift alone with
+      the right or left arrow steps to the next or previous preset.
     Letters match either case. A letter is read from the key's text character; when a modifier
     turned that into a control character (or none), the key code is read instead, so that a
     letter "with any modifiers" is the same letter on every platform. */

@@ -4,16 +4,29 @@
 
 #include <functional>
 
-/** The maker's pages that the settings panel opens in the system's browser. The addresses are
-    fixed and shell-safe: on Linux JUCE hands them to a shell. */
+/** What the settings panel's MANUAL and WEBSITE buttons open. The manual is a page shipped
+    inside the plug-in's bundle (Contents/Resources), found from wherever the bundle is
+    installed and opened without a shell; the website is the maker's fixed, shell-safe address
+    (on Linux JUCE hands web addresses to a shell). */
 namespace EditorLinks
 {
-    inline constexpr const char* manualsPage = "https://tovrin.invalid/manuals/orvanel";
     inline constexpr const char* websiteHome = "https://tovrin.invalid/";
+    inline constexpr const char* manualFileName = "manual.html";
 
-    /** Opens an address in the default browser (or hands it to the test opener). */
-    void open (const char* address);
+    /** The manual inside the bundle that holds a module file (bundle/Contents/<platform>/
+        module), or an empty File when the module does not sit in a .vst3 bundle. */
+    juce::File manualInBundle (const juce::File& moduleFile);
 
-    /** Tests see the addresses instead of starting a browser; an empty function restores it. */
+    /** Opens the manual of the running plug-in; nothing happens when the bundle has none. */
+    void openManual();
+
+    /** Opens the maker's website in the default browser. */
+    void openWebsite();
+
+    /** Tests see the URLs instead of starting a browser; an empty function restores it. */
     void setOpenerForTesting (std::function<void (const juce::URL&)> opener);
+
+    /** Tests name the module the manual is looked for beside; an empty File restores the
+        running module. */
+    void setModuleFileForTesting (const juce::File& moduleFile);
 }

@@ -1,5 +1,6 @@
 #include "editor/KnobTextFunctions.h"
 
+#include "parameters/ParameterIds.h"
 #include "ui/KnobTexts.h"
 
 namespace
@@ -18,45 +19,46 @@ namespace
     {
         const juce::String suffix (unit);
         return { [decimals, suffix] (double v) { return formatKnobNumber (v, decimals) + suffix; },
-                 [] (const juce::String& t) { return parseKnobNumber (t, 0.0); },
+                 [] (const juce::String& t) { return parseKnobNumber (t, notATypedValue); },
                  decimals };
     }
 
-    struct KnobTextRow
-    {
-        const char* parameterId;
-        KnobTextFunctions (*make)();
+    using MakeTexts = KnobTextFunctions (*)();
+
+    struct GlobalKnobRow { const char* parameterId; MakeTexts make; };
+    struct EngineKnobRow { ID::EngineParam param; MakeTexts make; };
+
+    const GlobalKnobRow globalKnobTable[] = {
+        { ID::sat,   [] { return percentKnob (0.0, 1.0); } },
+        { ID::mix,   [] { return percentKnob (0.0, 1.0); } },
+        { ID::width, [] { return percentKnob (0.0, 2.0); } },
+        { ID::depth, [] { return numberKnob (1, ""); } },
+        { ID::tilt,  [] { return numberKnob (1, ""); } },
+        { ID::level, [] { return numberKnob (2, ""); } },
     };
 
-    const KnobTextRow knobTextTable[] = {
-        { "spaceOne",  [] { return numberKnob (1, " ms"); } },
-        { "spaceTwo",  [] { return numberKnob (1, " ms"); } },
-        { "depthOne",  [] { return percentKnob (0.0, 1.0); } },
-        { "detuneOne", [] { return percentKnob (0.0, 1.0); } },
-        { "reactOne",  [] { return percentKnob (0.0, 1.0); } },
-        { "swirlOne",  [] { return percentKnob (0.0, 1.0); } },
-        { "depthTwo",  [] { return percentKnob (0.0, 1.0); } },
-        { "detuneTwo", [] { return percentKnob (0.0, 1.0); } },
-        { "reactTwo",  [] { return percentKnob (0.0, 1.0); } },
-        { "swirlTwo",  [] { return percentKnob (0.0, 1.0); } },
-        { "sat",       [] { return percentKnob (0.0, 1.0); } },
-        { "mix",       [] { return percentKnob (0.0, 1.0); } },
-        { "width",     [] { return percentKnob (0.0, 2.0); } },
-        { "panOne",    [] { return percentKnob (-1.0, 1.0); } },
-        { "panTwo",    [] { return percentKnob (-1.0, 1.0); } },
-        { "depth",     [] { return numberKnob (1, ""); } },
-        { "tilt",      [] { return numberKnob (1, ""); } },
-        { "level",     [] { return numberKnob (2, ""); } },
-        { "levelOne",  [] { return numberKnob (2, ""); } },
-        { "levelTwo",  [] { return numberKnob (2, ""); } },
+    /** The same texts on both engines. */
+    const EngineKnobRow engineKnobTable[] = {
+        { ID::EngineParam::space,  [] { return numberKnob (1, " ms"); } },
+        { ID::EngineParam::depth,  [] { return percentKnob (0.0, 1.0); } },
+        { ID::EngineParam::detune, [] { return percentKnob (0.0, 1.0); } },
+        { ID::EngineParam::react,  [] { return percentKnob (0.0, 1.0); } },
+        { ID::EngineParam::swirl,  [] { return percentKnob (0.0, 1.0); } },
+        { ID::EngineParam::pan,    [] { return percentKnob (-1.0, 1.0); } },
+        { ID::EngineParam::level,  [] { return numberKnob (2, ""); } },
     };
 }
 
 std::optional<KnobTextFunctions> knobTextFunctionsFor (const juce::String& parameterId)
 {
-    for (const auto& row : knobTextTable)
+    for (const auto& row : globalKnobTable)
         if (parameterId == row.parameterId)
             return row.make();
+
+    for (const auto& row : engineKnobTable)
+        for (int engine = 0; engine < ID::numEngines; ++engine)
+            if (parameterId == ID::engine (row.param, engine))
+                return row.make();
 
     return std::nullopt;
 }

@@ -6,8 +6,8 @@
 #include <optional>
 
 /** The window's own value texts of one knob: how its value reads and how a typed value is
-    taken, in the units the window shows (percent, milliseconds, plain decibels). Every typed
-    text gives a finite value; text that is not a number counts as 0 before scaling. */
+    taken, in the units the window shows (percent, milliseconds, plain decibels). Text that is
+    not a number gives notATypedValue (not a number), so the knob keeps its value. */
 struct KnobTextFunctions
 {
     std::function<juce::String (double)> valueToText;

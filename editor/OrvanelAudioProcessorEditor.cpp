@@ -2,11 +2,12 @@
 
 #include "core/EmbeddedResources.h"
 #include "core/ParameterLayout.h"
-#include "editor/SliderDragEnd.h"
+#include "editor/ControlStyle.h"
+#include "parameters/ParameterIds.h"
 
 namespace
 {
-    const juce::Colour captionColour { 0xFFA3C1E2 };
+    using ControlStyle::captionColour;
     const juce::Colour globalCaptionColour { 0xFF244F8D };
     const juce::Colour sliderLetterColour { 0xFF1D4E89 };
     const juce::Colour sliderValueColour { 0xFF1C1C1C };
@@ -37,7 +38,8 @@ namespace
 //==============================================================================
 OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
-      processor (p)
+      processor (p),
+      engineControls { EngineControls { 0, p.getParameterState() }, EngineControls { 1, p.getParameterState() } }
 {
     // setSize runs resized before most children are set up; every layout step is guarded.
     setSize (editorWidth, editorHeight);
@@ -58,15 +60,17 @@ OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor&
     addAndMakeVisible (*backgroundLayer);
     backgroundLayer->toBack();
 
+    // The attachment sets the button's state with a synchronous click: made before the window
+    // listens to the button, so opening a bypassed project does not flash "BYP".
+    bypassAttachment = std::make_unique<ButtonAttachment> (processor.getParameterState(), ID::bypassOn, bypassButton);
     setUpTopBar();
-    bypassAttachment = std::make_unique<ButtonAttachment> (processor.getParameterState(), "bypassOn", bypassButton);
     setUpOverlays();
     infoButton.onClick = [this] { toggleInfoPanel(); };
     setUpInfoAndAdvancedPanels();
     setUpSettingsPanel();
 
-    updateVintageButton (rawParameterValue ("vintage") > 0.5f ? 1 : 0);
-    updateLimiterModeButton ((int) rawParameterValue ("safeLimiterMode"));
+    updateVintageButton (rawParameterValue (ID::vintage) > 0.5f ? 1 : 0);
+    updateLimiterModeButton ((int) rawParameterValue (ID::safeLimiterMode));
     setEngineModeButton (engineOneModeButton, "ONE", 0);
     setEngineModeButton (engineTwoModeButton, "TWO", 0);
     updateFilterModeButton();
@@ -101,7 +105,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
 {
     isClosing = true;
 
-    for (int engine = 0; engine < 2; ++engine)
+    for (int engine = 0; engine < ID::numEngines; ++engine)
     {
         processor.setSpaceGestureActive (engine, false);
         processor.setSwirlGestureActive (engine, false);
@@ -148,7 +152,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
     for (auto* id : slotParameterIds)
         processor.getParameterState().removeParameterListener (id, this);
 
-    processor.getParameterState().removeParameterListener ("bypassOn", this);
+    processor.getParameterState().removeParameterListener (ID::bypassOn, this);
 
     detachLookAndFeels();
 }
@@ -165,10 +169,7 @@ void OrvanelAudioProcessorEditor::paintOverChildren (juce::Graphics&)
 
 void OrvanelAudioProcessorEditor::setWaveformIcon (juce::Button& button, float value)
 {
-    button.setButtonText ({});
-    const auto index = juce::jlimit (0, 4, (int) std::lround (std::isfinite (value) ? value : 0.0f));
-    button.getProperties().set ("waveformIndex", index);
-    button.repaint();
+    EngineControls::setWaveformIcon (button, value);
 }
 
 float OrvanelAudioProcessorEditor::rawParameterValue (const juce::String& parameterId, float fallback) const
@@ -353,46 +354,22 @@ void OrvanelAudioProcessorEditor::setUpSettingsPanel()
 
 void OrvanelAudioProcessorEditor::setUpEngineButtons()
 {
+    for (auto& engine : engineControls)
+        engine.setUpButtons (buttonLookAndFeel, [this] (juce::Button& anchor, const juce::String& waveformId)
+        {
+            openWaveformMenu (anchor, waveformId);
+        });
+
     for (auto* b : engineButtons())
     {
-        const auto isWave = b == &waveformOneButton || b == &waveformTwoButton;
-        b->setClickingTogglesState (! isWave);
-        b->setLookAndFeel (&buttonLookAndFeel);
-        b->setFontHeight (18.0f);
-        b->setWantsKeyboardFocus (false);
         b->addListener (this);
         addAndMakeVisible (*b);
     }
 
-    for (auto* b : { &powerOneButton, &phaseOneButton, &voskOneButton, &powerTwoButton, &phaseTwoButton, &voskTwoButton })
-        b->setButtonText ({});
+    for (auto& engine : engineControls)
+        engine.attachButtons();
 
-    for (auto* b : { &powerOneButton, &powerTwoButton })       b->getProperties().set ("orvanelIcon", "power");
-    for (auto* b : { &phaseOneButton, &phaseTwoButton })       b->getProperties().set ("orvanelIcon", "phase");
-    for (auto* b : { &voskOneButton, &voskTwoButton })         b->getProperties().set ("orvanelIcon", "vosk");
-    for (auto* b : { &waveformOneButton, &waveformTwoButton }) b->getProperties().set ("orvanelIcon", "wave");
-
-    applyEngineButtonColours();
-    timeOneButton.setFontHeight (20.0f);
-    timeTwoButton.setFontHeight (20.0f);
-
-    timeOneButton.setButtonText (rawParameterValue ("timeOne") > 0.5f ? "BPM" : "Hz");
-    timeTwoButton.setButtonText (rawParameterValue ("timeTwo") > 0.5f ? "BPM" : "Hz");
-    setWaveformIcon (waveformOneButton, rawParameterValue ("waveformOne"));
-    setWaveformIcon (waveformTwoButton, rawParameterValue ("waveformTwo"));
-    waveformOneButton.onRightClick = [this] (const juce::MouseEvent&) { openWaveformMenu (waveformOneButton, "waveformOne"); };
-    waveformTwoButton.onRightClick = [this] (const juce::MouseEvent&) { openWaveformMenu (waveformTwoButton, "waveformTwo"); };
-
-    auto& state = processor.getParameterState();
-    const std::pair<juce::Button*, const char*> bound[] {
-        { &powerOneButton, "powerOne" }, { &phaseOneButton, "phaseOne" }, { &timeOneButton, "timeOne" }, { &voskOneButton, "voskOne" },
-        { &powerTwoButton, "powerTwo" }, { &phaseTwoButton, "phaseTwo" }, { &timeTwoButton, "timeTwo" }, { &voskTwoButton, "voskTwo" },
-    };
-
-    for (auto& [button, id] : bound)
-        engineButtonAttachments.push_back (std::make_unique<ButtonAttachment> (state, id, *button));
-
-    vintageAttachment = std::make_unique<ButtonAttachment> (state, "vintage", vintageButton);
+    vintageAttachment = std::make_unique<ButtonAttachment> (processor.getParameterState(), ID::vintage, vintageButton);
 
     // The attachments have just set the toggle states: show their colours at once, so that
     // opening the window does not fade the buttons in from their off colours.
@@ -401,20 +378,8 @@ void OrvanelAudioProcessorEditor::setUpEngineButtons()
 
 void OrvanelAudioProcessorEditor::applyEngineButtonColours()
 {
-    const juce::Colour dark { 0xFF231F20 }, pale { 0xFFA3C1E2 }, offText { 0xFF6A9BD1 }, hoverFill { 0xFFC5D4E5 };
-
-    for (auto* b : engineButtons())
-    {
-        b->setColours (dark, pale, offText, pale);
-        b->setHoverColours (dark, hoverFill, offText, hoverFill);
-    }
-
-    // The time and waveform buttons keep dark text in every state.
-    for (auto* b : { &timeOneButton, &timeTwoButton, &waveformOneButton, &waveformTwoButton })
-    {
-        b->setColours (dark, pale, dark, pale);
-        b->setHoverColours (dark, hoverFill, dark, hoverFill);
-    }
+    for (auto& engine : engineControls)
+        engine.applyButtonColours();
 }
 
 void OrvanelAudioProcessorEditor::setUpSliders()
@@ -431,85 +396,43 @@ void OrvanelAudioProcessorEditor::setUpSliders()
         addAndMakeVisible (s);
     }
 
-    for (auto* s : { &rateOneSlider, &depthOneSlider, &detuneOneSlider, &weaveOneSlider, &spaceOneSlider, &swirlOneSlider,
-                     &rateTwoSlider, &depthTwoSlider, &detuneTwoSlider, &weaveTwoSlider, &spaceTwoSlider, &swirlTwoSlider })
-    {
-        s->setSliderStyle (juce::Slider::LinearHorizontal);
-        s->setLookAndFeel (horizontalDotLookAndFeel.get());
-    }
+    for (auto& engine : engineControls)
+        engine.setUpSliders (*horizontalDotLookAndFeel, *skyBlueKnobLookAndFeel);
 
     for (auto* s : { &satSlider, &widthSlider })
     {
         s->setSliderStyle (juce::Slider::LinearVertical);
         s->setLookAndFeel (thumbLookAndFeel.get());
+        ControlStyle::styleLinearValue (*s);
     }
 
-    const std::pair<InteractiveSlider*, OrvanelKnobLAF*> knobs[] {
-        { &panOneSlider, skyBlueKnobLookAndFeel.get() }, { &levelOneSlider, skyBlueKnobLookAndFeel.get() },
-        { &panTwoSlider, skyBlueKnobLookAndFeel.get() }, { &levelTwoSlider, skyBlueKnobLookAndFeel.get() },
-        { &depthSlider, azureKnobLookAndFeel.get() }, { &tiltSlider, azureKnobLookAndFeel.get() },
-        { &hpfSlider, azureKnobLookAndFeel.get() }, { &lpfSlider, azureKnobLookAndFeel.get() },
-        { &levelSlider, blueKnobLookAndFeel.get() }, { &mixSlider, blueKnobLookAndFeel.get() },
-    };
+    for (auto* s : { &depthSlider, &tiltSlider, &hpfSlider, &lpfSlider })
+        ControlStyle::styleKnob (*s, *azureKnobLookAndFeel);
 
-    for (auto& [s, laf] : knobs)
-    {
-        s->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        s->setLookAndFeel (laf);
-        s->valueFontName = getMontserratFamilyName();
-        s->valueFontStyle = juce::Font::plain;
-        s->valueFontHeight = 14.0f;
-    }
+    for (auto* s : { &levelSlider, &mixSlider })
+        ControlStyle::styleKnob (*s, *blueKnobLookAndFeel);
 
-    // The linear sliders show their value in the caption, with short fades, and move
-    // relative to where a drag starts.
-    for (auto* s : { &rateOneSlider, &depthOneSlider, &detuneOneSlider, &weaveOneSlider, &spaceOneSlider, &swirlOneSlider,
-                     &rateTwoSlider, &depthTwoSlider, &detuneTwoSlider, &weaveTwoSlider, &spaceTwoSlider, &swirlTwoSlider,
-                     &satSlider, &widthSlider })
-    {
-        s->valueFontHeight = 18.0f;
-        s->setSliderSnapsToMousePosition (false);
-        s->drawValueInside = false;
-        s->setShortValueFades();
-    }
-
-    for (auto* s : { &depthOneSlider, &detuneOneSlider, &weaveOneSlider, &swirlOneSlider,
-                     &depthTwoSlider, &detuneTwoSlider, &weaveTwoSlider, &swirlTwoSlider, &satSlider })
-    {
-        s->percentByDefault = true;
-        s->setNumDecimalPlacesToDisplay (0);
-    }
+    ControlStyle::stylePercent (satSlider);
 
     installKnobHeldActions();
     runKnobFormatterSetup();
 
     levelSlider.setColour (juce::Slider::textBoxTextColourId, bigKnobValueColour);
     mixSlider.setColour (juce::Slider::textBoxTextColourId, bigKnobValueColour);
-    hpfSlider.getProperties().set ("filterParam", "hpf");
-    lpfSlider.getProperties().set ("filterParam", "lpf");
+    hpfSlider.getProperties().set ("filterParam", ID::hpf);
+    lpfSlider.getProperties().set ("filterParam", ID::lpf);
     hpfSlider.setWholeNumberDisplay();
     lpfSlider.setWholeNumberDisplay();
 }
 
 void OrvanelAudioProcessorEditor::attachSliders()
 {
-    auto& state = processor.getParameterState();
+    for (auto& engine : engineControls)
+        engine.attachSliders();
 
-    auto attach = [this, &state] (InteractiveSlider& s, const char* id)
-    {
-        sliderAttachments.push_back (std::make_unique<SliderAttachment> (state, id, s));
-    };
-
-    rebuildRateAttachment (0);
-    attach (depthOneSlider, "depthOne");   attach (detuneOneSlider, "detuneOne"); attach (weaveOneSlider, "reactOne");
-    attach (spaceOneSlider, "spaceOne");   attach (swirlOneSlider, "swirlOne");   attach (panOneSlider, "panOne");
-    attach (levelOneSlider, "levelOne");
-    rebuildRateAttachment (1);
-    attach (depthTwoSlider, "depthTwo");   attach (detuneTwoSlider, "detuneTwo"); attach (weaveTwoSlider, "reactTwo");
-    attach (spaceTwoSlider, "spaceTwo");   attach (swirlTwoSlider, "swirlTwo");   attach (panTwoSlider, "panTwo");
-    attach (levelTwoSlider, "levelTwo");
-    attach (levelSlider, "level"); attach (mixSlider, "mix"); attach (depthSlider, "depth"); attach (tiltSlider, "tilt");
-    attach (satSlider, "sat");     attach (widthSlider, "width"); attach (hpfSlider, "hpf"); attach (lpfSlider, "lpf");
+    for (auto& ref : globalSliders())
+        sliderAttachments.push_back (std::make_unique<SliderAttachment> (processor.getParameterState(),
+                                                                         ref.parameterId, *ref.slider));
 
     // A slider attachment replaces the slider's text functions with its parameter's own: the
     // knobs' own texts go in again last.
@@ -518,32 +441,20 @@ void OrvanelAudioProcessorEditor::attachSliders()
 
 void OrvanelAudioProcessorEditor::setUpCaptions()
 {
-    struct CaptionRow { juce::Label* label; const char* text; juce::Justification justification; };
-    const auto right = juce::Justification::centredRight, left = juce::Justification::centredLeft,
-               centre = juce::Justification::centred;
+    for (auto& engine : engineControls)
+        engine.setUpCaptions();
 
-    const CaptionRow rows[] {
-        { &rateOneCaption, "rate", right }, { &depthOneCaption, "depth", right }, { &detuneOneCaption, "detune", right },
-        { &weaveOneCaption, "weave", right }, { &spaceOneCaption, "space", right }, { &swirlOneCaption, "swirl", right },
-        { &rateTwoCaption, "rate", left }, { &depthTwoCaption, "depth", left }, { &detuneTwoCaption, "detune", left },
-        { &weaveTwoCaption, "weave", left }, { &spaceTwoCaption, "space", left }, { &swirlTwoCaption, "swirl", left },
-        { &panOneCaption, "pan", centre }, { &levelOneCaption, "level", centre },
-        { &panTwoCaption, "pan", centre }, { &levelTwoCaption, "level", centre },
-        { &levelCaption, "LEVEL", centre }, { &mixCaption, "MIX", centre },
-        { &depthCaption, "DEPTH", centre }, { &tiltCaption, "TILT", centre },
-        { &satCaption, "S", centre }, { &widthCaption, "W", centre },
+    const auto centre = juce::Justification::centred;
+    const std::pair<juce::Label*, const char*> globalCaptions[] {
+        { &levelCaption, "LEVEL" }, { &mixCaption, "MIX" }, { &depthCaption, "DEPTH" }, { &tiltCaption, "TILT" },
+        { &satCaption, "S" }, { &widthCaption, "W" },
     };
 
-    for (auto& row : rows)
-    {
-        auto& l = *row.label;
-        l.setFont (montserratMediumFontStrict (19.0f));
-        l.setText (row.text, juce::dontSendNotification);
-        l.setColour (juce::Label::textColourId, captionColour);
-        l.setJustificationType (row.justification);
-        l.setInterceptsMouseClicks (false, false);
-        addAndMakeVisible (l);
-    }
+    for (auto& [label, text] : globalCaptions)
+        ControlStyle::styleCaption (*label, text, centre);
+
+    for (auto* l : allCaptions())
+        addAndMakeVisible (*l);
 
     for (auto* l : { &levelCaption, &mixCaption, &depthCaption, &tiltCaption })
     {
@@ -560,21 +471,22 @@ void OrvanelAudioProcessorEditor::setUpCaptions()
     satSlider.setColour (juce::Slider::textBoxTextColourId, captionColour);
     widthSlider.setColour (juce::Slider::textBoxTextColourId, captionColour);
 
-    const std::pair<InteractiveSlider*, juce::Label*> linked[] {
-        { &rateOneSlider, &rateOneCaption }, { &depthOneSlider, &depthOneCaption }, { &detuneOneSlider, &detuneOneCaption },
-        { &weaveOneSlider, &weaveOneCaption }, { &spaceOneSlider, &spaceOneCaption }, { &swirlOneSlider, &swirlOneCaption },
-        { &rateTwoSlider, &rateTwoCaption }, { &depthTwoSlider, &depthTwoCaption }, { &detuneTwoSlider, &detuneTwoCaption },
-        { &weaveTwoSlider, &weaveTwoCaption }, { &spaceTwoSlider, &spaceTwoCaption }, { &swirlTwoSlider, &swirlTwoCaption },
-        { &satSlider, &satCaption }, { &widthSlider, &widthCaption },
-    };
+    for (auto& engine : engineControls)
+    {
+        const auto sliders = engine.linearSliders();
+        const auto captions = engine.sliderCaptions();
 
-    for (auto& [s, l] : linked)
-        s->setCaptionLabel (l);
+        for (size_t i = 0; i < sliders.size(); ++i)
+            sliders[i]->setCaptionLabel (captions[i]);
+    }
+
+    satSlider.setCaptionLabel (&satCaption);
+    widthSlider.setCaptionLabel (&widthCaption);
 }
 
 void OrvanelAudioProcessorEditor::applyInitialBypassLook()
 {
-    auto* bypass = processor.getParameterState().getParameter ("bypassOn");
+    auto* bypass = processor.getParameterState().getParameter (ID::bypassOn);
     bypassShown = bypass != nullptr && bypass->getValue() > 0.5f;
 
     if (bypassShown)
@@ -597,8 +509,8 @@ void OrvanelAudioProcessorEditor::registerParameterListeners()
         if (state.getParameter (id) != nullptr)
             state.addParameterListener (id, this);
 
-    if (state.getParameter ("bypassOn") != nullptr)
-        state.addParameterListener ("bypassOn", this);
+    if (state.getParameter (ID::bypassOn) != nullptr)
+        state.addParameterListener (ID::bypassOn, this);
 }
 
 //==============================================================================
@@ -606,14 +518,9 @@ void OrvanelAudioProcessorEditor::clearCallbacksAndListeners()
 {
     slotAButton.onRightClick = nullptr;
     slotBButton.onRightClick = nullptr;
-    waveformOneButton.onRightClick = nullptr;
-    waveformTwoButton.onRightClick = nullptr;
 
-    for (auto* s : { &spaceOneSlider, &spaceTwoSlider, &swirlOneSlider, &swirlTwoSlider })
-    {
-        s->setOnDragStart (nullptr);
-        s->setOnDragEnd (nullptr);
-    }
+    for (auto& engine : engineControls)
+        engine.clearCallbacks();
 
     infoButton.onClick = nullptr;
     settingsToggle.onClick = nullptr;
@@ -653,14 +560,10 @@ void OrvanelAudioProcessorEditor::endDragsInProgress()
 
 void OrvanelAudioProcessorEditor::destroyAttachments()
 {
-    for (auto& a : rateSliderAttachment)
-        a.reset();
-
-    for (auto& a : rateBpmAttachment)
-        a.reset();
+    for (auto& engine : engineControls)
+        engine.destroyAttachments();
 
     sliderAttachments.clear();
-    engineButtonAttachments.clear();
     vintageAttachment.reset();
     bypassAttachment.reset();
 }
@@ -681,28 +584,51 @@ void OrvanelAudioProcessorEditor::detachLookAndFeels()
 //==============================================================================
 std::vector<OrvanelAudioProcessorEditor::SliderRef> OrvanelAudioProcessorEditor::allSliders()
 {
-    return {
-        { &rateOneSlider, "rateOne" }, { &depthOneSlider, "depthOne" }, { &detuneOneSlider, "detuneOne" },
-        { &weaveOneSlider, "reactOne" }, { &spaceOneSlider, "spaceOne" }, { &swirlOneSlider, "swirlOne" },
-        { &panOneSlider, "panOne" }, { &levelOneSlider, "levelOne" },
-        { &rateTwoSlider, "rateTwo" }, { &depthTwoSlider, "depthTwo" }, { &detuneTwoSlider, "detuneTwo" },
-        { &weaveTwoSlider, "reactTwo" }, { &spaceTwoSlider, "spaceTwo" }, { &swirlTwoSlider, "swirlTwo" },
-        { &panTwoSlider, "panTwo" }, { &levelTwoSlider, "levelTwo" },
-        { &levelSlider, "level" }, { &mixSlider, "mix" }, { &depthSlider, "depth" }, { &tiltSlider, "tilt" },
-        { &satSlider, "sat" }, { &widthSlider, "width" }, { &hpfSlider, "hpf" }, { &lpfSlider, "lpf" },
-    };
+    std::vector<SliderRef> all;
+
+    for (auto& engine : engineControls)
+        for (auto& ref : engine.sliders())
+            all.push_back (ref);
+
+    for (auto& ref : globalSliders())
+        all.push_back (ref);
+
+    return all;
+}
+
+std::vector<OrvanelAudioProcessorEditor::SliderRef> OrvanelAudioProcessorEditor::globalSliders()
+{
+    return { { &levelSlider, ID::level }, { &mixSlider, ID::mix }, { &depthSlider, ID::depth }, { &tiltSlider, ID::tilt },
+             { &satSlider, ID::sat }, { &widthSlider, ID::width }, { &hpfSlider, ID::hpf }, { &lpfSlider, ID::lpf } };
 }
 
 std::vector<AnimatedOrvanelTextButton*> OrvanelAudioProcessorEditor::engineButtons()
 {
-    return { &powerOneButton, &phaseOneButton, &timeOneButton, &waveformOneButton, &voskOneButton,
-             &powerTwoButton, &phaseTwoButton, &timeTwoButton, &waveformTwoButton, &voskTwoButton };
+    std::vector<AnimatedOrvanelTextButton*> all;
+
+    for (auto& engine : engineControls)
+        for (auto* b : engine.buttons())
+            all.push_back (b);
+
+    return all;
 }
 
+/** The engines' slider captions (One, then Two), their knob captions, then the global ones:
+    the order the window adds them in. */
 std::vector<juce::Label*> OrvanelAudioProcessorEditor::allCaptions()
 {
-    return { &rateOneCaption, &depthOneCaption, &detuneOneCaption, &weaveOneCaption, &spaceOneCaption, &swirlOneCaption,
-             &rateTwoCaption, &depthTwoCaption, &detuneTwoCaption, &weaveTwoCaption, &spaceTwoCaption, &swirlTwoCaption,
-             &panOneCaption, &levelOneCaption, &panTwoCaption, &levelTwoCaption,
-             &levelCaption, &mixCaption, &depthCaption, &tiltCaption, &satCaption, &widthCaption };
+    std::vector<juce::Label*> all;
+
+    for (auto& engine : engineControls)
+        for (auto* l : engine.sliderCaptions())
+            all.push_back (l);
+
+    for (auto& engine : engineControls)
+        for (auto* l : engine.knobCaptions())
+            all.push_back (l);
+
+    for (auto* l : { &levelCaption, &mixCaption, &depthCaption, &tiltCaption, &satCaption, &widthCaption })
+        all.push_back (l);
+
+    return all;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OrvanelAudioProcessor.h"
+#include "editor/EngineControls.h"
 #include "editor/PresetListOrdering.h"
 #include "editor/SettingsPanelDismissLayer.h"
 #include "editor/SettingsPanelToggleButton.h"
@@ -34,7 +35,8 @@
 
     The implementation is split by concern:
       OrvanelAudioProcessorEditor.cpp            construction and tear-down
-      OrvanelAudioProcessorEditorLayout.cpp      fixed layout, z-order, bypass veil, width cover
+      EngineControls.*                           one engine's controls, held once per engine
+      OrvanelAudioProcessorEditorLayout.cpp      the layout table, z-order, bypass veil, width cover
       OrvanelAudioProcessorEditorPresetList.cpp  the cached preset list and its orders
       OrvanelAudioProcessorEditorMeters.*        the level and gain-reduction meters
     and the files of the controls, call-outs, preset actions, menus and settings panel.
@@ -80,6 +82,10 @@ public:
     //==============================================================================
     // Layout and overlays
     void resized() override;
+    /** One child and where the layout puts it, in its parent's coordinates. */
+    struct Placement { juce::Component* child; juce::Rectangle<int> bounds; };
+    /** The whole fixed layout for a w x h window: every child the layout places, once. */
+    std::vector<Placement> layoutTable (int w, int h);
     /** The single routine that re-establishes the stacking order of layers, panels, the top
         bar, call-outs and the top dialog. Safe before every child exists. */
     void refreshOverlayOrder();
@@ -98,6 +104,12 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
+    /** The parts of buttonClicked: the click flash, then the first handler that owns the button. */
+    void flashClickedBar (BarButton& bar);
+    bool handleTopBarClick (juce::Button& button);
+    bool handlePanelClick (juce::Button& button);
+    void handleEngineClick (juce::Button& button);
+
     bool isTextEditorFocused() const;
     void setBarButtonColours (BarButton& button, juce::Colour fill, juce::Colour text, juce::Colour hoverFill);
     void updateLockButton();
@@ -109,8 +121,6 @@ public:
     void toggleInfoPanel();
     /** Loads the previous (-1) or next (+1) preset of the browser order, wrapping at the ends. */
     void stepPreset (int direction);
-    /** Left click on a waveform button: the next of the five waveforms, as one gesture. */
-    void cycleWaveform (const juce::String& parameterId);
 
     //==============================================================================
     // Rate knobs and knob texts
@@ -125,8 +135,7 @@ public:
     struct TimeButtonHandler
     {
         juce::Component::SafePointer<OrvanelAudioProcessorEditor> editor;
-        juce::String timeParameterId;
-        bool engineOne = true;
+        int engine = 0;
 
         void operator()() const;
     };
@@ -245,6 +254,10 @@ private:
     void destroyAttachments();
     void detachLookAndFeels();
 
+    /** Parts of the layout table: both engines' controls, then the centre knobs and letters. */
+    void addEnginePlacements (std::vector<Placement>& table);
+    void addCentreKnobPlacements (std::vector<Placement>& table);
+
     /** Raw (real-unit) value of a parameter, or fallback when it does not exist. */
     float rawParameterValue (const juce::String& parameterId, float fallback = 0.0f) const;
 
@@ -310,32 +323,17 @@ private:
 
     std::unique_ptr<ButtonAttachment> bypassAttachment;
     std::unique_ptr<ButtonAttachment> vintageAttachment;
-    std::vector<std::unique_ptr<ButtonAttachment>> engineButtonAttachments;
     std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
-    std::array<std::unique_ptr<SliderAttachment>, 2> rateSliderAttachment;
-    std::array<std::unique_ptr<VoskBpmAttachment>, 2> rateBpmAttachment;
-    std::array<juce::String, 2> attachedRateId;
 
     OrvanelButtonLAF buttonLookAndFeel;
 
     //==============================================================================
-    // Sliders: engine One, engine Two, then the global ones.
-    InteractiveSlider rateOneSlider, depthOneSlider, detuneOneSlider, weaveOneSlider, spaceOneSlider, swirlOneSlider;
-    InteractiveSlider panOneSlider, levelOneSlider;
-    InteractiveSlider rateTwoSlider, depthTwoSlider, detuneTwoSlider, weaveTwoSlider, spaceTwoSlider, swirlTwoSlider;
-    InteractiveSlider panTwoSlider, levelTwoSlider;
+    // The two engines' controls (sliders, buttons, captions and their attachments), then the
+    // global sliders and their captions.
+    std::array<EngineControls, ID::numEngines> engineControls;
+
     InteractiveSlider levelSlider, mixSlider, depthSlider, tiltSlider, satSlider, widthSlider, hpfSlider, lpfSlider;
 
-    // Engine buttons (component names powerOne ... voskTwo).
-    AnimatedOrvanelTextButton powerOneButton { "powerOne" }, phaseOneButton { "phaseOne" }, timeOneButton { "timeOne" };
-    AnimatedOrvanelTextButton waveformOneButton { "waveformOne" }, voskOneButton { "voskOne" };
-    AnimatedOrvanelTextButton powerTwoButton { "powerTwo" }, phaseTwoButton { "phaseTwo" }, timeTwoButton { "timeTwo" };
-    AnimatedOrvanelTextButton waveformTwoButton { "waveformTwo" }, voskTwoButton { "voskTwo" };
-
-    // Captions
-    juce::Label rateOneCaption, depthOneCaption, detuneOneCaption, weaveOneCaption, spaceOneCaption, swirlOneCaption;
-    juce::Label rateTwoCaption, depthTwoCaption, detuneTwoCaption, weaveTwoCaption, spaceTwoCaption, swirlTwoCaption;
-    juce::Label panOneCaption, levelOneCaption, panTwoCaption, levelTwoCaption;
     juce::Label levelCaption, mixCaption, depthCaption, tiltCaption;
     juce::Label satCaption, widthCaption;
 
@@ -359,9 +357,11 @@ private:
 
     //==============================================================================
     // Tables the construction, layout and tests walk.
-    struct SliderRef { InteractiveSlider* slider; const char* parameterId; };
+    using SliderRef = EngineControls::SliderRef;
     /** All 24 sliders with the parameter each controls ("rateOne"/"rateTwo" for the rate knobs). */
     std::vector<SliderRef> allSliders();
+    /** The global sliders, in the order of allSliders. */
+    std::vector<SliderRef> globalSliders();
     std::vector<AnimatedOrvanelTextButton*> engineButtons();
     std::vector<juce::Label*> allCaptions();
 

@@ -4,6 +4,7 @@
 #include "editor/OrvanelAudioProcessorEditor.h"
 
 #include "editor/EditorLinks.h"
+#include "parameters/ParameterIds.h"
 
 namespace
 {
@@ -11,6 +12,7 @@ namespace
     constexpr int clickFlashInMs = 60;
     constexpr int clickFlashOutMs = 260;
     constexpr int panelFadeMs = 250;
+    constexpr int numLimiterModes = 3;   // off, safe, aggro
 
     const juce::Colour modeOffFill { 0xFF2D2D2D };
     const juce::Colour modeOffHover { 0xFF4C4C4C };
@@ -43,44 +45,41 @@ void OrvanelAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (isClosing.load() || button == nullptr)
         return;
 
+    if (auto* bar = dynamic_cast<BarButton*> (button); bar != nullptr && bar != &presetDisplay)
+        flashClickedBar (*bar);
+
+    if (! handleTopBarClick (*button) && ! handlePanelClick (*button))
+        handleEngineClick (*button);
+}
+
+void OrvanelAudioProcessorEditor::flashClickedBar (BarButton& bar)
+{
     // Every bar button but the preset display confirms the click with a short white flash laid
     // over it, in whatever parent the button sits.
-    if (auto* bar = dynamic_cast<BarButton*> (button); bar != nullptr && bar != &presetDisplay)
+    const auto& corners = bar.getCornerStyle();
+    clickFlashOverlay.setFillColour (juce::Colours::white);
+    clickFlashOverlay.setCornerStyle (corners.radius, corners.topLeft, corners.topRight,
+                                      corners.bottomLeft, corners.bottomRight);
+
+    if (auto* parent = bar.getParentComponent(); parent != nullptr && clickFlashOverlay.getParentComponent() != parent)
     {
-        const auto& corners = bar->getCornerStyle();
-        clickFlashOverlay.setFillColour (juce::Colours::white);
-        clickFlashOverlay.setCornerStyle (corners.radius, corners.topLeft, corners.topRight,
-                                          corners.bottomLeft, corners.bottomRight);
+        if (auto* oldParent = clickFlashOverlay.getParentComponent())
+            oldParent->removeChildComponent (&clickFlashOverlay);
 
-        if (auto* parent = bar->getParentComponent(); parent != nullptr && clickFlashOverlay.getParentComponent() != parent)
-        {
-            if (auto* oldParent = clickFlashOverlay.getParentComponent())
-                oldParent->removeChildComponent (&clickFlashOverlay);
-
-            clickFlashOverlay.setVisible (true);
-            parent->addChildComponent (clickFlashOverlay);
-        }
-
-        clickFlashOverlay.setBounds (bar->getBounds());
-        clickFlashOverlay.toFront (false);
-        clickFlashOverlay.flash (clickFlashAlpha, clickFlashInMs, clickFlashOutMs, 1);
+        clickFlashOverlay.setVisible (true);
+        parent->addChildComponent (clickFlashOverlay);
     }
 
-    auto& state = processor.getParameterState();
+    clickFlashOverlay.setBounds (bar.getBounds());
+    clickFlashOverlay.toFront (false);
+    clickFlashOverlay.flash (clickFlashAlpha, clickFlashInMs, clickFlashOutMs, 1);
+}
 
-    if (button == &randomiseButton)
+bool OrvanelAudioProcessorEditor::handleTopBarClick (juce::Button& button)
+{
+    if (&button == &slotAButton || &button == &slotBButton)
     {
-        processor.randomiseParameters (juce::Random::getSystemRandom());
-    }
-    else if (button == &lockButton)
-    {
-        if (presetStore != nullptr)
-            presetStore->controlsLocked = ! presetStore->controlsLocked;
-        updateLockButton();
-    }
-    else if (button == &slotAButton || button == &slotBButton)
-    {
-        const auto toA = button == &slotAButton;
+        const auto toA = &button == &slotAButton;
         if (toA)
             processor.switchToSlotA();
         else
@@ -90,59 +89,99 @@ void OrvanelAudioProcessorEditor::buttonClicked (juce::Button* button)
         slotBButton.setSelected (! toA);
         updatePresetNameDisplay();
     }
-    else if (button == &prevPresetButton || button == &nextPresetButton)
+    else if (&button == &prevPresetButton || &button == &nextPresetButton)
     {
-        stepPreset (button == &nextPresetButton ? 1 : -1);
+        stepPreset (&button == &nextPresetButton ? 1 : -1);
     }
-    else if (button == &presetDisplay)
+    else if (&button == &presetDisplay)
     {
         togglePresetBrowser();
     }
-    else if (button == &manualButton)
+    else
     {
-        EditorLinks::open (EditorLinks::manualsPage);
+        return false;
     }
-    else if (button == &websiteButton)
+
+    return true;
+}
+
+bool OrvanelAudioProcessorEditor::handlePanelClick (juce::Button& button)
+{
+    auto& state = processor.getParameterState();
+
+    if (&button == &randomiseButton)
     {
-        EditorLinks::open (EditorLinks::websiteHome);
+        processor.randomiseParameters (juce::Random::getSystemRandom());
     }
-    else if (button == &shortcutsButton)
+    else if (&button == &lockButton)
     {
-        processor.setUiShortcutsEnabled (! processor.areUiShortcutsEnabled());
-        updateShortcutsButton();
+        if (presetStore != nullptr)
+            presetStore->controlsLocked = ! presetStore->controlsLocked;
+        updateLockButton();
     }
-    else if (button == &engineOneModeButton || button == &engineTwoModeButton)
-    {
-        setEngineModeButton (*static_cast<BarButton*> (button), button == &engineOneModeButton ? "ONE" : "TWO", 1);
-    }
-    else if (button == &filterModeButton)
-    {
-        updateFilterModeButton();
-    }
-    else if (button == &waveformOneButton || button == &waveformTwoButton)
-    {
-        cycleWaveform (button == &waveformOneButton ? "waveformOne" : "waveformTwo");
-    }
-    else if (button == &vintageButton)
+    else if (&button == &vintageButton)
     {
         // The button attachment alone writes the parameter; writing it here as well would undo
         // host automation that reaches the button (the attachment clicks it synchronously).
         updateVintageButton (vintageButton.getToggleState() ? 1 : 0);
     }
-    else if (button == &limiterModeButton)
+    else if (&button == &limiterModeButton)
     {
-        if (state.getParameter ("safeLimiterMode") != nullptr)
+        if (state.getParameter (ID::safeLimiterMode) != nullptr)
         {
-            const auto next = ((int) rawParameterValue ("safeLimiterMode") + 1) % 3;
-            setRealValueAsGesture (state, "safeLimiterMode", (float) next);
-            updateLimiterModeButton ((int) rawParameterValue ("safeLimiterMode"));
+            const auto next = ((int) rawParameterValue (ID::safeLimiterMode) + 1) % numLimiterModes;
+            setRealValueAsGesture (state, ID::safeLimiterMode, (float) next);
+            updateLimiterModeButton ((int) rawParameterValue (ID::safeLimiterMode));
         }
     }
-    else if (button == &timeOneButton || button == &timeTwoButton)
+    else if (&button == &engineOneModeButton || &button == &engineTwoModeButton)
     {
-        const auto one = button == &timeOneButton;
-        juce::Timer::callAfterDelay (1, TimeButtonHandler { juce::Component::SafePointer<OrvanelAudioProcessorEditor> (this),
-                                                            one ? "timeOne" : "timeTwo", one });
+        setEngineModeButton (static_cast<BarButton&> (button), &button == &engineOneModeButton ? "ONE" : "TWO", 1);
+    }
+    else if (&button == &filterModeButton)
+    {
+        updateFilterModeButton();
+    }
+    else if (&button == &manualButton)
+    {
+        EditorLinks::openManual();
+    }
+    else if (&button == &websiteButton)
+    {
+        EditorLinks::openWebsite();
+    }
+    else if (&button == &shortcutsButton)
+    {
+        processor.setUiShortcutsEnabled (! processor.areUiShortcutsEnabled());
+        updateShortcutsButton();
+    }
+    else
+    {
+        return false;
+    }
+
+    return true;
+}
+
+void OrvanelAudioProcessorEditor::handleEngineClick (juce::Button& button)
+{
+    for (auto& engine : engineControls)
+    {
+        switch (engine.clickOn (&button))
+        {
+            case EngineControls::Click::waveform:
+                engine.cycleWaveform();
+                return;
+
+            case EngineControls::Click::time:
+                // After the click: the attachment writes the time switch first.
+                juce::Timer::callAfterDelay (1, TimeButtonHandler { juce::Component::SafePointer<OrvanelAudioProcessorEditor> (this),
+                                                                    engine.getIndex() });
+                return;
+
+            case EngineControls::Click::none:
+                break;
+        }
     }
 }
 
@@ -291,14 +330,4 @@ void OrvanelAudioProcessorEditor::stepPreset (int direction)
     const auto step = direction < 0 ? -1 : 1;
     const auto next = (std::max (i, 0) + step + n) % n;
     loadPresetById (order[(size_t) next]);
-}
-
-void OrvanelAudioProcessorEditor::cycleWaveform (const juce::String& parameterId)
-{
-    auto& state = processor.getParameterState();
-    if (state.getParameter (parameterId) == nullptr)
-        return;
-
-    const auto current = juce::jlimit (0, 4, juce::roundToInt (rawParameterValue (parameterId)));
-    setRealValueAsGesture (state, parameterId, (float) ((current + 1) % 5));
 }

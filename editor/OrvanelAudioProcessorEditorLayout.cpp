@@ -1,11 +1,25 @@
 #include "editor/OrvanelAudioProcessorEditor.h"
 
+#include <array>
+
 namespace
 {
-    // The top bar and the veil below it.
+    // The top bar, built from the right: BYP, +, B, A, >, then the display up to ">".
     constexpr int topBarY = 15;
     constexpr int topBarHeight = 34;
+    constexpr int topBarButtonWidth = 34;
+    constexpr int bypassButtonWidth = 50;
+    constexpr int bypassRightInset = 98;
+    constexpr int topBarStride = 46;          // a button and the gap after it
+    constexpr int prevPresetX = 172;
+    constexpr int presetDisplayX = prevPresetX + topBarButtonWidth;
     constexpr int veilTop = 64;
+
+    // Raised panels (in the window) and their buttons (in the panels).
+    constexpr int panelButtonWidth = 128;
+    constexpr int panelButtonHeight = 32;
+    constexpr int infoPanelRightInset = 232;
+    constexpr int advancedPanelGap = 208;     // from the advanced panel's left edge to the info panel's
 
     // Engine sliders: one row per control, 224 x 48.
     constexpr int sliderRows[] { 203, 251, 299, 427, 475, 523 };
@@ -14,11 +28,43 @@ namespace
     constexpr int engineSliderWidth = 224;
     constexpr int engineSliderHeight = 48;
 
-    // Captions sit 7 px above their slider row, beside it.
+    // Captions sit 7 px above their slider row, beside it; engine Two's mirror engine One's
+    // about the sliders' own axis, so both keep the same gap to their sliders.
     constexpr int captionRaise = 7;
     constexpr int engineOneCaptionX = 16;
-    constexpr int engineTwoCaptionX = 752;
     constexpr int sliderCaptionWidth = 80;
+    constexpr int captionToSliderGap = engineOneSliderX - (engineOneCaptionX + sliderCaptionWidth);
+    constexpr int engineTwoCaptionX = engineTwoSliderX + engineSliderWidth + captionToSliderGap;
+
+    // Engine buttons and knobs.
+    constexpr int smallButtonSize = 32;
+    constexpr int bigButtonSize = 48;
+    constexpr int engineButtonRowY = 128;
+    constexpr int engineBigButtonRowY = 360;
+    constexpr int knobSize = 64;
+    constexpr int engineKnobRowY = 112;
+    constexpr int engineKnobCaptionY = 180;
+    constexpr int engineKnobCaptionWidth = 64;
+    constexpr int captionHeight = 24;
+
+    /** Where one engine's controls stand, left edges in the window. */
+    struct EngineColumns { int power, phase, time, waveform, vosk, sliders, captions, pan, level; };
+    constexpr EngineColumns engineColumns[ID::numEngines] {
+        { 48, 256, 112, 176, 240, engineOneSliderX, engineOneCaptionX, 96, 176 },
+        { 560, 768, 560, 624, 688, engineTwoSliderX, engineTwoCaptionX, 608, 688 },
+    };
+
+    // The centre section: two vertical sliders, then three rows of knob pairs.
+    constexpr int verticalSliderY = 96;
+    constexpr int verticalSliderWidth = 48;
+    constexpr int verticalSliderHeight = 168;
+    constexpr int satX = 360;
+    constexpr int widthX = 440;
+    constexpr int letterCaptionY = 248;        // "S" and "W" overlap the bottoms of their sliders
+    constexpr int centreLeftKnobX = 352;
+    constexpr int centreRightKnobX = 432;
+    constexpr int centreCaptionWidth = 80;
+    constexpr struct { int knobY, captionY; } centreKnobRows[] { { 288, 363 }, { 400, 475 }, { 512, 0 } };
 
     const juce::Colour letterColour { 0xFF1D4E89 };
     const juce::Colour dimmedLetterColour { 0xFF6A9BD1 };
@@ -37,6 +83,11 @@ namespace
                  sliderCaptionWidth, engineSliderHeight };
     }
 
+    juce::Rectangle<int> panelButton (int x, int y)
+    {
+        return { x, y, panelButtonWidth, panelButtonHeight };
+    }
+
     void toFrontIfVisible (juce::Component& c)
     {
         if (c.isVisible())
@@ -45,115 +96,128 @@ namespace
 }
 
 //==============================================================================
+std::vector<OrvanelAudioProcessorEditor::Placement> OrvanelAudioProcessorEditor::layoutTable (int w, int h)
+{
+    const auto bypassX = w - bypassRightInset;
+    const auto infoX = bypassX - topBarStride;
+    const auto slotBX = infoX - topBarStride;
+    const auto slotAX = slotBX - topBarButtonWidth;   // A and B touch: one joined pair
+    const auto nextX = slotAX - topBarStride;
+    const auto infoPanelX = w - infoPanelRightInset;
+    const juce::Rectangle<int> topButton (0, topBarY, topBarButtonWidth, topBarHeight);
+    const juce::Rectangle<int> width (widthX, verticalSliderY, verticalSliderWidth, verticalSliderHeight);
+
+    std::vector<Placement> table {
+        { backgroundLayer.get(), { 0, 0, w, h } }, { &settingsDismissLayer, { 0, 0, w, h } },
+        { &prevPresetButton, topButton.withX (prevPresetX) },
+        { &bypassButton, { bypassX, topBarY, bypassButtonWidth, topBarHeight } },
+        { &infoButton, topButton.withX (infoX) }, { &slotBButton, topButton.withX (slotBX) },
+        { &slotAButton, topButton.withX (slotAX) }, { &nextPresetButton, topButton.withX (nextX) },
+        { &presetDisplay, { presetDisplayX, topBarY, nextX - presetDisplayX, topBarHeight } },
+
+        { &infoPanel, { infoPanelX, 72, 224, 216 } },
+        { &advancedPanel, { infoPanelX - advancedPanelGap, 164, 192, 192 } },
+        { &lockButton, panelButton (48, 20) }, { &randomiseButton, panelButton (48, 60) },
+        { &vintageButton, panelButton (48, 100) }, { &limiterModeButton, panelButton (48, 140) },
+        { &versionLabel, { 16, 184, 192, 16 } },
+        { &engineOneModeButton, panelButton (32, 24) }, { &engineTwoModeButton, panelButton (32, 64) },
+        { &filterModeButton, panelButton (32, 104) },
+        { &settingsToggle, { 32, 0, panelButtonWidth, 64 } }, { &settingsPanel, { 8, 72, 240, 288 } },
+        { &manualButton, panelButton (56, 152) }, { &websiteButton, panelButton (56, 192) },
+        { &shortcutsButton, panelButton (56, 232) },
+
+        { &satSlider, width.withX (satX) }, { &widthSlider, width }, { &widthCoverOverlay, width },
+        { &satCaption, centredCaption (width.withX (satX), centreCaptionWidth, letterCaptionY, captionHeight) },
+        { &widthCaption, centredCaption (width, centreCaptionWidth, letterCaptionY, captionHeight) },
+        { &bypassOverlay, { 0, veilTop, w, juce::jmax (0, h - veilTop) } },
+    };
+
+    addEnginePlacements (table);
+    addCentreKnobPlacements (table);
+    return table;
+}
+
+void OrvanelAudioProcessorEditor::addEnginePlacements (std::vector<Placement>& table)
+{
+    for (auto& engine : engineControls)
+    {
+        const auto& at = engineColumns[engine.getIndex()];
+        const auto buttons = engine.buttons();   // power, phase, time, waveform, vosk
+        const juce::Rectangle<int> small (0, engineButtonRowY, smallButtonSize, smallButtonSize);
+        const juce::Rectangle<int> big (0, engineBigButtonRowY, bigButtonSize, bigButtonSize);
+
+        table.push_back ({ buttons[0], small.withX (at.power) });
+        table.push_back ({ buttons[1], small.withX (at.phase) });
+        table.push_back ({ buttons[2], big.withX (at.time) });
+        table.push_back ({ buttons[3], big.withX (at.waveform) });
+        table.push_back ({ buttons[4], big.withX (at.vosk) });
+
+        const auto sliders = engine.linearSliders();
+        const auto captions = engine.sliderCaptions();
+
+        for (size_t row = 0; row < std::size (sliderRows); ++row)
+        {
+            const juce::Rectangle<int> slider (at.sliders, sliderRows[row], engineSliderWidth, engineSliderHeight);
+            table.push_back ({ sliders[row], slider });
+            table.push_back ({ captions[row], sliderCaption (slider, at.captions) });
+        }
+
+        const auto knobs = engine.knobs();             // pan, level
+        const auto knobCaptions = engine.knobCaptions();
+        const int knobX[] { at.pan, at.level };
+
+        for (size_t k = 0; k < knobs.size(); ++k)
+        {
+            const juce::Rectangle<int> knob (knobX[k], engineKnobRowY, knobSize, knobSize);
+            table.push_back ({ knobs[k], knob });
+            table.push_back ({ knobCaptions[k], centredCaption (knob, engineKnobCaptionWidth, engineKnobCaptionY, captionHeight) });
+        }
+    }
+}
+
+void OrvanelAudioProcessorEditor::addCentreKnobPlacements (std::vector<Placement>& table)
+{
+    // Rows of knob pairs, each with its captions below (the filter knobs have none).
+    const std::array<juce::Component*, 4> rows[] {
+        { &levelSlider, &mixSlider, &levelCaption, &mixCaption },
+        { &depthSlider, &tiltSlider, &depthCaption, &tiltCaption },
+        { &hpfSlider, &lpfSlider, nullptr, nullptr },
+    };
+
+    for (size_t row = 0; row < std::size (rows); ++row)
+    {
+        const auto y = centreKnobRows[row].knobY;
+        const juce::Rectangle<int> knobs[] { { centreLeftKnobX, y, knobSize, knobSize },
+                                             { centreRightKnobX, y, knobSize, knobSize } };
+
+        for (size_t side = 0; side < 2; ++side)
+        {
+            table.push_back ({ rows[row][side], knobs[side] });
+
+            if (auto* caption = rows[row][side + 2])
+                table.push_back ({ caption, centredCaption (knobs[side], centreCaptionWidth,
+                                                            centreKnobRows[row].captionY, captionHeight) });
+        }
+    }
+}
+
 void OrvanelAudioProcessorEditor::resized()
 {
-    const auto w = getWidth(), h = getHeight();
+    for (auto& [child, bounds] : layoutTable (getWidth(), getHeight()))
+        if (child != nullptr)
+            child->setBounds (bounds);
 
-    if (backgroundLayer != nullptr)
-        backgroundLayer->setBounds (0, 0, w, h);
-
-    settingsDismissLayer.setBounds (0, 0, w, h);
-
-    // Top bar, built from the right: BYP, +, B, A, >, then the display up to ">".
-    prevPresetButton.setBounds (172, topBarY, 34, topBarHeight);
-    bypassButton.setBounds (w - 98, topBarY, 50, topBarHeight);
-    infoButton.setBounds (bypassButton.getX() - 46, topBarY, 34, topBarHeight);
-    slotBButton.setBounds (infoButton.getX() - 46, topBarY, 34, topBarHeight);
-    slotAButton.setBounds (slotBButton.getX() - 34, topBarY, 34, topBarHeight);
-    nextPresetButton.setBounds (slotAButton.getX() - 46, topBarY, 34, topBarHeight);
-    presetDisplay.setBounds (206, topBarY, nextPresetButton.getX() - 206, topBarHeight);
-
-    // Panels and their contents.
-    infoPanel.setBounds (w - 232, 72, 224, 216);
-    advancedPanel.setBounds (infoPanel.getX() - 208, 164, 192, 192);
-    lockButton.setBounds (48, 20, 128, 32);
-    randomiseButton.setBounds (48, 60, 128, 32);
-    vintageButton.setBounds (48, 100, 128, 32);
-    limiterModeButton.setBounds (48, 140, 128, 32);
-    versionLabel.setBounds (16, 184, 192, 16);
-    engineOneModeButton.setBounds (32, 24, 128, 32);
-    engineTwoModeButton.setBounds (32, 64, 128, 32);
-    filterModeButton.setBounds (32, 104, 128, 32);
-    settingsToggle.setBounds (32, 0, 128, 64);
-    settingsPanel.setBounds (8, 72, 240, 288);
-    manualButton.setBounds (56, 152, 128, 32);
-    websiteButton.setBounds (56, 192, 128, 32);
-    shortcutsButton.setBounds (56, 232, 128, 32);
-
-    // Engine buttons.
-    powerOneButton.setBounds (48, 128, 32, 32);
-    phaseOneButton.setBounds (256, 128, 32, 32);
-    timeOneButton.setBounds (112, 360, 48, 48);
-    waveformOneButton.setBounds (176, 360, 48, 48);
-    voskOneButton.setBounds (240, 360, 48, 48);
-    powerTwoButton.setBounds (560, 128, 32, 32);
-    phaseTwoButton.setBounds (768, 128, 32, 32);
-    timeTwoButton.setBounds (560, 360, 48, 48);
-    waveformTwoButton.setBounds (624, 360, 48, 48);
-    voskTwoButton.setBounds (688, 360, 48, 48);
-
-    // Engine sliders and their captions, one row each.
-    InteractiveSlider* const engineOneRows[] { &rateOneSlider, &depthOneSlider, &detuneOneSlider,
-                                               &weaveOneSlider, &spaceOneSlider, &swirlOneSlider };
-    InteractiveSlider* const engineTwoRows[] { &rateTwoSlider, &depthTwoSlider, &detuneTwoSlider,
-                                               &weaveTwoSlider, &spaceTwoSlider, &swirlTwoSlider };
-    juce::Label* const engineOneCaptions[] { &rateOneCaption, &depthOneCaption, &detuneOneCaption,
-                                             &weaveOneCaption, &spaceOneCaption, &swirlOneCaption };
-    juce::Label* const engineTwoCaptions[] { &rateTwoCaption, &depthTwoCaption, &detuneTwoCaption,
-                                             &weaveTwoCaption, &spaceTwoCaption, &swirlTwoCaption };
-
-    for (size_t row = 0; row < std::size (sliderRows); ++row)
-    {
-        engineOneRows[row]->setBounds (engineOneSliderX, sliderRows[row], engineSliderWidth, engineSliderHeight);
-        engineTwoRows[row]->setBounds (engineTwoSliderX, sliderRows[row], engineSliderWidth, engineSliderHeight);
-        engineOneCaptions[row]->setBounds (sliderCaption (engineOneRows[row]->getBounds(), engineOneCaptionX));
-        engineTwoCaptions[row]->setBounds (sliderCaption (engineTwoRows[row]->getBounds(), engineTwoCaptionX));
-    }
-
-    // The two vertical sliders and the cover that dims the width slider.
-    satSlider.setBounds (360, 96, 48, 168);
-    widthSlider.setBounds (440, 96, 48, 168);
-    widthCoverOverlay.setBounds (widthSlider.getBounds());
     widthCoverOverlay.setCornerRadius ((float) widthSlider.getWidth() / 2.0f);
 
     if (widthCoverOverlay.isVisible())
         widthCoverOverlay.toFront (false);
 
-    // Knobs.
-    panOneSlider.setBounds (96, 112, 64, 64);
-    levelOneSlider.setBounds (176, 112, 64, 64);
-    panTwoSlider.setBounds (608, 112, 64, 64);
-    levelTwoSlider.setBounds (688, 112, 64, 64);
-    levelSlider.setBounds (352, 288, 64, 64);
-    mixSlider.setBounds (432, 288, 64, 64);
-    depthSlider.setBounds (352, 400, 64, 64);
-    tiltSlider.setBounds (432, 400, 64, 64);
-    hpfSlider.setBounds (352, 512, 64, 64);
-    lpfSlider.setBounds (432, 512, 64, 64);
-
-    const std::pair<juce::Label*, InteractiveSlider*> smallKnobCaptions[] {
-        { &panOneCaption, &panOneSlider }, { &levelOneCaption, &levelOneSlider },
-        { &panTwoCaption, &panTwoSlider }, { &levelTwoCaption, &levelTwoSlider } };
-
-    for (auto& [caption, knob] : smallKnobCaptions)
-        caption->setBounds (centredCaption (knob->getBounds(), 64, 180, 24));
-
-    levelCaption.setBounds (centredCaption (levelSlider.getBounds(), 80, 363, 24));
-    mixCaption.setBounds (centredCaption (mixSlider.getBounds(), 80, 363, 24));
-    depthCaption.setBounds (centredCaption (depthSlider.getBounds(), 80, 475, 24));
-    tiltCaption.setBounds (centredCaption (tiltSlider.getBounds(), 80, 475, 24));
-
     // "S" and "W" overlap the bottoms of their sliders and are drawn over them.
-    satCaption.setBounds (centredCaption (satSlider.getBounds(), 80, 248, 24));
-    widthCaption.setBounds (centredCaption (widthSlider.getBounds(), 80, 248, 24));
-
     for (auto* letter : { &satCaption, &widthCaption })
     {
         letter->setColour (juce::Label::textColourId, letterColour);
         letter->toFront (false);
     }
-
-    bypassOverlay.setBounds (0, veilTop, w, juce::jmax (0, h - veilTop));
 
     updateWidthControlState();
     refreshOverlayOrder();
@@ -224,7 +288,7 @@ void OrvanelAudioProcessorEditor::syncBypassOverlay()
     bypassOverlay.setFillColour (juce::Colours::black);
     bypassOverlay.setInterceptsMouseClicks (false, false);
 
-    auto* bypass = processor.getParameterState().getRawParameterValue ("bypassOn");
+    auto* bypass = processor.getParameterState().getRawParameterValue (ID::bypassOn);
     const auto on = bypass != nullptr && bypass->load() > 0.5f;
     bypassButton.setToggleState (on, juce::dontSendNotification);
     bypassShown = on;

@@ -3,6 +3,10 @@
 
 #include "editor/OrvanelAudioProcessorEditor.h"
 
+#include "parameters/ParameterIds.h"
+
+#include <algorithm>
+
 namespace
 {
     constexpr float bypassVeilAlpha = 0.8f;
@@ -13,7 +17,9 @@ void OrvanelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     if (source != &processor || isClosing.load())
         return;
 
+    // Both switches live in the processor's state, which a host restore replaces.
     updateLockButton();
+    updateShortcutsButton();
 
     const auto counter = processor.getStateChangeCounter();
     if (counter == lastStateChangeCount)
@@ -31,7 +37,7 @@ void OrvanelAudioProcessorEditor::parameterChanged (const juce::String& paramete
     if (isClosing.load())
         return;
 
-    if (parameterID == "bypassOn")
+    if (parameterID == ID::bypassOn)
     {
         pendingBypassValue.store (newValue > 0.5f);
         pendingBypassUpdate.store (true);
@@ -39,16 +45,12 @@ void OrvanelAudioProcessorEditor::parameterChanged (const juce::String& paramete
         return;
     }
 
-    static const char* const idsShownByTheWindow[] = { "timeOne", "timeTwo", "waveformOne", "waveformTwo",
-                                                        "vintage", "safeLimiterMode" };
-    for (const auto* id : idsShownByTheWindow)
-    {
-        if (parameterID == id)
-        {
-            triggerAsyncUpdate();
-            return;
-        }
-    }
+    const auto shownByAnEngine = std::any_of (engineControls.begin(), engineControls.end(),
+                                              [&parameterID] (const EngineControls& engine)
+                                              { return engine.showsParameter (parameterID); });
+
+    if (shownByAnEngine || parameterID == ID::vintage || parameterID == ID::safeLimiterMode)
+        triggerAsyncUpdate();
 }
 
 void OrvanelAudioProcessorEditor::handleAsyncUpdate()
@@ -86,23 +88,19 @@ void OrvanelAudioProcessorEditor::handleAsyncUpdate()
         }
     }
 
-    if (exists ("timeOne"))
-        timeOneButton.setButtonText (rawParameterValue ("timeOne") > 0.5f ? "BPM" : "Hz");
-    if (exists ("timeTwo"))
-        timeTwoButton.setButtonText (rawParameterValue ("timeTwo") > 0.5f ? "BPM" : "Hz");
+    for (auto& engine : engineControls)
+        engine.showTimeSwitch();
 
-    rebuildRateAttachment (0);
-    rebuildRateAttachment (1);
+    for (auto& engine : engineControls)
+        engine.rebuildRateAttachment();
 
-    if (exists ("waveformOne"))
-        setWaveformIcon (waveformOneButton, rawParameterValue ("waveformOne"));
-    if (exists ("waveformTwo"))
-        setWaveformIcon (waveformTwoButton, rawParameterValue ("waveformTwo"));
+    for (auto& engine : engineControls)
+        engine.showWaveform();
 
-    if (exists ("vintage"))
-        updateVintageButton (rawParameterValue ("vintage") > 0.5f ? 1 : 0);
-    if (exists ("safeLimiterMode"))
-        updateLimiterModeButton ((int) rawParameterValue ("safeLimiterMode"));
+    if (exists (ID::vintage))
+        updateVintageButton (rawParameterValue (ID::vintage) > 0.5f ? 1 : 0);
+    if (exists (ID::safeLimiterMode))
+        updateLimiterModeButton ((int) rawParameterValue (ID::safeLimiterMode));
 
     updateWidthControlState();
     refreshOverlayOrder();

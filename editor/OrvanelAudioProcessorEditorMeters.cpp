@@ -45,7 +45,8 @@ juce::Colour OrvanelAudioProcessorEditor::OrvanelLEDBar::ledColour (int led) noe
 void OrvanelAudioProcessorEditor::OrvanelLEDBar::resized()
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const auto s = juce::jmin ((h - 2.0f) / ledDesignHeight, 1.0f);
+    // A bar lower than its frame has empty LEDs, not negative ones.
+    const auto s = juce::jlimit (0.0f, 1.0f, (h - 2.0f) / ledDesignHeight);
     const auto d = ledSize * s, g = ledGap * s, pitch = d + g;
     const auto leftX = (w - 2.0f - (2.0f * d + g)) / 2.0f + 1.0f;
     const auto rightX = leftX + d + g;

@@ -6,6 +6,7 @@
 #include "ui/DialogLaunchers.h"
 
 #include <set>
+#include "parameters/ParameterIds.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ void OrvanelAudioProcessorEditor::loadPresetById (const juce::String& presetPath
     };
 
     const auto slot = processor.getActiveSlot();
-    const auto bypass = processor.getParameterState().getParameter ("bypassOn");
+    const auto bypass = processor.getParameterState().getParameter (ID::bypassOn);
     const auto bypassWasOn = bypass != nullptr && bypass->getValue() > 0.5f;
     std::vector<juce::String> listed;
 
@@ -103,8 +104,8 @@ void OrvanelAudioProcessorEditor::loadPresetById (const juce::String& presetPath
 
         processor.notePresetLoaded (slot, path);
 
-        updateVintageButton (rawParameterValue ("vintage") > 0.5f ? 1 : 0);
-        updateLimiterModeButton (juce::jlimit (0, 2, (int) rawParameterValue ("safeLimiterMode")));
+        updateVintageButton (rawParameterValue (ID::vintage) > 0.5f ? 1 : 0);
+        updateLimiterModeButton (juce::jlimit (0, 2, (int) rawParameterValue (ID::safeLimiterMode)));
         presetDisplay.fadeOutHover();
         updatePresetNameDisplay();
         return;
@@ -129,9 +130,7 @@ void OrvanelAudioProcessorEditor::updatePresetNameDisplay()
         ids.push_back (entry.id);
 
     const auto text = PresetActionRules::presetDisplayText (
-        currentPresetPath(), presetListValid, ids,
-        [this] (const juce::String& path) { return PresetActionRules::isUsablePreset (presetStore, path); },
-        processor.isSlotModified (processor.getActiveSlot()));
+        currentPresetPath(), presetListValid, ids, processor.isSlotModified (processor.getActiveSlot()));
 
     presetDisplay.setButtonText (text);
 }

@@ -3,6 +3,7 @@
 #include "editor/OrvanelAudioProcessorEditor.h"
 
 #include "editor/EditorKeyTable.h"
+#include "parameters/ParameterIds.h"
 
 bool OrvanelAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
@@ -62,7 +63,7 @@ void OrvanelAudioProcessorEditor::handleCommandMessage (int commandId)
         }
 
         case toggleBypassCommand:
-            if (auto* bypass = processor.getParameterState().getParameter ("bypassOn"))
+            if (auto* bypass = processor.getParameterState().getParameter (ID::bypassOn))
             {
                 bypass->beginChangeGesture();
                 bypass->setValueNotifyingHost (bypass->getValue() < 0.5f ? 1.0f : 0.0f);

@@ -49,11 +49,6 @@ void OrvanelAudioProcessorEditor::setWaveformParameter (const juce::String& para
 
 void OrvanelAudioProcessorEditor::refreshWaveformIcons()
 {
-    auto& state = processor.getParameterState();
-
-    if (auto* raw = state.getRawParameterValue ("waveformOne"))
-        setWaveformIcon (waveformOneButton, raw->load());
-
-    if (auto* raw = state.getRawParameterValue ("waveformTwo"))
-        setWaveformIcon (waveformTwoButton, raw->load());
+    for (auto& engine : engineControls)
+        engine.showWaveform();
 }

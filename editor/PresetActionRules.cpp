@@ -53,9 +53,20 @@ juce::String fallbackPresetPath (const UsableTest& isUsable, const std::vector<j
     return listed.isNotEmpty() ? listed : defaultPresetPath;
 }
 
+juce::String presetDisplayName (const juce::String& path)
+{
+    auto name = path.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
+
+    const juce::String extension (presetFileExtension);
+    if (name.endsWithIgnoreCase (extension))
+        name = name.dropLastCharacters (extension.length());
+
+    name = name.trim();
+    return name.isNotEmpty() ? name : path;
+}
+
 juce::String presetDisplayText (const juce::String& currentPath, bool listValid,
-                                const std::vector<juce::String>& listedIds, const UsableTest& isUsable,
-                                bool modified)
+                                const std::vector<juce::String>& listedIds, bool modified)
 {
     auto path = currentPath.trim();
 
@@ -69,13 +80,11 @@ juce::String presetDisplayText (const juce::String& currentPath, bool listValid,
 
         if (listed != listedIds.end())
             path = *listed;
-        else if (! listedIds.empty() && ! isUsable (path))
-            path = defaultPresetPath;
     }
 
-    juce::String category, name;
-    if (! PresetListOrdering::splitPresetCategory (path, category, name))
-        name = path;
+    // A slot whose preset is gone keeps playing what it had: its own name says so, never the
+    // name of a preset it does not play.
+    auto name = presetDisplayName (path);
 
     if (modified)
         name << " *";

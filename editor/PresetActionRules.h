@@ -32,12 +32,16 @@ namespace PresetActionRules
         first usable listed id, else the default preset's path anyway. */
     juce::String fallbackPresetPath (const UsableTest& isUsable, const std::vector<juce::String>& listedIds);
 
+    /** The name a preset path shows: its last element without the ".tov" extension (the
+        whole path when that leaves nothing). */
+    juce::String presetDisplayName (const juce::String& presetPath);
+
     /** What the preset display shows for the active slot: the listed spelling of the path (case
-        ignored), the default preset for a path that is neither listed nor usable, the name part
-        only, " *" when the slot is modified, and a space on each side. */
+        ignored), the default preset for an empty path, otherwise the path's own name (also when
+        it is neither listed nor a file), " *" when the slot is modified, and a space on each
+        side. */
     juce::String presetDisplayText (const juce::String& currentPath, bool listValid,
-                                    const std::vector<juce::String>& listedIds, const UsableTest& isUsable,
-                                    bool modified);
+                                    const std::vector<juce::String>& listedIds, bool modified);
 
     /** The text the save dialog starts with for the active slot's preset path. */
     juce::String initialSaveName (const juce::String& currentPath);

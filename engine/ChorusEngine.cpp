@@ -1,5 +1,6 @@
 #include "engine/ChorusEngine.h"
 
+#include "engine/FeedbackLaw.h"
 #include "parameters/ParameterLaws.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace
 {
     constexpr float duckedGain = 0.70794578f;   // 10^-0.15: -3 dB while the space knob is held
-    constexpr float maxFeedback = 0.985f;
+    constexpr float maxFeedback = FeedbackLaw::maxFeedback;
     constexpr float feedbackSignalCap = 0.92f;
 
     float clamp01 (float x) noexcept { return DspMath::clampOrLow (x, 0.0f, 1.0f); }
@@ -192,8 +193,7 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
     startAt (stereoOffset, 0.04, 0.0f);
 
     const auto w = DspMath::swirlWeights (swirlSmoother.getCurrentValue());
-    startAt (feedbackAmount, 0.14,
-             std::clamp (0.68f * w.w0 + 0.18f * w.w1 + 0.06f * w.w2 + 0.025f * w.w3, 0.0f, maxFeedback));
+    startAt (feedbackAmount, 0.14, FeedbackLaw::amount (w));
 
     voskUnits.reset (voskWeights (swirlSmoother.getCurrentValue()));
     weave.reset();
@@ -331,8 +331,7 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     }
 
     const auto w = DspMath::swirlWeights (swirlSmoother.getCurrentValue());
-    feedbackAmount.setTargetValue (std::clamp (0.68f * w.w0 + 0.18f * w.w1 + 0.06f * w.w2 + 0.025f * w.w3,
-                                               0.0f, maxFeedback));
+    feedbackAmount.setTargetValue (FeedbackLaw::amount (w));
 
     if (spaceHeld)
         duckCountdown = std::max (1, juce::roundToInt (0.01f * sampleRate));
@@ -646,7 +645,7 @@ forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, f
                                      bool transportDip) noexcept
 {
     // Feedback: rotated between the channels and saturated harder at high swirl.
-    const auto f = std::clamp (feedbackAmount.getNextValue() * (1.0f - 0.12f * c.density) * (1.0f - 0.65f * c.dip)
+    const auto f = std::clamp (feedbackAmount.getNextValue() * FeedbackLaw::densityScale (c.density) * (1.0f - 0.65f * c.dip)
                                    * ((transportDip && c.swirl < 0.99f) ? 0.35f : 1.0f),
                                0.0f, maxFeedback);
 
@@ -656,7 +655,7 @@ forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, f
         rotationSwirl = c.swirl;
         rotationSin = std::clamp (0.12f + 0.04f * sw.w2 + 0.06f * sw.w3, 0.1f, 0.22f);
         rotationCos = std::sqrt (std::max (1.0f - rotationSin * rotationSin, 0.0f));
-        rotationDrive = 1.0f + 1.25f * sw.w2 + 2.75f * sw.w3;
+        rotationDrive = FeedbackLaw::drive (sw);
     }
 
     const auto sn = rotationSin;

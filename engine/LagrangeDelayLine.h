@@ -11,17 +11,27 @@
     Reads exactly what juce::dsp::DelayLine<float, Lagrange3rd> reads - the same ring of
     maximum + 1 samples, the same read-before-write order, the same interpolation arithmetic -
     without its per-sample integer divisions and channel bookkeeping, which dominate its cost on
-    a per-sample modulated path. The ring is stored twice in a row (plus one sample), so a read
-    of four neighbours never wraps: each push writes both copies instead.
+    a per-sample modulated path. The ring is stored once, followed by copies of its first three
+    slots, so a read of four neighbours that starts inside the ring never wraps.
+    The line counts how much of the ring was written since it was last cleared, so reset()
+    clears only that: a line that was barely used clears in a moment.
     setMaximumDelayInSamples() allocates; the rest never does. */
 class LagrangeDelayLine
 {
 public:
-    /** Sizes and clears the line. Allocates. */
+    /** Slots after the ring that mirror its first slots: a read spans four samples. */
+    static constexpr int guardSamples = 3;
+
+    /** Sizes and clears the line. Allocates (unless the size is the one it has). */
     void setMaximumDelayInSamples (int maxDelayInSamples)
     {
-        totalSize = std::max (4, maxDelayInSamples + 1);
-        data.assign ((size_t) (2 * totalSize + 1), 0.0f);
+        const auto newSize = std::max (4, maxDelayInSamples + 1);
+        if (newSize != totalSize || data.size() != (size_t) (newSize + guardSamples))
+        {
+            totalSize = newSize;
+            data.assign ((size_t) (totalSize + guardSamples), 0.0f);
+            written = 0;
+        }
         reset();
     }
 
@@ -29,19 +39,49 @@ public:
 
     void reset() noexcept
     {
-        std::fill (data.begin(), data.end(), 0.0f);
+        // The slots written since the last clear are the `written` ones after writePos.
+        const auto first = writePos + 1 < totalSize ? writePos + 1 : 0;
+        const auto toEnd = std::min (written, totalSize - first);
+        std::fill_n (data.data() + first, toEnd, 0.0f);
+        std::fill_n (data.data(), written - toEnd, 0.0f);
+        if (written > 0)
+            std::fill_n (data.data() + totalSize, guardSamples, 0.0f);
+
+        written = 0;
         writePos = readPos = 0;
     }
 
+    /** Clears up to budget of the slots written since the last clear, oldest first, so a line
+        at rest can be cleared over many blocks instead of all at once in reset(). Returns how
+        many it cleared; reads see the cleared slots as silence. */
+    int clearSome (int budget) noexcept
+    {
+        int cleared = 0;
+        while (written > 0 && cleared < budget)
+        {
+            auto oldest = writePos + written;
+            oldest -= oldest >= totalSize ? totalSize : 0;
+            const auto count = std::min ({ budget - cleared, written, oldest + 1 });
+            const auto lowest = oldest - count + 1;
+            std::fill_n (data.data() + lowest, count, 0.0f);
+            for (int j = lowest; j < std::min (guardSamples, oldest + 1); ++j)
+                data[(size_t) (totalSize + j)] = 0.0f;
+            written -= count;
+            cleared += count;
+        }
+        return cleared;
+    }
+
+    /** True when every slot reads as silence. */
+    bool isClear() const noexcept { return written == 0; }
+
     void pushSample (float sample) noexcept
     {
-        // Slot j of the ring lives at j, j + size and (for slot 0) 2 x size.
         data[(size_t) writePos] = sample;
-        data[(size_t) (writePos + totalSize)] = sample;
+        if (writePos < guardSamples)
+            data[(size_t) (writePos + totalSize)] = sample;
 
-        if (writePos == 0)
-            data[(size_t) (2 * totalSize)] = sample;
-
+        written += written < totalSize ? 1 : 0;
         writePos = writePos > 0 ? writePos - 1 : totalSize - 1;
     }
 
@@ -52,8 +92,7 @@ public:
         if (delayInSamples >= 0.0f)
             setDelay (delayInSamples);
 
-        // readPos < size and delayInt <= size - 2: the four reads end at 2 x size at most.
-        const auto result = LagrangeKernel::interpolateOne (data.data() + readPos + delayInt, delayFrac);
+        const auto result = LagrangeKernel::interpolateOne (firstOfRead(), delayFrac);
 
         if (updateReadPointer)
             readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
@@ -68,7 +107,7 @@ public:
     Tap locate (float delayInSamples) noexcept
     {
         setDelay (delayInSamples);
-        return { data.data() + readPos + delayInt, delayFrac };
+        return { firstOfRead(), delayFrac };
     }
 
     /** What popSample (..., true) does after its read. */
@@ -84,6 +123,16 @@ public:
     }
 
 private:
+    /** The first of the four samples the current read interpolates. */
+    const float* firstOfRead() const noexcept
+    {
+        // readPos < size and delayInt <= size - 2: one wrap brings the start inside the ring,
+        // and the guard slots hold the three samples after its end.
+        auto start = readPos + delayInt;
+        start -= start >= totalSize ? totalSize : 0;
+        return data.data() + start;
+    }
+
     void setDelay (float newDelay) noexcept
     {
         const auto upper = (float) (totalSize - 1);
@@ -99,9 +148,11 @@ private:
         }
     }
 
-    std::vector<float> data = std::vector<float> (9, 0.0f);
+    std::vector<float> data = std::vector<float> (4 + guardSamples, 0.0f);
     int totalSize = 4;
     int writePos = 0, readPos = 0;
+    /** Ring slots written since the last clear (at most the ring's size). */
+    int written = 0;
     int delayInt = 0;
     float delayFrac = 0.0f;
 };

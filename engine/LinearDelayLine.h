@@ -8,15 +8,21 @@
     Reads exactly what one channel of juce::dsp::DelayLine<float, Linear> reads - the same ring
     of maximum + 1 samples, the same read-before-write order, the same interpolation arithmetic -
     without its per-sample integer divisions and channel bookkeeping.
-    setMaximumDelayInSamples() allocates; the rest never does. */
+    The line counts how much of the ring was written since it was last cleared, so reset()
+    clears only that. setMaximumDelayInSamples() allocates; the rest never does. */
 class LinearDelayLine
 {
 public:
-    /** Sizes and clears the line. Allocates. */
+    /** Sizes and clears the line. Allocates (unless the size is the one it has). */
     void setMaximumDelayInSamples (int maxDelayInSamples)
     {
-        totalSize = std::max (4, maxDelayInSamples + 1);
-        data.assign ((size_t) totalSize, 0.0f);
+        const auto newSize = std::max (4, maxDelayInSamples + 1);
+        if (newSize != totalSize || data.size() != (size_t) newSize)
+        {
+            totalSize = newSize;
+            data.assign ((size_t) totalSize, 0.0f);
+            written = 0;
+        }
         reset();
     }
 
@@ -24,13 +30,19 @@ public:
 
     void reset() noexcept
     {
-        std::fill (data.begin(), data.end(), 0.0f);
+        // The slots written since the last clear are the `written` ones after writePos.
+        const auto first = writePos + 1 < totalSize ? writePos + 1 : 0;
+        const auto toEnd = std::min (written, totalSize - first);
+        std::fill_n (data.data() + first, toEnd, 0.0f);
+        std::fill_n (data.data(), written - toEnd, 0.0f);
+        written = 0;
         writePos = readPos = 0;
     }
 
     void pushSample (float sample) noexcept
     {
         data[(size_t) writePos] = sample;
+        written += written < totalSize ? 1 : 0;
         writePos = writePos > 0 ? writePos - 1 : totalSize - 1;
     }
 
@@ -82,6 +94,8 @@ private:
     std::vector<float> data = std::vector<float> (4, 0.0f);
     int totalSize = 4;
     int writePos = 0, readPos = 0;
+    /** Ring slots written since the last clear (at most the ring's size). */
+    int written = 0;
     int delayInt = 0;
     float delayFrac = 0.0f;
 };

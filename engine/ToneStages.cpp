@@ -29,6 +29,10 @@ void assignPair (Biquad (&pair)[2], const std::array<float, 6>& c) noexcept
     pair[1].setCoefficients (c);
 }
 
+/** Periods of its cut-off a filter waking from cleared state runs over before it sounds: at
+    Q 0.707 its start-up dies away by 4.4 nepers a period, so 2.5 periods leave it near -96 dB. */
+constexpr float filterSettlingCycles = 2.5f;
+
 bool hpfIsOn (float snapped) noexcept { return snapped > 0.0f; }
 bool lpfIsOn (float snapped) noexcept { return snapped < 20001.0f; }
 } // namespace
@@ -106,6 +110,7 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     for (auto& history : filterHistory)
         history.assign ((size_t) juce::jmax (1, (int) std::ceil (ToneConstants::filterWarmUpSeconds * sampleRate)), 0.0f);
     filterHistoryPos = 0;
+    hpfRestSamples = lpfRestSamples = 0;
 
     settle (width, 0.02, sampleRate, monoLayout ? 0.0f : p.width);
     settle (mix, 0.02, sampleRate, p.mix);
@@ -558,14 +563,34 @@ void ToneStages::rememberFilterInput (const float* L, const float* R, int n) noe
     }
 }
 
-void ToneStages::warmUpFilters (SvFilter (&filters)[2], bool stereo) noexcept
+void ToneStages::countRest (bool idle, bool wasIdle, int& restSamples, int n) noexcept
 {
+    if (! idle)
+        return;
+
+    // Past the stored input's length the exact count no longer matters.
+    const auto longest = (int) filterHistory[0].size() + 1;
+    restSamples = juce::jmin (longest, (wasIdle ? restSamples : 0) + n);
+}
+
+void ToneStages::warmUpFilters (SvFilter (&filters)[2], int restSamples, float cutoff, bool stereo) noexcept
+{
+    // A rest no longer than the stored input continues from the state the filter stopped in,
+    // over exactly the samples it missed: the same as a filter that never rested. After a longer
+    // rest it starts cold over as much of the latest input as it needs to settle (at most the
+    // stored input): a filter tuned high settles in a few samples, only a low one needs it all.
     const auto size = (int) filterHistory[0].size();
+    const bool resume = restSamples <= size;
+    const auto settling = (int) std::ceil (filterSettlingCycles * sampleRate / juce::jmax (1.0f, cutoff));
+    const auto count = resume ? restSamples : juce::jmin (size, settling);
+    const auto first = (filterHistoryPos - count + size) % size;
+
     for (int c = 0; c < (stereo ? 2 : 1); ++c)
     {
-        filters[c].reset();
-        for (int k = 0; k < size; ++k)
-            filters[c].processSample (0, filterHistory[(size_t) c][(size_t) ((filterHistoryPos + k) % size)]);
+        if (! resume)
+            filters[c].reset();
+        for (int k = 0; k < count; ++k)
+            filters[c].processSample (0, filterHistory[(size_t) c][(size_t) ((first + k) % size)]);
     }
 }
 
@@ -583,13 +608,19 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
 
     // A filter faded out to exactly 0 passes its input. When it fades in again it restarts from
     // the recent input: a low cut-off starting cold would differ audibly from one that ran.
+    const bool hpfWasIdle = hpfIdle, lpfWasIdle = lpfIdle;
     if (enterIdle (! hpfOn.isSmoothing() && hpfOn.getTargetValue() == 0.0f, hpfIdle))
-        warmUpFilters (highPassFilter, stereo);
+        warmUpFilters (highPassFilter, hpfRestSamples, lastHpfCutoff, stereo);
     if (enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle))
-        warmUpFilters (lowPassFilter, stereo);
+        warmUpFilters (lowPassFilter, lpfRestSamples, lastLpfCutoff, stereo);
 
-    if (hpfIdle || lpfIdle)
+    // The stored input is what a resting filter would have heard: the stage's input while the
+    // high-pass rests (it passes its input on, so the low-pass hears the same), else the
+    // high-pass output, which is the block's output while only the low-pass rests.
+    if (hpfIdle)
         rememberFilterInput (L, R, n);
+    countRest (hpfIdle, hpfWasIdle, hpfRestSamples, n);
+    countRest (lpfIdle, lpfWasIdle, lpfRestSamples, n);
 
     if (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping)
         return;
@@ -621,6 +652,9 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
             R[i] = r;
         }
     }
+
+    if (lpfIdle && ! hpfIdle)
+        rememberFilterInput (L, R, n);
 }
 
 void ToneStages::mixInto (float* const* out, int outChannels, const float* const* wet, int wetChannels,

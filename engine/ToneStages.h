@@ -144,7 +144,10 @@ private:
     void processSaturation (float* left, float* right, int n) noexcept;
     void processFilters (float* left, float* right, int n) noexcept;
     void rememberFilterInput (const float* left, const float* right, int n) noexcept;
-    void warmUpFilters (SvFilter (&filters)[2], bool stereo) noexcept;
+    /** Counts the samples a resting filter has missed (restarting at a new rest). */
+    void countRest (bool idle, bool wasIdle, int& restSamples, int n) noexcept;
+    /** Brings a waking filter up to date over the stored input. */
+    void warmUpFilters (SvFilter (&filters)[2], int restSamples, float cutoff, bool stereo) noexcept;
     void updateCutoff (SvFilter (&filters)[2], Smoother& hz, float& lastCutoff, bool sweeping, bool stereo) noexcept;
 
     /** The width smoother's value at each sample of the block (the vintage stage reads it). */
@@ -152,6 +155,8 @@ private:
     /** The filters' recent input while one of them rests (a ring per channel). */
     std::array<std::vector<float>, 2> filterHistory { std::vector<float> (1, 0.0f), std::vector<float> (1, 0.0f) };
     int filterHistoryPos = 0;
+    /** Samples each filter has missed in its current rest (at most the history's length + 1). */
+    int hpfRestSamples = 0, lpfRestSamples = 0;
 
     void configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff, int maxBlockSize);
     void setDepthShelf (float db) noexcept;

@@ -32,6 +32,9 @@ constexpr float allpassMs[4] = { 6.0f, 8.0f, 11.5f, 15.0f };
 constexpr double shortVoiceReachMs = 61.0;
 constexpr double longVoiceReachMs = 138.0;
 constexpr int interpolationMargin = 8;
+/** Line samples a resting weave clears per sample of a block: the lines a run left behind are
+    silent again within a fraction of a second, so the next start clears little or nothing. */
+constexpr int restingClearPerSample = 16;
 
 float frac (float x) noexcept
 {
@@ -321,6 +324,7 @@ void WeaveNetwork::beginBlock (float slowReact, float fastReact, bool fastReactR
 
     if (running && ! weaveInitialised)
         initialiseVoices (r, spaceFactor);
+    linesNeedClearing = linesNeedClearing || running;
 
     if (! running)
     {
@@ -374,6 +378,27 @@ void WeaveNetwork::process (float* left, float* right, const float* fastReact, c
     // Idle: the engine hears core plus vosk alone. The smoothers still move as they would.
     for (auto* s : { &weaveFade, &weaveNormaliser, &allpassMix, &driveBlend, &driveAmount, &weaveFeedback })
         s->skip (n);
+
+    if (linesNeedClearing)
+        clearRestingLines (n * restingClearPerSample);
+}
+
+void WeaveNetwork::clearRestingLines (int budget) noexcept
+{
+    for (auto* voices : { shortWeaveVoices.data(), longWeaveVoices.data() })
+    {
+        const int count = voices == shortWeaveVoices.data() ? numShortVoices : numLongVoices;
+        for (int i = 0; i < count && budget > 0; ++i)
+        {
+            budget -= voices[i].delayA.clearSome (budget);
+            budget -= voices[i].delayB.clearSome (budget);
+        }
+    }
+    for (auto& line : weaveAllpasses)
+        budget -= line.clearSome (budget);
+
+    // Budget left over means every line was cleared.
+    linesNeedClearing = budget <= 0;
 }
 
 void WeaveNetwork::readVoice (WeaveVoice& v, float modL, float modR, float& outA, float& outB) noexcept

@@ -123,6 +123,8 @@ private:
     void initialiseVoices (float r, float spaceF) noexcept;
     void processRunning (float* left, float* right, const float* fastReact, const float* slowReact, int n) noexcept;
     float allpass (int index, float x, float delay, float gain) noexcept;
+    /** Clears up to budget samples of the lines a finished run left written. */
+    void clearRestingLines (int budget) noexcept;
 
     // The per-sample parts of the running weave.
     void setBlockTerms() noexcept;
@@ -165,6 +167,8 @@ private:
 
     // Values of the current sub-block.
     bool running = false, active = false, reactRamping = false;
+    /** The lines still hold some of a finished run: cleared a little per resting block. */
+    bool linesNeedClearing = false;
     float spaceFactor = 0.0f, detuneValue = 0.0f, blockReactGain = 1.0f;
     float allpassTimes[4] {};
 };

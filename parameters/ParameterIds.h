@@ -50,4 +50,73 @@ namespace ID
         return juce::String (engineParamNames[(size_t) param])
              + engineSuffixes[engineIndex == 0 ? 0u : 1u];
     }
+
+    /** The eleven global ids in the order they are created; bypassOn first. */
+    inline constexpr std::array<const char*, 11> globals {
+        bypassOn, level, mix, depth, tilt, sat, width, hpf, lpf, vintage, safeLimiterMode
+    };
+
+    namespace detail
+    {
+        /** Room for the longest engine id and its terminator; a longer one fails to compile. */
+        inline constexpr size_t idCapacity = 24;
+
+        struct IdText
+        {
+            char text[idCapacity] {};
+        };
+
+        constexpr IdText join (const char* base, const char* suffix)
+        {
+            IdText id {};
+            size_t n = 0;
+            for (auto* c = base; *c != 0; ++c)
+                id.text[n++] = *c;
+            for (auto* c = suffix; *c != 0; ++c)
+                id.text[n++] = *c;
+            id.text[n] = 0;
+            return id;
+        }
+
+        constexpr std::array<IdText, numEngines * numEngineParams> makeEngineIdTexts()
+        {
+            std::array<IdText, numEngines * numEngineParams> texts {};
+            for (size_t engineIndex = 0; engineIndex < (size_t) numEngines; ++engineIndex)
+                for (size_t param = 0; param < (size_t) numEngineParams; ++param)
+                    texts[engineIndex * numEngineParams + param] = join (engineParamNames[param], engineSuffixes[engineIndex]);
+            return texts;
+        }
+
+        /** The engine ids, composed once at compile time from the base names and suffixes. */
+        inline constexpr auto engineIdTexts = makeEngineIdTexts();
+    }
+
+    /** The id of one engine's parameter as a constant text (engine 0 is One, anything else
+        Two); allocation-free, so the audio thread may compare with it. */
+    constexpr const char* engineId (EngineParam param, int engineIndex)
+    {
+        return detail::engineIdTexts[(engineIndex == 0 ? 0u : 1u) * (size_t) numEngineParams + (size_t) param].text;
+    }
+
+    /** The parameters that belong to one A/B slot: all but bypassOn. */
+    inline constexpr int numSlotParameters = numEngines * numEngineParams + (int) globals.size() - 1;
+
+    namespace detail
+    {
+        constexpr std::array<const char*, numSlotParameters> makeSlotParameters()
+        {
+            std::array<const char*, numSlotParameters> ids {};
+            size_t n = 0;
+            for (const auto& text : engineIdTexts)
+                ids[n++] = text.text;
+            for (size_t i = 1; i < globals.size(); ++i)
+                ids[n++] = globals[i];
+            return ids;
+        }
+    }
+
+    /** The parameters of one slot in fixed order: engine One's fourteen, engine Two's fourteen
+        (each in EngineParam order), then the globals without bypassOn. Bit i of a modified mask
+        and value i of a baseline belong to entry i. */
+    inline constexpr std::array<const char*, numSlotParameters> slotParameters = detail::makeSlotParameters();
 }

@@ -1,26 +1,21 @@
 #include "parameters/ParameterReferences.h"
 
-namespace
-{
-    juce::String engineId (ID::EngineParam param, int engineIndex) { return ID::engine (param, engineIndex); }
-}
-
 EngineParameterReferences::EngineParameterReferences (juce::AudioProcessorValueTreeState& state, int index)
     : engineIndex (index),
-      power (state, engineId (ID::EngineParam::power, index)),
-      phase (state, engineId (ID::EngineParam::phase, index)),
-      time (state, engineId (ID::EngineParam::time, index)),
-      waveform (state, engineId (ID::EngineParam::waveform, index)),
-      vosk (state, engineId (ID::EngineParam::vosk, index)),
-      rate (state, engineId (ID::EngineParam::rate, index)),
-      rateBpm (state, engineId (ID::EngineParam::rateBpm, index)),
-      depth (state, engineId (ID::EngineParam::depth, index)),
-      detune (state, engineId (ID::EngineParam::detune, index)),
-      react (state, engineId (ID::EngineParam::react, index)),
-      space (state, engineId (ID::EngineParam::space, index)),
-      swirl (state, engineId (ID::EngineParam::swirl, index)),
-      pan (state, engineId (ID::EngineParam::pan, index)),
-      level (state, engineId (ID::EngineParam::level, index))
+      power (state, ID::engineId (ID::EngineParam::power, index)),
+      phase (state, ID::engineId (ID::EngineParam::phase, index)),
+      time (state, ID::engineId (ID::EngineParam::time, index)),
+      waveform (state, ID::engineId (ID::EngineParam::waveform, index)),
+      vosk (state, ID::engineId (ID::EngineParam::vosk, index)),
+      rate (state, ID::engineId (ID::EngineParam::rate, index)),
+      rateBpm (state, ID::engineId (ID::EngineParam::rateBpm, index)),
+      depth (state, ID::engineId (ID::EngineParam::depth, index)),
+      detune (state, ID::engineId (ID::EngineParam::detune, index)),
+      react (state, ID::engineId (ID::EngineParam::react, index)),
+      space (state, ID::engineId (ID::EngineParam::space, index)),
+      swirl (state, ID::engineId (ID::EngineParam::swirl, index)),
+      pan (state, ID::engineId (ID::EngineParam::pan, index)),
+      level (state, ID::engineId (ID::EngineParam::level, index))
 {
     rawValues = { power.rawValue(), phase.rawValue(), time.rawValue(), waveform.rawValue(), vosk.rawValue(),
                   rate.rawValue(), rateBpm.rawValue(), depth.rawValue(), detune.rawValue(), react.rawValue(),

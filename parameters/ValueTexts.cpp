@@ -175,33 +175,33 @@ namespace ValueTexts
         using FloatAttributes = juce::AudioParameterFloatAttributes;
         using BoolAttributes = juce::AudioParameterBoolAttributes;
 
-        FloatAttributes floatStyle (const juce::String& label,
-                                    juce::String (*toText) (float),
+        // Every value text already ends in its unit, so no style has a label: a host that shows
+        // the text and then the label would print the unit twice ("0.20 Hz Hz").
+        FloatAttributes floatStyle (juce::String (*toText) (float),
                                     std::function<float (const juce::String&)> fromText)
         {
-            return FloatAttributes().withLabel (label)
-                                    .withStringFromValueFunction ([toText] (float v, int) { return toText (v); })
+            return FloatAttributes().withStringFromValueFunction ([toText] (float v, int) { return toText (v); })
                                     .withValueFromStringFunction (std::move (fromText));
         }
     }
 
-    FloatAttributes unitPercentText()  { return floatStyle ("%", unitPercentToText, unitPercentFromText); }
-    FloatAttributes widthPercentText() { return floatStyle ("%", widthPercentToText, widthPercentFromText); }
-    FloatAttributes panPercentText()   { return floatStyle ("%", panPercentToText, panPercentFromText); }
-    FloatAttributes rateHzText()       { return floatStyle ("Hz", rateHzToText, rateHzFromText); }
-    FloatAttributes divisionText()     { return floatStyle ({}, divisionToText, divisionFromText); }
-    FloatAttributes spaceMsText()      { return floatStyle ("ms", spaceMsToText, spaceMsFromText); }
-    FloatAttributes hpfHzText()        { return floatStyle ("Hz", hpfHzToText, hpfHzFromText); }
-    FloatAttributes lpfHzText()        { return floatStyle ("Hz", lpfHzToText, lpfHzFromText); }
+    FloatAttributes unitPercentText()  { return floatStyle (unitPercentToText, unitPercentFromText); }
+    FloatAttributes widthPercentText() { return floatStyle (widthPercentToText, widthPercentFromText); }
+    FloatAttributes panPercentText()   { return floatStyle (panPercentToText, panPercentFromText); }
+    FloatAttributes rateHzText()       { return floatStyle (rateHzToText, rateHzFromText); }
+    FloatAttributes divisionText()     { return floatStyle (divisionToText, divisionFromText); }
+    FloatAttributes spaceMsText()      { return floatStyle (spaceMsToText, spaceMsFromText); }
+    FloatAttributes hpfHzText()        { return floatStyle (hpfHzToText, hpfHzFromText); }
+    FloatAttributes lpfHzText()        { return floatStyle (lpfHzToText, lpfHzFromText); }
 
     FloatAttributes levelDbText (float lowestLegal)
     {
-        return floatStyle ("dB", levelDbToText, [lowestLegal] (const juce::String& t) { return dbFromText (t, lowestLegal); });
+        return floatStyle (levelDbToText, [lowestLegal] (const juce::String& t) { return dbFromText (t, lowestLegal); });
     }
 
     FloatAttributes toneDbText (float lowestLegal)
     {
-        return floatStyle ("dB", toneDbToText, [lowestLegal] (const juce::String& t) { return dbFromText (t, lowestLegal); });
+        return floatStyle (toneDbToText, [lowestLegal] (const juce::String& t) { return dbFromText (t, lowestLegal); });
     }
 
     BoolAttributes onOffText()

@@ -11,8 +11,9 @@ juce::StringArray getRateBpmDivisionNames();
     (0 when there is none). May return a non-finite value; callers decide what that means. */
 float parseValueText (const juce::String& text);
 
-/** The value-text styles shared by the parameters. Each float style carries its label and both
-    conversion functions; the same attributes object serves every parameter of its style. */
+/** The value-text styles shared by the parameters. Each style carries both conversion functions
+    and no label (the texts end in their unit); the same attributes object serves every
+    parameter of its style. */
 namespace ValueTexts
 {
     juce::AudioParameterFloatAttributes unitPercentText();

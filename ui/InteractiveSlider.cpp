@@ -3,6 +3,7 @@
 #include "ui/KnobTexts.h"
 #include "ui/Typefaces.h"
 #include "ui/UiClock.h"
+#include "parameters/ParameterIds.h"
 
 #include <cmath>
 
@@ -103,22 +104,38 @@ juce::Font InteractiveSlider::getValueFont() const
     return makeValueFont (valueFontName, valueFontHeight, valueFontStyle);
 }
 
-juce::Rectangle<int> InteractiveSlider::getValueTextArea() const
+juce::Rectangle<int> InteractiveSlider::getValueTextArea()
 {
-    const auto a = juce::roundToInt (getValueFont().getHeight() + 6.0f);
-    return { 0, (getHeight() - a) / 2, getWidth(), a };
+    const auto fontHeight = getValueFont().getHeight();
+    const auto a = juce::roundToInt (fontHeight + 6.0f);
+    const juce::Rectangle<int> centred { 0, (getHeight() - a) / 2, getWidth(), a };
+
+    if (! isRotary())
+        return centred;
+
+    // A knob's pointer turns about its centre and would run through centred text (a minus sign
+    // vanishes under a pointer at nine o'clock): the value sits in the half the pointer does not
+    // point into.
+    const auto rotary = getRotaryParameters();
+    const auto raw = getMaximum() > getMinimum() ? valueToProportionOfLength (getValue()) : 0.0;
+    const auto proportion = std::isfinite (raw) ? juce::jlimit (0.0, 1.0, raw) : 0.0;
+    const auto angle = rotary.startAngleRadians
+                     + (float) proportion * (rotary.endAngleRadians - rotary.startAngleRadians);
+    const auto pointerUp = std::cos (angle) >= 0.0f;
+    const auto offset = juce::roundToInt (fontHeight * knobValueOffset);
+    return centred.translated (0, pointerUp ? offset : -offset);
 }
 
 bool InteractiveSlider::isHighPassFilter() const
 {
     const auto param = getProperties()["filterParam"].toString();
-    return param == "hpf" || param == "inputHpf";
+    return param == ID::hpf || param == "inputHpf";
 }
 
 bool InteractiveSlider::isLowPassFilter() const
 {
     const auto param = getProperties()["filterParam"].toString();
-    return param == "lpf" || param == "inputLpf";
+    return param == ID::lpf || param == "inputLpf";
 }
 
 bool InteractiveSlider::isPercentMode() const
@@ -261,6 +278,40 @@ void InteractiveSlider::mouseUp (const juce::MouseEvent& e)
         showValueInside();
         startTimer (insideHoldMs);
     }
+}
+
+void InteractiveSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    juce::Slider::mouseWheelMove (e, wheel);
+
+    // A press in progress shows the value already; a disabled slider or one that ignores the
+    // wheel has nothing to show.
+    if (editing || dragging || ! isEnabled() || ! isScrollWheelEnabled())
+        return;
+
+    showValueAfterWheel();
+}
+
+void InteractiveSlider::showValueAfterWheel()
+{
+    // The readout of a click released at once: shown, held 2.5 s after the last wheel step,
+    // then the name (or nothing) again.
+    if (captionLabel == nullptr)
+    {
+        showValueInside();
+        startTimer (insideHoldMs);
+        return;
+    }
+
+    if (displayState == 0 || displayState >= 4)
+        startValueDisplay();    // in the hold this only restarts it
+
+    released = true;
+
+    if (displayState == 3)
+        setDisplayState (4);
+
+    startTimer (captionStepMs);
 }
 
 void InteractiveSlider::valueChanged()

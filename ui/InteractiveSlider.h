@@ -8,9 +8,9 @@
 
 /** The one slider class of the window (rotary knobs and linear sliders alike). On top of
     juce::Slider it
-    - shows the value while it is used: either in a linked caption label (the name fades out,
-      the value fades in, and the name returns 2.5 s after release) or drawn over the slider
-      (fading out 2.5 s after release);
+    - shows the value while it is dragged or turned with the wheel: either in a linked caption
+      label (the name fades out, the value fades in, and the name returns 2.5 s after release)
+      or drawn over the slider (fading out 2.5 s after release);
     - opens inline value entry on a double click (never a reset): a floating field over the
       caption, or an edit label inside the slider;
     - knows the filter "OFF" zones, percentages and a number of decimals in its default texts,
@@ -72,6 +72,8 @@ public:
     static constexpr int insideFadeMs = 500;
     static constexpr int insideFadeStepMs = 33;
     static constexpr int captionStepMs = 16;
+    /** How far a knob's value moves off its centre, away from the pointer, in font heights. */
+    static constexpr float knobValueOffset = 0.65f;
 
     //==============================================================================
     // State, for the editor and tests.
@@ -87,7 +89,9 @@ public:
     /** Jost names give Jost Black, Montserrat names Montserrat Bold or Medium (by the bold
         flag), any other name that font. */
     static juce::Font makeValueFont (const juce::String& name, float height, int style);
-    juce::Rectangle<int> getValueTextArea() const;
+    /** The full width, one line high, centred; on a knob moved into the half its pointer does
+        not point into (not const: juce::Slider's proportion of a value is not). */
+    juce::Rectangle<int> getValueTextArea();
 
     /** The percentage factor of a range: 100 for 0..1 and -1..1, else 1. */
     double getPercentFactor() const;
@@ -100,6 +104,9 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
+    /** Turns the value like juce::Slider and shows it as a click does: held 2.5 s after the
+        last step. */
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
     void valueChanged() override;
     double getValueFromText (const juce::String& text) override;
@@ -139,6 +146,7 @@ public:
 private:
     int dragSensitivityFor (bool fine) const;
     void startValueDisplay();
+    void showValueAfterWheel();
     void showValueInside();
     void clearValueDisplay();
     void setDisplayState (int newState);

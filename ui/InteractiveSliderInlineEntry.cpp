@@ -64,7 +64,10 @@ void InteractiveSlider::openCapsule()
             self->capsule = nullptr;
     };
 
-    newCapsule->show (parent, captionLabel->getBounds(), findColour (juce::Slider::textBoxTextColourId),
+    // The field takes the caption's place, so it is written in the caption's colour: the one
+    // that reads on the ground there (the slider's own value colour is meant for drawing over
+    // the slider and may vanish on a dark panel).
+    newCapsule->show (parent, captionLabel->getBounds(), captionLabel->findColour (juce::Label::textColourId),
                       captionLabel->getFont());
 
     // show() does nothing without a parent; the capsule is ours to delete then.

@@ -64,14 +64,14 @@ double rateTextToValue (const juce::String& text, bool divisionMode)
         if (const auto number = parseStrictNumber (t))
             return positionToKnobValue (divisionPositionOfKnobValue (*number));
 
-        return 0.0;
+        return notATypedValue;
     }
 
     if (t.endsWithIgnoreCase ("Hz"))
         t = t.dropLastCharacters (2).trim();
 
-    const auto hz = parseStrictNumber (t).value_or ((double) ParameterLaws::rateLowestHz);
-    return (double) rateHzToNormalised ((float) hz);
+    const auto hz = parseStrictNumber (t);
+    return hz.has_value() ? (double) rateHzToNormalised ((float) *hz) : notATypedValue;
 }
 
 juce::String formatKnobNumber (double number, int decimals)
@@ -145,7 +145,11 @@ double parseKnobNumber (const juce::String& text, double fallback)
 
 double parseScaledKnobText (const juce::String& text, double scale, double minimum, double maximum)
 {
-    auto x = roundToMultiple (parseKnobNumber (text, 0.0) / scale, 0.001);
+    const auto number = parseKnobNumber (text, notATypedValue);
+    if (std::isnan (number))
+        return notATypedValue;
+
+    auto x = roundToMultiple (number / scale, 0.001);
     if (! std::isfinite (x))
         x = 0.0;
 

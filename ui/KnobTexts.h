@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 
 /** The editor-side value texts of the knobs: the rate knob's division names or hertz, and the
@@ -14,6 +15,10 @@
     so the knob runs from the shortest note to the longest. Swapping the pairs 1/2, 4/5, 7/8,
     10/11 and 13/14 makes the table its own inverse. */
 inline constexpr std::array<int, 19> divisionOrder { 0, 2, 1, 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13, 15, 16, 17, 18 };
+
+/** What the text-to-value functions give for text they cannot read: not a number, which an
+    InteractiveSlider takes as "keep the value" (no change, no gesture). */
+inline constexpr double notATypedValue = std::numeric_limits<double>::quiet_NaN();
 
 /** Where a division knob falls back to when a value has no position: "1/4". */
 inline constexpr int fallbackDivisionPosition = 12;
@@ -29,9 +34,8 @@ int divisionPositionOfKnobValue (double knobValue) noexcept;
 juce::String rateValueToText (double value, bool divisionMode);
 
 /** A typed rate to the knob's 0..1 value. Division mode accepts the division names (case
-    ignored, "2 Bar" meaning "2 Bars") or a plain number taken as a knob position; anything else
-    selects the first division. Hertz mode accepts a number with an optional "Hz" and reads
-    anything else as the lowest rate. */
+    ignored, "2 Bar" meaning "2 Bars") or a plain number taken as a knob position; hertz mode
+    a number with an optional "Hz". Anything else gives notATypedValue. */
 double rateTextToValue (const juce::String& text, bool divisionMode);
 
 /** Fixed-point text with exactly `decimals` digits (negative counts as 0) that never shows a
@@ -49,6 +53,6 @@ std::optional<double> parseStrictNumber (const juce::String& text);
     the fallback for anything else. */
 double parseKnobNumber (const juce::String& text, double fallback);
 
-/** parseKnobNumber (fallback 0) divided by the scale, to the nearest 0.001, within
-    minimum..maximum. */
+/** parseKnobNumber divided by the scale, to the nearest 0.001, within minimum..maximum;
+    notATypedValue for text that is not a number. */
 double parseScaledKnobText (const juce::String& text, double scale, double minimum, double maximum);

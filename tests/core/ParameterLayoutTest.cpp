@@ -173,3 +173,30 @@ TEST_F (ParameterLayoutTest, TextRoundTripThroughTheParameterObjects)
         EXPECT_EQ (p->getText (normalised, 100), juce::String (c.shown));
     }
 }
+
+// A host shows a value's text followed by the parameter's label; the texts already end in
+// their unit, so the label must be empty wherever a text could end in it.
+TEST_F (ParameterLayoutTest, NoParameterShowsItsUnitTwice)
+{
+    const juce::StringArray units { "%", "Hz", "ms", "dB" };
+
+    for (auto* p : processor.getParameters())
+    {
+        SCOPED_TRACE (p->getName (100));
+        const auto label = p->getLabel();
+
+        for (auto normalised : { 0.0f, 0.02f, 0.25f, 0.5f, 0.75f, 1.0f, p->getDefaultValue() })
+        {
+            const auto text = p->getText (normalised, 100);
+            EXPECT_TRUE (label.isEmpty() || ! text.endsWith (label)) << text << " " << label;
+
+            for (const auto& unit : units)
+            {
+                if (text.endsWith (unit))
+                {
+                    EXPECT_TRUE (label.isEmpty()) << text << " " << label;
+                }
+            }
+        }
+    }
+}

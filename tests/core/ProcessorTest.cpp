@@ -3,6 +3,9 @@
 #include "core/OrvanelAudioProcessor.h"
 #include "engine/ChorusEngine.h"
 
+#include <functional>
+#include <vector>
+
 TEST (Processor, Identity)
 {
     OrvanelAudioProcessor processor;
@@ -10,7 +13,7 @@ TEST (Processor, Identity)
     EXPECT_EQ (processor.getTailLengthSeconds(), 2.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "orvanel");
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
@@ -77,4 +80,38 @@ TEST (Processor, GestureFlagsIgnoreUnknownEngines)
 TEST (Processor, MissingParameterReadsZero)
 {
     EXPECT_EQ (OrvanelAudioProcessor::missingParameterValue.load(), 0.0f);
+}
+
+// Hosts list the one program by name; it names the plug-in whatever sound is loaded, and the
+// program calls themselves change nothing.
+TEST (Processor, TheOneProgramCarriesThePluginNameWhateverIsLoaded)
+{
+    OrvanelAudioProcessor processor;
+    auto& state = processor.getParameterState();
+    const auto setSwirl = [&state] (float v) { state.getParameter ("swirlOne")->setValueNotifyingHost (v); };
+
+    struct Step { const char* what; std::function<void()> act; };
+    const std::vector<Step> steps {
+        { "fresh instance", [] {} },
+        { "a shipped preset loaded", [&] { processor.getPresetStore().loadPresetFile (
+                                               processor.getPresetStore().resolvePresetFile ("Feedbackers/Almost Runaway")); } },
+        { "an edited sound", [&] { setSwirl (0.9f); } },
+        { "slot B live", [&] { processor.switchToSlotB(); } },
+        { "setCurrentProgram", [&] { processor.setCurrentProgram (0); } },
+        { "changeProgramName", [&] { processor.changeProgramName (0, "Renamed"); } },
+        { "state restored", [&] { juce::MemoryBlock chunk;
+                                  processor.getStateInformation (chunk);
+                                  processor.setStateInformation (chunk.getData(), (int) chunk.getSize()); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.act();
+        EXPECT_EQ (processor.getNumPrograms(), 1);
+        EXPECT_EQ (processor.getCurrentProgram(), 0);
+        EXPECT_EQ (processor.getProgramName (0), "orvanel");
+        EXPECT_TRUE (processor.getProgramName (1).isEmpty());
+        EXPECT_TRUE (processor.getProgramName (-1).isEmpty());
+    }
 }

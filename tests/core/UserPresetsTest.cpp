@@ -39,7 +39,7 @@ TEST (PresetNames, CleaningTable)
         { "My Chorus", "My Chorus" },             { "A.B", "A.B" },           { "Con Brio", "Con Brio" },
         { "COM0", "COM0" },                       { "COM10", "COM10" },       { "  Lush   Pad  ", "Lush Pad" },
         { "Pad.TOV", "Pad" },                     { "a/b:c", "a b c" },       { "Wide...", "Wide" },
-        { "What?", "What" },                      { "a..b", "a..b" },         { "Tab\tand\x01" "Bell", "Tab and Bell" },
+        { "What?", "What" },                      { "a.b.c", "a.b.c" },       { "Tab\tand\x01" "Bell", "Tab and Bell" },
         { juce::String ("del") + juce::juce_wchar (127) + "ete", "del ete" },
         { "\"quoted\" <x|y> *z* \\w", "quoted x y z w" },
         { juce::String::repeatedString ("abcdefghij", 4), "abcdefghijabcdefghijabcdefghijabcdef" },
@@ -66,6 +66,7 @@ TEST (PresetNames, RejectionTable)
         { "con", cannotUse.toRawUTF8() },        { "Lpt1", cannotUse.toRawUTF8() },
         { "nul.tov", cannotUse.toRawUTF8() },    { "AUX.preset", cannotUse.toRawUTF8() },
         { "COM9 . ", cannotUse.toRawUTF8() },    { ".tov", cannotUse.toRawUTF8() },
+        { "a..b", cannotUse.toRawUTF8() },       { "..\\Factory\\X", cannotUse.toRawUTF8() },
     };
 
     for (const auto& c : cases)
@@ -140,7 +141,8 @@ TEST_F (UserPresets, RejectedNamesAndPathsSaveNothing)
     const Case cases[] {
         { "   ", "Preset name cannot be empty." },
         { "lpt3.tov", cannotUse.toRawUTF8() },
-        { "a..b", "Invalid user preset path." },
+        { "a..b", cannotUse.toRawUTF8() },
+        { "../Factory/Default", cannotUse.toRawUTF8() },
     };
 
     for (const auto& c : cases)

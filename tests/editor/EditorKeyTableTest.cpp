@@ -53,6 +53,11 @@ namespace
         { "g in a dialog",           letter ('g'),             dialog,    Action::toggleAdvancedPanel, 0 },
         { "g while typing",          letter ('g'),             typing,    Action::none, 0 },
         { "g typing shortcuts off",  letter ('g'),             typingOff, Action::none, 0 },
+        // ... read from the typed character only: Ctrl+G types none and stays the host's.
+        { "ctrl g shortcuts off",    letter ('g', ctrl),       off,       Action::none, 0 },
+        { "ctrl g",                  letter ('g', ctrl),       on,        Action::none, 0 },
+        { "ctrl g without text",     letterWithoutText ('g', ctrl), off,  Action::none, 0 },
+        { "ctrl shift g",            letter ('g', ctrl | shift), off,     Action::none, 0 },
 
         // Randomise: not with Ctrl or Alt, not while a dialog is open.
         { "n",                       letter ('n'),             on,        Action::randomise, 0 },
@@ -83,13 +88,16 @@ namespace
         { "i while typing",          letter ('i'),             typing,    Action::none, 0 },
         { "p while typing",          letter ('p'),             typing,    Action::none, 0 },
 
-        // Preset steps: the arrows by key code, only with Shift.
+        // Preset steps: the arrows by key code, only with Shift alone.
         { "shift right",             KeyPress (KeyPress::rightKey, ModifierKeys (shift), 0), on, Action::runCommand, Editor::nextPresetCommand },
         { "shift left",              KeyPress (KeyPress::leftKey, ModifierKeys (shift), 0),  on, Action::runCommand, Editor::previousPresetCommand },
         { "right",                   KeyPress (KeyPress::rightKey),                          on, Action::none, 0 },
         { "ctrl left",               KeyPress (KeyPress::leftKey, ModifierKeys (ctrl), 0),   on, Action::none, 0 },
         { "shift right off",         KeyPress (KeyPress::rightKey, ModifierKeys (shift), 0), off, Action::none, 0 },
         { "shift up",                KeyPress (KeyPress::upKey, ModifierKeys (shift), 0),    on, Action::none, 0 },
+        { "ctrl shift right",        KeyPress (KeyPress::rightKey, ModifierKeys (ctrl | shift), 0), on, Action::none, 0 },
+        { "ctrl shift left",         KeyPress (KeyPress::leftKey, ModifierKeys (ctrl | shift), 0),  on, Action::none, 0 },
+        { "alt shift left",          KeyPress (KeyPress::leftKey, ModifierKeys (alt | shift), 0),   on, Action::none, 0 },
         { "shift right typing",      KeyPress (KeyPress::rightKey, ModifierKeys (shift), 0), typing, Action::none, 0 },
 
         // Keys that are never ours.
@@ -118,15 +126,16 @@ TEST (EditorKeyTable, EveryKeyInEveryContext)
 
 TEST (EditorKeyTable, ShortcutsOffLeaveOnlyTheAdvancedPanel)
 {
-    // Every printable key and the arrows with every modifier set: with shortcuts off only "g"
-    // is ever consumed.
+    // Every printable key and the arrows with every modifier set: with shortcuts off only a
+    // typed "g" is ever consumed (Ctrl types none).
     for (int mods : { 0, shift, ctrl, alt, shift | ctrl, ctrl | alt })
     {
         for (juce::juce_wchar c = 0x21; c < 0x7f; ++c)
         {
             const KeyPress key ((int) c, ModifierKeys (mods), (mods & ctrl) != 0 ? 0 : c);
             const auto decision = decideEditorKey (key, off);
-            EXPECT_EQ (decision.isConsumed(), c == 'g' || c == 'G') << (char) c << " mods " << mods;
+            const auto typesG = (c == 'g' || c == 'G') && (mods & ctrl) == 0;
+            EXPECT_EQ (decision.isConsumed(), typesG) << (char) c << " mods " << mods;
         }
 
         for (int code : { KeyPress::leftKey, KeyPress::rightKey })

@@ -36,13 +36,14 @@ const ExpectedBounds layoutTable[] {
     { "level", 352, 288, 64, 64 }, { "mix", 432, 288, 64, 64 },
     { "depth", 352, 400, 64, 64 }, { "tilt", 432, 400, 64, 64 },
     { "hpf", 352, 512, 64, 64 }, { "lpf", 432, 512, 64, 64 },
-    // Engine captions: 7 px above their row, One right-aligned against its sliders, Two beside them.
+    // Engine captions: 7 px above their row, One right-aligned against its sliders, Two mirrored
+    // about the sliders' axis (x = 432), left-aligned beside them.
     { "rateOneCaption", 16, 196, 80, 48 }, { "depthOneCaption", 16, 244, 80, 48 },
     { "detuneOneCaption", 16, 292, 80, 48 }, { "weaveOneCaption", 16, 420, 80, 48 },
     { "spaceOneCaption", 16, 468, 80, 48 }, { "swirlOneCaption", 16, 516, 80, 48 },
-    { "rateTwoCaption", 752, 196, 80, 48 }, { "depthTwoCaption", 752, 244, 80, 48 },
-    { "detuneTwoCaption", 752, 292, 80, 48 }, { "weaveTwoCaption", 752, 420, 80, 48 },
-    { "spaceTwoCaption", 752, 468, 80, 48 }, { "swirlTwoCaption", 752, 516, 80, 48 },
+    { "rateTwoCaption", 768, 196, 80, 48 }, { "depthTwoCaption", 768, 244, 80, 48 },
+    { "detuneTwoCaption", 768, 292, 80, 48 }, { "weaveTwoCaption", 768, 420, 80, 48 },
+    { "spaceTwoCaption", 768, 468, 80, 48 }, { "swirlTwoCaption", 768, 516, 80, 48 },
     { "panOneCaption", 96, 180, 64, 24 }, { "levelOneCaption", 176, 180, 64, 24 },
     { "panTwoCaption", 608, 180, 64, 24 }, { "levelTwoCaption", 688, 180, 64, 24 },
     { "levelCaption", 344, 363, 80, 24 }, { "mixCaption", 424, 363, 80, 24 },
@@ -107,6 +108,34 @@ TEST_F (EditorLayout, ControlsAndCaptionsArePlacedAsTheirTables)
         c->getInterceptsMouseClicks (self, children);
         EXPECT_TRUE (c->isVisible()) << c->getText();
         EXPECT_FALSE (self || children) << "captions are click-through: " << c->getText();
+    }
+}
+
+TEST_F (EditorLayout, EngineTwoMirrorsEngineOneAboutTheSlidersAxis)
+{
+    const char* const rows[] { "rate", "depth", "detune", "weave", "space", "swirl" };
+
+    for (auto* row : rows)
+    {
+        SCOPED_TRACE (row);
+        const auto name = juce::String (row);
+        const auto sliderOne = EditorInspector::child (*editor, name + "One")->getBounds();
+        const auto sliderTwo = EditorInspector::child (*editor, name + "Two")->getBounds();
+        auto* captionOne = dynamic_cast<juce::Label*> (EditorInspector::child (*editor, name + "OneCaption"));
+        auto* captionTwo = dynamic_cast<juce::Label*> (EditorInspector::child (*editor, name + "TwoCaption"));
+        ASSERT_TRUE (captionOne != nullptr && captionTwo != nullptr);
+
+        // Mirroring about the axis x = a maps [l, r) to [2a - r, 2a - l).
+        const auto twiceAxis = sliderOne.getX() + sliderTwo.getRight();
+        EXPECT_EQ (twiceAxis, 2 * 432);
+        EXPECT_EQ (sliderTwo.getX(), twiceAxis - sliderOne.getRight());
+        EXPECT_EQ (captionTwo->getX(), twiceAxis - captionOne->getRight());
+        EXPECT_EQ (captionTwo->getWidth(), captionOne->getWidth());
+        EXPECT_EQ (captionTwo->getY(), captionOne->getY());
+        EXPECT_EQ (sliderOne.getX() - captionOne->getRight(), captionTwo->getX() - sliderTwo.getRight())
+            << "both engines keep the same gap between caption and slider";
+        EXPECT_TRUE (captionOne->getJustificationType().testFlags (juce::Justification::right));
+        EXPECT_TRUE (captionTwo->getJustificationType().testFlags (juce::Justification::left));
     }
 }
 

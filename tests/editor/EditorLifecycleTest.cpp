@@ -1,7 +1,7 @@
 // Opening and closing the window: nothing is left behind, whatever was going on.
 
 #include "EditorTestSupport.h"
-#include "core/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 #include "ui/DialogLaunchers.h"
 #include "../ui/MouseEvents.h"
 

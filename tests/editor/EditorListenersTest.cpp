@@ -5,6 +5,7 @@
 
 #include "EditorTestSupport.h"
 #include "HostGestureLog.h"
+#include "core/PresetStore.h"
 #include "parameters/ValueTexts.h"
 #include "../ui/MouseEvents.h"
 
@@ -103,6 +104,29 @@ TEST (EditorListeners, WindowFollowsTheButtonsItShows)
     EXPECT_EQ (I::limiterModeButton (*editor).getButtonText(), "AGGRO");
     EXPECT_EQ (buttonNamed (*editor, "timeTwo").getButtonText(), "BPM");
     EXPECT_EQ (buttonNamed (*editor, "timeOne").getButtonText(), "Hz");
+}
+
+TEST (EditorListeners, HostRestoreRefreshesTheLockAndShortcutSwitches)
+{
+    OrvanelAudioProcessor processor;
+    OpenEditor editor (processor);
+
+    struct Case { bool shortcuts, locked; };
+    for (const auto& c : { Case { false, false }, Case { true, false }, Case { false, true }, Case { true, true } })
+    {
+        SCOPED_TRACE (juce::String ("shortcuts ") + (c.shortcuts ? "on" : "off") + ", lock " + (c.locked ? "on" : "off"));
+        OrvanelAudioProcessor saved;
+        saved.setUiShortcutsEnabled (c.shortcuts);
+        saved.getPresetStore().controlsLocked = c.locked;
+        juce::MemoryBlock chunk;
+        saved.getStateInformation (chunk);
+
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        runMessageLoop (60);
+
+        EXPECT_EQ (buttonNamed (*editor, "shortcuts").getToggleState(), c.shortcuts);
+        EXPECT_EQ (buttonNamed (*editor, "lock").getButtonText(), c.locked ? "LOCK ON" : "LOCK OFF");
+    }
 }
 
 //==============================================================================
@@ -236,11 +260,11 @@ TEST (EditorKnobTexts, EveryKnobShowsAndTakesTheWindowsUnits)
     struct Case { const char* slider; double value; const char* shown; const char* typed; double taken; };
     const Case cases[] = {
         { "depthOne", 0.426, "42.6%", "150", 1.0 },   { "detuneTwo", 0.5, "50.0%", "50", 0.5 },
-        { "weaveOne", 0.25, "25.0%", "nan", 0.0 },    { "swirlTwo", 1.0, "100.0%", "12.3456%", 0.123 },
+        { "weaveOne", 0.25, "25.0%", "33", 0.33 },     { "swirlTwo", 1.0, "100.0%", "12.3456%", 0.123 },
         { "sat", 0.3, "30.0%", "30 %", 0.3 },         { "mix", 1.0, "100.0%", "-4", 0.0 },
         { "width", 1.8, "180.0%", "250", 2.0 },       { "panOne", -0.25, "-25.0%", "-300", -1.0 },
         { "spaceOne", 12.5, "12.5 ms", "40ms", 40.0 }, { "depth", -3.0, "-3.0", "4 dB", 4.0 },
-        { "tilt", 2.26, "2.3", "1e999", 0.0 },        { "level", -6.0, "-6.00", "-6.25", -6.25 },
+        { "tilt", 2.26, "2.3", "-1.5", -1.5 },        { "level", -6.0, "-6.00", "-6.25", -6.25 },
         { "levelTwo", 0.0, "0.00", "-0", 0.0 },
     };
 

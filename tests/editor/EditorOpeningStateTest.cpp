@@ -1,7 +1,7 @@
 // Opening the window shows the processor's state as it is and changes nothing of it.
 
 #include "EditorTestSupport.h"
-#include "core/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +112,30 @@ TEST (EditorOpeningState, AFreshStereoWindowShowsSlotAAndNoVeils)
     EXPECT_FALSE (EditorInspector::infoPanel (e).isVisible());
     EXPECT_FALSE (EditorInspector::advancedPanel (e).isVisible());
     EXPECT_FALSE (EditorInspector::settingsPanel (e).isVisible());
+}
+
+TEST (EditorOpeningState, OpeningNeverFlashesABypassButtonAHostChangeMay)
+{
+    for (const auto bypassed : { false, true })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed project" : "live project");
+        OrvanelAudioProcessor processor;
+        setParameter (processor, "bypassOn", bypassed ? 1.0f : 0.0f);
+        pumpMessages (20);
+
+        OpenEditor editor (processor);
+        auto& e = *editor;
+        auto& flash = EditorInspector::clickFlash (e);
+        EXPECT_EQ (flash.getParentComponent(), nullptr) << "the click flash never ran";
+        EXPECT_FALSE (flash.isVisible());
+        EXPECT_EQ (EditorInspector::bypassButton (e).getToggleState(), bypassed);
+
+        // The same state coming back from the host afterwards flashes the button it changes.
+        setParameter (processor, "bypassOn", bypassed ? 0.0f : 1.0f);
+        pumpMessages (40);
+        EXPECT_EQ (flash.getParentComponent(), EditorInspector::bypassButton (e).getParentComponent());
+        EXPECT_EQ (flash.getBounds(), EditorInspector::bypassButton (e).getBounds());
+    }
 }
 
 TEST (EditorOpeningState, TheWidthCoverFollowsTheLayoutBothWays)

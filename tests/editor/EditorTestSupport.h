@@ -30,27 +30,27 @@ struct EditorInspector
             { "filterMode", &e.filterModeButton }, { "settingsToggle", &e.settingsToggle },
             { "settingsPanel", &e.settingsPanel }, { "manual", &e.manualButton }, { "website", &e.websiteButton },
             { "shortcuts", &e.shortcutsButton },
-            { "powerOne", &e.powerOneButton }, { "phaseOne", &e.phaseOneButton }, { "timeOne", &e.timeOneButton },
-            { "waveformOne", &e.waveformOneButton }, { "voskOne", &e.voskOneButton },
-            { "powerTwo", &e.powerTwoButton }, { "phaseTwo", &e.phaseTwoButton }, { "timeTwo", &e.timeTwoButton },
-            { "waveformTwo", &e.waveformTwoButton }, { "voskTwo", &e.voskTwoButton },
-            { "rateOne", &e.rateOneSlider }, { "depthOne", &e.depthOneSlider }, { "detuneOne", &e.detuneOneSlider },
-            { "weaveOne", &e.weaveOneSlider }, { "spaceOne", &e.spaceOneSlider }, { "swirlOne", &e.swirlOneSlider },
-            { "rateTwo", &e.rateTwoSlider }, { "depthTwo", &e.depthTwoSlider }, { "detuneTwo", &e.detuneTwoSlider },
-            { "weaveTwo", &e.weaveTwoSlider }, { "spaceTwo", &e.spaceTwoSlider }, { "swirlTwo", &e.swirlTwoSlider },
+            { "powerOne", &e.engineControls[0].powerButton }, { "phaseOne", &e.engineControls[0].phaseButton }, { "timeOne", &e.engineControls[0].timeButton },
+            { "waveformOne", &e.engineControls[0].waveformButton }, { "voskOne", &e.engineControls[0].voskButton },
+            { "powerTwo", &e.engineControls[1].powerButton }, { "phaseTwo", &e.engineControls[1].phaseButton }, { "timeTwo", &e.engineControls[1].timeButton },
+            { "waveformTwo", &e.engineControls[1].waveformButton }, { "voskTwo", &e.engineControls[1].voskButton },
+            { "rateOne", &e.engineControls[0].rateSlider }, { "depthOne", &e.engineControls[0].depthSlider }, { "detuneOne", &e.engineControls[0].detuneSlider },
+            { "weaveOne", &e.engineControls[0].weaveSlider }, { "spaceOne", &e.engineControls[0].spaceSlider }, { "swirlOne", &e.engineControls[0].swirlSlider },
+            { "rateTwo", &e.engineControls[1].rateSlider }, { "depthTwo", &e.engineControls[1].depthSlider }, { "detuneTwo", &e.engineControls[1].detuneSlider },
+            { "weaveTwo", &e.engineControls[1].weaveSlider }, { "spaceTwo", &e.engineControls[1].spaceSlider }, { "swirlTwo", &e.engineControls[1].swirlSlider },
             { "sat", &e.satSlider }, { "width", &e.widthSlider }, { "widthCover", &e.widthCoverOverlay },
-            { "panOne", &e.panOneSlider }, { "levelOne", &e.levelOneSlider },
-            { "panTwo", &e.panTwoSlider }, { "levelTwo", &e.levelTwoSlider },
+            { "panOne", &e.engineControls[0].panSlider }, { "levelOne", &e.engineControls[0].levelSlider },
+            { "panTwo", &e.engineControls[1].panSlider }, { "levelTwo", &e.engineControls[1].levelSlider },
             { "level", &e.levelSlider }, { "mix", &e.mixSlider }, { "depth", &e.depthSlider }, { "tilt", &e.tiltSlider },
             { "hpf", &e.hpfSlider }, { "lpf", &e.lpfSlider },
-            { "rateOneCaption", &e.rateOneCaption }, { "depthOneCaption", &e.depthOneCaption },
-            { "detuneOneCaption", &e.detuneOneCaption }, { "weaveOneCaption", &e.weaveOneCaption },
-            { "spaceOneCaption", &e.spaceOneCaption }, { "swirlOneCaption", &e.swirlOneCaption },
-            { "rateTwoCaption", &e.rateTwoCaption }, { "depthTwoCaption", &e.depthTwoCaption },
-            { "detuneTwoCaption", &e.detuneTwoCaption }, { "weaveTwoCaption", &e.weaveTwoCaption },
-            { "spaceTwoCaption", &e.spaceTwoCaption }, { "swirlTwoCaption", &e.swirlTwoCaption },
-            { "panOneCaption", &e.panOneCaption }, { "levelOneCaption", &e.levelOneCaption },
-            { "panTwoCaption", &e.panTwoCaption }, { "levelTwoCaption", &e.levelTwoCaption },
+            { "rateOneCaption", &e.engineControls[0].rateCaption }, { "depthOneCaption", &e.engineControls[0].depthCaption },
+            { "detuneOneCaption", &e.engineControls[0].detuneCaption }, { "weaveOneCaption", &e.engineControls[0].weaveCaption },
+            { "spaceOneCaption", &e.engineControls[0].spaceCaption }, { "swirlOneCaption", &e.engineControls[0].swirlCaption },
+            { "rateTwoCaption", &e.engineControls[1].rateCaption }, { "depthTwoCaption", &e.engineControls[1].depthCaption },
+            { "detuneTwoCaption", &e.engineControls[1].detuneCaption }, { "weaveTwoCaption", &e.engineControls[1].weaveCaption },
+            { "spaceTwoCaption", &e.engineControls[1].spaceCaption }, { "swirlTwoCaption", &e.engineControls[1].swirlCaption },
+            { "panOneCaption", &e.engineControls[0].panCaption }, { "levelOneCaption", &e.engineControls[0].levelCaption },
+            { "panTwoCaption", &e.engineControls[1].panCaption }, { "levelTwoCaption", &e.engineControls[1].levelCaption },
             { "levelCaption", &e.levelCaption }, { "mixCaption", &e.mixCaption },
             { "depthCaption", &e.depthCaption }, { "tiltCaption", &e.tiltCaption },
             { "satCaption", &e.satCaption }, { "widthCaption", &e.widthCaption },
@@ -72,7 +72,7 @@ struct EditorInspector
     static SettingsPanelToggleButton& settingsHitBox (Editor& e) { return e.settingsToggle; }
     static AnimatedOrvanelTextButton& waveformButton (Editor& e, int engine)
     {
-        return engine == 0 ? e.waveformOneButton : e.waveformTwoButton;
+        return e.engineControls[(size_t) engine].waveformButton;
     }
 
     static BarButton& slotA (Editor& e)             { return e.slotAButton; }
@@ -90,7 +90,7 @@ struct EditorInspector
     static EphemeralOverlay& widthCover (Editor& e)    { return e.widthCoverOverlay; }
     static EphemeralOverlay& presetFlash (Editor& e)   { return e.presetFlashOverlay; }
     static InteractiveSlider& widthSlider (Editor& e)  { return e.widthSlider; }
-    static InteractiveSlider& spaceOneSlider (Editor& e) { return e.spaceOneSlider; }
+    static InteractiveSlider& spaceOneSlider (Editor& e) { return e.engineControls[0].spaceSlider; }
     static juce::Label& widthCaption (Editor& e)       { return e.widthCaption; }
     static SoftenBackgroundLayer* background (Editor& e) { return e.backgroundLayer.get(); }
     static std::vector<BarButton*> topBar (Editor& e)
@@ -109,11 +109,11 @@ struct EditorInspector
     /** Whichever attachment binds an engine's rate knob now (null when none). */
     static const void* rateAttachment (Editor& e, int engine)
     {
-        const auto i = (size_t) engine;
-        return e.rateSliderAttachment[i] != nullptr ? (const void*) e.rateSliderAttachment[i].get()
-                                                    : (const void*) e.rateBpmAttachment[i].get();
+        auto& controls = e.engineControls[(size_t) engine];
+        return controls.rateSliderAttachment != nullptr ? (const void*) controls.rateSliderAttachment.get()
+                                                        : (const void*) controls.rateBpmAttachment.get();
     }
-    static juce::String attachedRateId (Editor& e, int engine) { return e.attachedRateId[(size_t) engine]; }
+    static juce::String attachedRateId (Editor& e, int engine) { return e.engineControls[(size_t) engine].attachedRateId; }
 };
 
 /** Lets every running overlay fade run to its end without waiting for the timers. */

@@ -36,19 +36,19 @@ TEST (KnobTextFunctions, GroupsReadAndTakeTheirUnits)
     const Case cases[] = {
         { "unit percent", { "depthOne", "detuneOne", "reactOne", "swirlOne", "depthTwo", "detuneTwo", "reactTwo", "swirlTwo", "sat", "mix" },
           0.426, "42.6%",
-          { { "50", 0.5 }, { "150", 1.0 }, { "-20", 0.0 }, { "banana", 0.0 }, { "12.3456%", 0.123 }, { "33.35 %", 0.334 },
+          { { "50", 0.5 }, { "150", 1.0 }, { "-20", 0.0 }, { "12.3456%", 0.123 }, { "33.35 %", 0.334 },
             { "0.04", 0.0 }, { "0.06", 0.001 } },
           1 },
         { "width percent", { "width" }, 1.8, "180.0%",
-          { { "180", 1.8 }, { "250", 2.0 }, { "-5", 0.0 }, { "99.99", 1.0 }, { "x", 0.0 } }, 1 },
+          { { "180", 1.8 }, { "250", 2.0 }, { "-5", 0.0 }, { "99.99", 1.0 } }, 1 },
         { "pan percent", { "panOne", "panTwo" }, -0.25, "-25.0%",
-          { { "-25", -0.25 }, { "-300", -1.0 }, { "300", 1.0 }, { "-0.04", 0.0 }, { "no", 0.0 } }, 1 },
+          { { "-25", -0.25 }, { "-300", -1.0 }, { "300", 1.0 }, { "-0.04", 0.0 } }, 1 },
         { "space milliseconds", { "spaceOne", "spaceTwo" }, 12.5, "12.5 ms",
-          { { "40ms", 40.0 }, { "40 ms", 40.0 }, { " 7.25 MS ", 7.25 }, { "fast", 0.0 } }, 1 },
+          { { "40ms", 40.0 }, { "40 ms", 40.0 }, { " 7.25 MS ", 7.25 } }, 1 },
         { "one decimal", { "depth", "tilt" }, -3.04, "-3.0",
-          { { "-3.5", -3.5 }, { "4 dB", 4.0 }, { "loud", 0.0 } }, 1 },
+          { { "-3.5", -3.5 }, { "4 dB", 4.0 } }, 1 },
         { "two decimals", { "level", "levelOne", "levelTwo" }, -0.004, "0.00",
-          { { "-6.25", -6.25 }, { "-6 dB", -6.0 }, { "+3db", 3.0 }, { "?", 0.0 } }, 2 },
+          { { "-6.25", -6.25 }, { "-6 dB", -6.0 }, { "+3db", 3.0 } }, 2 },
     };
 
     for (const auto& c : cases)
@@ -70,8 +70,11 @@ TEST (KnobTextFunctions, GroupsReadAndTakeTheirUnits)
 
             // Some hostile texts are not ASCII: JUCE's own complaint when they become a String.
             testsupport::ScopedExpectedJuceAssertion nonAsciiText ("juce_String.cpp");
+            // Text that is not a number is no value at all: the knob keeps its own.
             for (const auto* hostile : hostileTexts)
-                EXPECT_TRUE (std::isfinite (texts.textToValue (hostile))) << hostile;
+                EXPECT_TRUE (std::isnan (texts.textToValue (hostile))) << hostile;
+            for (const auto* word : { "banana", "x", "fast", "?", "1/3" })
+                EXPECT_TRUE (std::isnan (texts.textToValue (word))) << word;
         }
     }
 }
@@ -105,8 +108,5 @@ TEST (KnobTextFunctions, RateKnobFollowsItsModeEachTimeItIsAsked)
     testsupport::ScopedExpectedJuceAssertion nonAsciiText ("juce_String.cpp");
     for (const auto& texts : { live, fixedHertz, fixedDivision })
         for (const auto* hostile : hostileTexts)
-        {
-            const auto v = texts.textToValue (hostile);
-            EXPECT_TRUE (std::isfinite (v) && v >= 0.0 && v <= 1.0) << hostile;
-        }
+            EXPECT_TRUE (std::isnan (texts.textToValue (hostile))) << hostile;
 }

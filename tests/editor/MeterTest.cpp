@@ -252,6 +252,34 @@ TEST (MeterComponents, TheLedBarLaysItsLedsOutBottomUpAndReadsTheProcessor)
     EXPECT_FLOAT_EQ (bar.getModel().display[0], -100.0f) << "a layout resets the meter";
 }
 
+TEST (MeterComponents, TinyLedBarsHaveNoNegativeLeds)
+{
+    OrvanelAudioProcessor processor;
+    OrvanelAudioProcessorEditor::OrvanelLEDBar bar (processor);
+
+    // Bars lower than their 2 px frame have no room for LEDs: every LED is empty, never negative.
+    struct Case { int w, h; float ledSize; };
+    for (const auto& c : { Case { 10, 1, 0.0f }, Case { 0, 0, 0.0f }, Case { 1, 2, 0.0f },
+                           Case { 10, 3, 17.0f / 165.0f }, Case { 40, 400, 17.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        bar.setSize (c.w, c.h);
+
+        for (int side = 0; side < 2; ++side)
+        {
+            for (int led = 0; led < 9; ++led)
+            {
+                EXPECT_NEAR (bar.getLedBounds (side, led).getWidth(), c.ledSize, 1e-5f);
+                EXPECT_NEAR (bar.getLedBounds (side, led).getHeight(), c.ledSize, 1e-5f);
+            }
+        }
+
+        juce::Image image (juce::Image::ARGB, 48, 48, true);
+        juce::Graphics g (image);
+        bar.paint (g);
+    }
+}
+
 TEST (MeterComponents, TheReductionBarShowsItsSourceOnly)
 {
     OrvanelAudioProcessor processor;

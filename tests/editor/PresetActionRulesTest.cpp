@@ -71,20 +71,26 @@ TEST_F (PresetRules, DisplayTextShowsListedSpellingNameAndStar)
         { "Lush/Wide", true, true, " Wide * " },
         { "user/mypad", true, false, " MyPad " },
         { "LUSH/WIDE", true, true, " Wide * " },
-        { "Nowhere/Gone", true, false, " Default " },
         { "", true, false, " Default " },
         { "   ", true, true, " Default * " },
+        { "Factory/Default", true, false, " Default " },
+        // A slot whose preset is gone (deleted, or not in this list) names what it plays.
+        { "User/Deleted Pad", true, false, " Deleted Pad " },
+        { "User/Deleted Pad", true, true, " Deleted Pad * " },
+        { "Nowhere/Gone.tov", true, false, " Gone " },
+        { "User/A.B", true, false, " A.B " },
         { "Nowhere/Gone", false, false, " Gone " },
         { "Loose", false, false, " Loose " },
         { "A/B/C", false, false, " C " },
+        { "A\\B\\C.TOV", true, false, " C " },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (presetDisplayText (c.path, c.listValid, listed, usable(), c.modified), juce::String (c.expected))
+        EXPECT_EQ (presetDisplayText (c.path, c.listValid, listed, c.modified), juce::String (c.expected))
             << "path '" << c.path << "'";
 
     // An unlisted path that is still a file on disk keeps its own name.
-    EXPECT_EQ (presetDisplayText ("User/Mine", true, { "Factory/Default" }, usable(), false), " Mine ");
+    EXPECT_EQ (presetDisplayText ("User/Mine", true, { "Factory/Default" }, false), " Mine ");
 }
 
 TEST (PresetActionTexts, SaveFailureDialogDependsOnCodeOnly)

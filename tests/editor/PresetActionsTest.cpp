@@ -102,14 +102,14 @@ TEST_F (PresetActions, DisplayFollowsTheSlotsModifiedState)
     EXPECT_EQ (displayText(), " Mine * ");
 
     // A path that differs only in case shows the listed spelling; one that is neither listed nor
-    // a file shows the default.
+    // a file shows its own name: that is what the slot plays.
     processor->setSlotPresetPath (processor->getActiveSlot(), "user/mypad");
     editor->updatePresetNameDisplay();
     EXPECT_EQ (displayText(), " MyPad * ");
 
     processor->setSlotPresetPath (processor->getActiveSlot(), "Nowhere/Gone");
     editor->updatePresetNameDisplay();
-    EXPECT_EQ (displayText(), " Default * ");
+    EXPECT_EQ (displayText(), " Gone * ");
 }
 
 //==============================================================================
@@ -156,7 +156,7 @@ TEST_F (PresetActions, NamesThatCannotBeFilesAreRefusedBeforeAnythingIsWritten)
 {
     const auto filesBefore = store().getUserFolder().findChildFiles (juce::File::findFilesAndDirectories, true).size();
 
-    for (auto* name : { "CON", "lpt1.txt", "...", " :/\\ ", "\x01" })
+    for (auto* name : { "CON", "lpt1.txt", "...", " :/\\ ", "\x01", "a..b" })
     {
         SCOPED_TRACE (name);
         editor->showSavePresetDialog();
@@ -208,6 +208,23 @@ TEST_F (PresetActions, DeleteRefusesFactoryPresetsAndDeletesUserPresets)
     EXPECT_EQ (displayText(), " Default ");
     const auto& entries = editor->getPresetEntries();
     EXPECT_TRUE (std::none_of (entries.begin(), entries.end(), [] (auto& e) { return e.id == "User/Mine"; }));
+}
+
+TEST_F (PresetActions, SlotWhosePresetWasDeletedNamesWhatItPlays)
+{
+    // Slot B plays "Mine"; the user goes to slot A and deletes "Mine" there.
+    editor->handleCommandMessage (OrvanelAudioProcessorEditor::switchSlotCommand);
+    editor->loadPresetById ("User/Mine");
+    editor->handleCommandMessage (OrvanelAudioProcessorEditor::switchSlotCommand);
+    editor->loadPresetById ("User/Mine");
+    editor->confirmDeletePreset();
+    answerTop (true);
+    ASSERT_FALSE (userFile ("Mine").exists());
+    EXPECT_EQ (displayText(), " Default ");
+
+    editor->handleCommandMessage (OrvanelAudioProcessorEditor::switchSlotCommand);
+    EXPECT_EQ (activePath(), "User/Mine");
+    EXPECT_EQ (displayText(), " Mine ") << "the slot still plays Mine, not Default";
 }
 
 TEST_F (PresetActions, DeleteRemovesThePresetTheQuestionNamed)

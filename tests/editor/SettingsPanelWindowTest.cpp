@@ -98,34 +98,76 @@ TEST_F (SettingsWindow, HitBoxAndOutsideClicksOpenAndClose)
     EXPECT_FALSE (layer().isVisible());
 }
 
-TEST_F (SettingsWindow, LinksOpenOnlyTheFixedPagesAndLeaveThePanelOpen)
+// MANUAL opens the page inside the bundle the plug-in runs from (wherever it is installed, any
+// characters in the path), WEBSITE the maker's fixed address; the panel stays open.
+TEST_F (SettingsWindow, LinksOpenTheBundledManualAndTheWebsiteAndLeaveThePanelOpen)
 {
+    const auto install = juce::File::createTempFile ("orvanel it's $(x); a&b");
+    const auto contents = install.getChildFile ("orvanel.vst3").getChildFile ("Contents");
+    const auto manual = contents.getChildFile ("Resources").getChildFile (EditorLinks::manualFileName);
+    ASSERT_TRUE (manual.create().wasOk());
+    EditorLinks::setModuleFileForTesting (contents.getChildFile ("x86_64-linux").getChildFile ("orvanel.so"));
+
     open();
     clickHitBox();
 
-    juce::StringArray opened;
-    EditorLinks::setOpenerForTesting ([&opened] (const juce::URL& url) { opened.add (url.toString (true)); });
+    juce::Array<juce::URL> opened;
+    EditorLinks::setOpenerForTesting ([&opened] (const juce::URL& url) { opened.add (url); });
 
-    const std::vector<std::pair<const char*, const char*>> cases {
-        { "manual", EditorLinks::manualsPage },
-        { "website", EditorLinks::websiteHome },
+    struct Case { const char* button; juce::URL expected; };
+    const std::vector<Case> cases {
+        { "manual", juce::URL (manual) },
+        { "website", juce::URL (juce::String (EditorLinks::websiteHome)) },
     };
 
-    for (auto [button, address] : cases)
+    for (const auto& c : cases)
     {
         opened.clear();
-        testmouse::press (bar (button), testmouse::leftButton(), false);
-        EXPECT_EQ (opened, juce::StringArray (address)) << button;
-        EXPECT_TRUE (panel().isVisible()) << button;
-
-        // On Linux the address goes through a shell: nothing in it may be special there.
-        const juce::String text (address);
-        EXPECT_TRUE (text.startsWith ("https://")) << address;
-        EXPECT_TRUE (text.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~/:")) << address;
+        testmouse::press (bar (c.button), testmouse::leftButton(), false);
+        ASSERT_EQ (opened.size(), 1) << c.button;
+        EXPECT_EQ (opened[0].toString (true), c.expected.toString (true)) << c.button;
+        EXPECT_TRUE (panel().isVisible()) << c.button;
     }
 
-    EXPECT_NE (juce::String (EditorLinks::manualsPage), juce::String (EditorLinks::websiteHome));
+    EXPECT_TRUE (opened[0].isWellFormed());
+    EXPECT_EQ (cases[0].expected.getLocalFile(), manual);
+
+    // On Linux a web address goes through a shell: nothing in it may be special there.
+    const juce::String website (EditorLinks::websiteHome);
+    EXPECT_TRUE (website.startsWith ("https://"));
+    EXPECT_TRUE (website.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~/:"));
+
+    // A bundle without its manual opens nothing rather than a wrong page.
+    ASSERT_TRUE (manual.deleteFile());
+    opened.clear();
+    testmouse::press (bar ("manual"), testmouse::leftButton(), false);
+    EXPECT_TRUE (opened.isEmpty());
+
     EditorLinks::setOpenerForTesting ({});
+    EditorLinks::setModuleFileForTesting ({});
+    install.deleteRecursively();
+}
+
+// Where the manual sits for a module file: both platforms' bundle layouts, and modules that are
+// not in a bundle at all.
+TEST (EditorLinksManual, FoundInTheBundleAroundTheModule)
+{
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    struct Case { const char* module; const char* manual; };
+    const std::vector<Case> cases {
+        { ".vst3/orvanel.vst3/Contents/x86_64-linux/orvanel.so", ".vst3/orvanel.vst3/Contents/Resources/manual.html" },
+        { "VST3/orvanel.vst3/Contents/x86_64-win/orvanel.vst3", "VST3/orvanel.vst3/Contents/Resources/manual.html" },
+        { "a b/orvanel.vst3/Contents/x86_64-linux/orvanel.so", "a b/orvanel.vst3/Contents/Resources/manual.html" },
+        { "bin/orvanel_tests_editor", "" },
+        { "orvanel/Contents/x86_64-linux/orvanel.so", "" },
+        { "orvanel.vst3/Other/x86_64-linux/orvanel.so", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto expected = juce::String (c.manual).isEmpty() ? juce::File() : root.getChildFile (c.manual);
+        EXPECT_EQ (EditorLinks::manualInBundle (root.getChildFile (c.module)), expected) << c.module;
+    }
 }
 
 TEST_F (SettingsWindow, ShortcutsSwitchIsTheProcessorsSavedFlag)

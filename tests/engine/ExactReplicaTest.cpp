@@ -42,7 +42,8 @@ namespace
                 line.pushSample (x);
                 reference.pushSample (0, x);
 
-                if (i == 20000)
+                // Resets after a full ring, after a few samples and after a partly written ring.
+                if (i == 20000 || i == 20005 || i == 30000)
                 {
                     line.reset();
                     reference.reset();

@@ -33,6 +33,22 @@ namespace
         return x;
     }
 
+    using Timeline = std::vector<std::pair<double, bool>>;
+
+    /** Rest, on, rest long enough to idle again, on again. */
+    const Timeline restOnRestOn { { 0.0, false }, { 0.15, true }, { 0.35, false }, { 0.8, true } };
+    /** On from the start, then a rest shorter than the filters' stored input once the 40 ms
+        fade-out has ended. */
+    const Timeline briefRest { { 0.0, true }, { 0.35, false }, { 0.42, true } };
+
+    /** Adds a full-scale-ish sine to both channels: a low tone shows a filter's state most. */
+    void addSine (std::vector<std::vector<float>>& x, float hz)
+    {
+        for (auto& channel : x)
+            for (size_t i = 0; i < channel.size(); ++i)
+                channel[i] += 0.4f * std::sin (juce::MathConstants<float>::twoPi * hz * (float) i / rate);
+    }
+
     struct ToneSwitchCase
     {
         std::string name;
@@ -42,6 +58,12 @@ namespace
         bool ToneStages::* idleFlag;
         /** Mean depth of the engines (0..2) while on and off: moves the vintage tap blend. */
         float depthSumOn = 1.0f, depthSumOff = 1.0f;
+        /** When the stage turns on (true) and off (false), in seconds. */
+        Timeline timeline = restOnRestOn;
+        /** Settings that hold for the whole run, besides the stage's own. */
+        std::function<void (ToneParameters&)> setUp = [] (ToneParameters&) {};
+        /** A sine of this frequency (Hz) under the noise; 0 for none. */
+        float sineHz = 0.0f;
     };
 
     void PrintTo (const ToneSwitchCase& c, std::ostream* os) { *os << c.name; }
@@ -52,15 +74,17 @@ namespace
     {
         const auto& c = GetParam();
         ToneParameters params;
+        c.setUp (params);
         ToneStages skipping, running;
         ToneStagesProbe::idleSkipping (running) = false;
         skipping.prepare (rate, block, params, false, 0.3f);
         running.prepare (rate, block, params, false, 0.3f);
 
-        // Rest, on, rest long enough to idle again, on again.
-        const std::vector<std::pair<double, bool>> timeline { { 0.0, false }, { 0.15, true }, { 0.35, false }, { 0.8, true } };
+        const auto& timeline = c.timeline;
         const auto length = (int) (1.1 * rate);
-        const auto input = wetNoise (length, 11);
+        auto input = wetNoise (length, 11);
+        if (c.sineHz > 0.0f)
+            addSine (input, c.sineHz);
         auto a = input, b = input;
         float largestDiff = 0.0f;
         int largestAt = 0;
@@ -116,6 +140,10 @@ namespace
             { "highPass", [] (ToneParameters& p, bool on) { p.hpf = on ? 200.0f : 0.0f; }, ToneStagesProbe::hpfIdle },
             { "highPassLow", [] (ToneParameters& p, bool on) { p.hpf = on ? 20.0f : 0.0f; }, ToneStagesProbe::hpfIdle },
             { "lowPass", [] (ToneParameters& p, bool on) { p.lpf = on ? 3000.0f : 20001.0f; }, ToneStagesProbe::lpfIdle },
+            { "highPassBriefRestBesideLowPass", [] (ToneParameters& p, bool on) { p.hpf = on ? 20.0f : 0.0f; },
+              ToneStagesProbe::hpfIdle, 1.0f, 1.0f, briefRest, [] (ToneParameters& p) { p.lpf = 8000.0f; }, 30.0f },
+            { "lowPassBriefRestBesideHighPass", [] (ToneParameters& p, bool on) { p.lpf = on ? 200.0f : 20001.0f; },
+              ToneStagesProbe::lpfIdle, 1.0f, 1.0f, briefRest, [] (ToneParameters& p) { p.hpf = 20.0f; }, 30.0f },
         };
     }
 

@@ -37,12 +37,41 @@ namespace
                 line.pushSample (x);
                 reference.pushSample (0, x);
 
-                if (i == 30000)
+                // Resets after a full ring, after a few samples and after a partly written ring:
+                // a line clears only what it wrote, and every case must read back silence.
+                if (i == 30000 || i == 30007 || i == 40000)
                 {
                     line.reset();
                     reference.reset();
                 }
             }
+        }
+    }
+
+    // A line at rest is cleared a little per block: once clear, every read is silence, however
+    // far the ring had been written and wherever its pointers stood.
+    TEST (LagrangeDelayLine, ClearedPieceByPieceReadsSilence)
+    {
+        for (const auto written : { 1, 2, 5, 99, 100, 101, 250 })
+        {
+            LagrangeDelayLine line;
+            line.setMaximumDelayInSamples (100);
+            juce::Random random (written);
+            for (int i = 0; i < written; ++i)
+            {
+                line.pushSample (random.nextFloat() + 0.5f);
+                line.advanceReadPointer();
+            }
+
+            int rounds = 0;
+            while (! line.isClear() && rounds++ < 1000)
+                line.clearSome (1 + random.nextInt (7));
+            ASSERT_TRUE (line.isClear());
+
+            for (int d = 0; d <= line.getMaximumDelayInSamples(); ++d)
+                for (const auto fraction : { 0.0f, 0.5f })
+                    ASSERT_EQ (line.popSample (juce::jmin ((float) d + fraction, 100.0f), false), 0.0f)
+                        << "written " << written << " delay " << d + fraction;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "JuceAssertionGuard.h"
 #include "ProcessorTestRig.h"
 
 #include <dlfcn.h>
@@ -30,6 +31,7 @@ namespace
     std::atomic<long> allocations { 0 };
     std::atomic<long> frees { 0 };
     std::atomic<long> locks { 0 };
+    std::atomic<double> benchmarkSink { 0.0 };   // keeps a read from being optimised away
 
     void noteAllocation() noexcept
     {
@@ -388,5 +390,55 @@ namespace
         EXPECT_GE (processor.getStateChangeCounter() - counterBefore, 200);
         EXPECT_FALSE (processor.isUpdatePending());
         EXPECT_EQ (processor.getModifiedMask (0), 0u);
+    }
+}
+
+//==============================================================================
+// A host's audio thread keeps running while its message thread builds the window: the audio
+// path waits for nothing the window holds (it takes no lock at all) and allocates nothing
+// meanwhile, asking for the tail included.
+namespace
+{
+    TEST (RealtimeSafetyWindow, AudioWhileTheWindowIsBuiltNeitherAllocatesNorLocks)
+    {
+        // The window is never on screen here; JUCE complains about its focus request.
+        testsupport::ScopedExpectedJuceAssertion offScreenFocus ("juce_Component.cpp:2990");
+        OrvanelAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 512);
+
+        std::atomic<bool> running { true };
+        std::atomic<long> blocks { 0 }, audioAllocations { -1 }, audioLocks { -1 };
+        std::thread audio ([&]
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            Watch watch;
+
+            while (running.load())
+            {
+                buffer.clear();
+                processor.processBlock (buffer, midi);
+                benchmarkSink = processor.getTailLengthSeconds();
+                blocks.fetch_add (1);
+            }
+
+            audioAllocations = allocations.load() + frees.load();
+            audioLocks = locks.load();
+        });
+
+        for (int i = 0; i < 3; ++i)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            editor->createComponentSnapshot (editor->getLocalBounds());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            processor.editorBeingDeleted (editor.get());
+        }
+
+        running = false;
+        audio.join();
+        EXPECT_GT (blocks.load(), 0);
+        EXPECT_EQ (audioAllocations.load(), 0);
+        EXPECT_EQ (audioLocks.load(), 0);
     }
 }

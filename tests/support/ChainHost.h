@@ -7,7 +7,7 @@
 // so engine tests and benchmarks read as they would against the plug-in.
 
 #include "core/EmbeddedResources.h"
-#include "core/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 #include "core/ParameterTrees.h"
 #include "core/XmlReader.h"
 #include "engine/SignalChain.h"

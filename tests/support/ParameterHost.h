@@ -3,7 +3,7 @@
 // A bare processor holding the product's real parameter layout, for tests that need the
 // parameter state (presets, attachments, the range control) without the whole plug-in.
 
-#include "core/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -341,7 +341,82 @@ TEST_F (InteractiveSliderTest, ValueDrawnInsideHoldsThenFades)
 
     // Font and area of the value.
     EXPECT_EQ (slider.getValueTextArea().getHeight(), juce::roundToInt (slider.getValueFont().getHeight() + 6.0f));
-    EXPECT_EQ (slider.getValueTextArea().getCentreY(), 50);
+    // The knob points up at 0.5: its value sits below the centre, clear of the pointer.
+    EXPECT_EQ (slider.getValueTextArea().getCentreY(), 50 + juce::roundToInt (slider.getValueFont().getHeight() * InteractiveSlider::knobValueOffset));
+}
+
+//==============================================================================
+namespace
+{
+    /** One wheel notch up; each call is a new event (JUCE drops a repeat of the same time). */
+    void turnWheel (InteractiveSlider& slider)
+    {
+        static juce::int64 eventMs = 1000000;
+        eventMs += 100;
+        const juce::Point<float> p (50.0f, 50.0f);
+        const juce::Time t (eventMs);
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), p, {},
+                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                  juce::MouseInputSource::defaultTiltY, &slider, &slider, t, p, t, 0, false);
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = 0.25f;
+        slider.mouseWheelMove (e, wheel);
+    }
+}
+
+TEST_F (InteractiveSliderTest, WheelShowsTheValueAsAClickDoes)
+{
+    for (const bool captioned : { false, true })
+    {
+        SCOPED_TRACE (captioned ? "value in the caption" : "value drawn inside");
+        if (captioned)
+            withCaption();
+
+        const auto before = slider.getValue();
+        turnWheel (slider);
+        EXPECT_GT (slider.getValue(), before) << "the wheel still turns the value";
+        EXPECT_FALSE (slider.isDragging());
+
+        if (captioned)
+        {
+            step (100);
+            step (50);                                   // name out, value in
+            EXPECT_EQ (slider.getDisplayState(), 4);     // straight to the hold, as a click
+            EXPECT_EQ (caption.getText(), slider.getTextFromValue (slider.getValue()));
+            EXPECT_FLOAT_EQ (caption.getAlpha(), 1.0f);
+
+            step (2000);
+            turnWheel (slider);                          // another notch restarts the hold
+            EXPECT_EQ (caption.getText(), slider.getTextFromValue (slider.getValue()));
+            step (16);
+            step (2000);
+            EXPECT_EQ (slider.getDisplayState(), 4);
+            step (500);
+            EXPECT_EQ (slider.getDisplayState(), 5);     // 2.5 s after the last notch
+            step (100);
+            step (50);
+            EXPECT_EQ (slider.getDisplayState(), 0);
+            EXPECT_EQ (caption.getText(), "DEPTH");
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ (slider.getValueAlpha(), 1.0f);
+            EXPECT_EQ (slider.getTimerInterval(), 2500);
+            step (2500);
+            step (500);
+            EXPECT_FLOAT_EQ (slider.getValueAlpha(), 0.0f);
+        }
+
+        EXPECT_FALSE (slider.isTimerRunning());
+    }
+
+    // A disabled slider neither turns nor shows anything.
+    slider.setEnabled (false);
+    const auto before = slider.getValue();
+    turnWheel (slider);
+    EXPECT_EQ (slider.getValue(), before);
+    EXPECT_FALSE (slider.isTimerRunning());
 }
 
 //==============================================================================
@@ -382,6 +457,25 @@ TEST_F (InteractiveSliderTest, CapsuleCommitsAndFadesAway)
     EXPECT_EQ (watch, nullptr);
     EXPECT_EQ (slider.getCapsule(), nullptr);
     EXPECT_EQ (parent.getNumChildComponents(), 2);
+}
+
+TEST_F (InteractiveSliderTest, CapsuleWritesInTheCaptionsColour)
+{
+    // A dark value colour meant for drawing over the slider, a light caption on a dark ground:
+    // what the user types must read like the caption it replaces.
+    const juce::Colour darkValue (0xFF1C1C1C), lightCaption (0xFFA3C1E2);
+    slider.setColour (juce::Slider::textBoxTextColourId, darkValue);
+    caption.setColour (juce::Label::textColourId, lightCaption);
+    withCaption();
+    doubleClick();
+
+    auto* capsule = slider.getCapsule();
+    ASSERT_NE (capsule, nullptr);
+    auto& field = capsule->getTextEditor();
+    EXPECT_EQ (field.findColour (juce::TextEditor::textColourId), lightCaption);
+    EXPECT_EQ (field.findColour (juce::CaretComponent::caretColourId), lightCaption);
+    EXPECT_EQ (field.findColour (juce::TextEditor::highlightedTextColourId), lightCaption);
+    slider.closeInlineEditor();
 }
 
 TEST_F (InteractiveSliderTest, CapsuleClicksOutsideCommitAndEscapeCancels)

@@ -60,12 +60,15 @@ TEST (RateTexts, TypedDivisions)
     struct Case { const char* text; int position; };
     for (auto c : { Case { "2 bar", 18 }, Case { "2 BARS", 18 }, Case { "2 Bars", 18 }, Case { " 2 Bar ", 18 },
                     Case { "1/4t", 10 }, Case { "1 bar", 17 },
-                    Case { "0.5", 9 }, Case { "0", 0 }, Case { "1", 18 }, Case { "12", 18 }, Case { "-3", 0 },
-                    Case { "banana", 0 }, Case { "", 0 }, Case { "1/5", 0 }, Case { "nan", 0 }, Case { "1e3", 0 } })
+                    Case { "0.5", 9 }, Case { "0", 0 }, Case { "1", 18 }, Case { "12", 18 }, Case { "-3", 0 } })
     {
         SCOPED_TRACE (c.text);
         EXPECT_DOUBLE_EQ (rateTextToValue (c.text, true), knobValue (c.position));
     }
+
+    // Text that names no division and is no number is no value: the knob keeps its own.
+    for (auto* text : { "banana", "", "1/5", "1/3", "nan", "1e3", "2 bars!" })
+        EXPECT_TRUE (std::isnan (rateTextToValue (text, true))) << text;
 }
 
 TEST (RateTexts, HertzMode)
@@ -80,9 +83,11 @@ TEST (RateTexts, HertzMode)
         EXPECT_DOUBLE_EQ (rateTextToValue (typed, false), fiveHz) << typed;
 
     struct Case { const char* text; double value; };
-    for (auto c : { Case { "banana", 0.0 }, Case { "", 0.0 }, Case { "Hz", 0.0 }, Case { "1e3", 0.0 },
-                    Case { "100", 1.0 }, Case { "0.3", 0.5 }, Case { "-4 Hz", 0.0 } })
+    for (auto c : { Case { "100", 1.0 }, Case { "0.3", 0.5 }, Case { "-4 Hz", 0.0 } })
         EXPECT_NEAR (rateTextToValue (c.text, false), c.value, 1.0e-6) << c.text;
+
+    for (auto* text : { "banana", "", "Hz", "1e3", "1/4" })
+        EXPECT_TRUE (std::isnan (rateTextToValue (text, false))) << text;
 
     // Typing back what is shown shows the same text again.
     for (double x : { 0.1, 0.25, 0.5, 0.75, 0.9 })
@@ -142,8 +147,11 @@ TEST (KnobNumbers, ParseWithUnits)
     struct ScaledCase { const char* text; double scale, lo, hi, value; };
     for (auto c : { ScaledCase { "180", 100.0, 0.0, 2.0, 1.8 }, ScaledCase { "250", 100.0, 0.0, 2.0, 2.0 },
                     ScaledCase { "50", 100.0, 0.0, 1.0, 0.5 }, ScaledCase { "150", 100.0, 0.0, 1.0, 1.0 },
-                    ScaledCase { "banana", 100.0, 0.0, 1.0, 0.0 }, ScaledCase { "12.3456%", 100.0, 0.0, 1.0, 0.123 },
+                    ScaledCase { "12.3456%", 100.0, 0.0, 1.0, 0.123 },
                     ScaledCase { "-25", 100.0, -1.0, 1.0, -0.25 }, ScaledCase { "-300", 100.0, -1.0, 1.0, -1.0 },
                     ScaledCase { "5", 0.0, 0.0, 1.0, 0.0 } })
         EXPECT_NEAR (parseScaledKnobText (c.text, c.scale, c.lo, c.hi), c.value, 1.0e-12) << c.text;
+
+    for (auto* text : { "banana", "", "%", "12abc" })
+        EXPECT_TRUE (std::isnan (parseScaledKnobText (text, 100.0, 0.0, 1.0))) << text;
 }

@@ -10,6 +10,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdio>
+#include <map>
 
 namespace
 {
@@ -27,6 +28,43 @@ namespace
     const juce::Colour mistTop { 0xffdce6f2 };
     const juce::Colour mistBottom { 0xffbccde2 };
     const juce::Colour mistEdge { 0xff9fb6d1 };
+    // The window's caption colours: the big knobs' names on the light column, and the light
+    // blue of the captions on the navy panels.
+    const juce::Colour columnCaption { 0xff244f8d };
+    const juce::Colour navyCaption { 0xffa3c1e2 };
+
+    // Where the window puts its controls (its fixed layout), so the outlines frame them.
+    constexpr float topBarY = 15.0f, topBarHeight = 34.0f;
+    constexpr float presetBarLeft = 172.0f, presetBarRight = 612.0f;   // "<", the preset name, ">"
+    constexpr float frameMargin = 4.0f;
+    constexpr float columnKnobLeft = 352.0f, columnKnobRight = 432.0f, columnKnobSize = 64.0f;
+    constexpr float columnKnobRows[] { 288.0f, 400.0f, 512.0f };
+    // A big knob's name sits this far below the knob's top, centred in an 80 x 24 box, as the
+    // window's LEVEL and MIX labels do.
+    constexpr float knobCaptionDrop = 75.0f, knobCaptionWidth = 80.0f, knobCaptionHeight = 24.0f;
+    constexpr float knobCaptionFontHeight = 20.0f;
+    // The top-left area the settings hit-box covers.
+    const juce::Rectangle<float> settingsArea { 32.0f, 0.0f, 128.0f, 64.0f };
+    constexpr float wordmarkFontHeight = 27.0f;
+
+    juce::Typeface::Ptr loadTypeface (const char* fileName)
+    {
+        juce::MemoryBlock data;
+        if (! juce::File (ORVANEL_FONT_DIR).getChildFile (fileName).loadFileAsData (data) || data.isEmpty())
+            return nullptr;
+
+        return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    }
+
+    juce::Font fontFrom (const char* fileName, float height)
+    {
+        static std::map<juce::String, juce::Typeface::Ptr> loaded;
+        auto& typeface = loaded[fileName];
+        if (typeface == nullptr)
+            typeface = loadTypeface (fileName);
+
+        return typeface != nullptr ? juce::Font (typeface).withHeight (height) : juce::Font (height);
+    }
 
     bool writePng (const juce::Image& image, const juce::File& file)
     {
@@ -96,6 +134,26 @@ namespace
         g.fillEllipse (well);
     }
 
+    /** A big knob's name under it, as the window's LEVEL and MIX labels are drawn. */
+    void drawKnobCaption (juce::Graphics& g, const char* text, float knobX, float knobY)
+    {
+        const juce::Rectangle<float> box { knobX + (columnKnobSize - knobCaptionWidth) * 0.5f, knobY + knobCaptionDrop,
+                                           knobCaptionWidth, knobCaptionHeight };
+        g.setColour (columnCaption);
+        g.setFont (fontFrom ("MontserratBold.ttf", knobCaptionFontHeight));
+        g.drawText (text, box, juce::Justification::centred, false);
+    }
+
+    /** The product's name where the settings open: light letters pressed into the top bar. */
+    void drawWordmark (juce::Graphics& g)
+    {
+        g.setFont (fontFrom ("MontserratLight.ttf", wordmarkFontHeight));
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.drawText ("orvanel", settingsArea.translated (0.0f, 1.0f), juce::Justification::centred, false);
+        g.setColour (navyCaption.withAlpha (0.85f));
+        g.drawText ("orvanel", settingsArea, juce::Justification::centred, false);
+    }
+
     juce::Image drawBackground()
     {
         const auto width = juce::roundToInt (windowWidth * backgroundScale);
@@ -116,12 +174,18 @@ namespace
         g.fillRect (0, 0, windowWidth, 64);
         g.setColour (panelEdge);
         g.drawHorizontalLine (63, 0.0f, (float) windowWidth);
-        drawGroove (g, { 168.0f, 11.0f, 666.0f - 168.0f, 42.0f }, grooveDark, panelEdge.withAlpha (0.7f));
+        // The preset bar's outline frames "<", the preset name and ">" (not the slot buttons
+        // beside them).
+        drawGroove (g, juce::Rectangle<float>::leftTopRightBottom (presetBarLeft, topBarY, presetBarRight, topBarY + topBarHeight)
+                           .expanded (frameMargin),
+                    grooveDark, panelEdge.withAlpha (0.7f));
+        drawWordmark (g);
 
-        // The two engine panels and the light global column between them.
+        // The two engine panels and the light global column between them (down to the panels'
+        // bottom, so the filter knobs' names sit on it too).
         drawRaisedPanel (g, { 8.0f, 80.0f, 328.0f, 540.0f }, 18.0f, panelNavy, deepNavy, panelEdge);
         drawRaisedPanel (g, { 512.0f, 80.0f, 328.0f, 540.0f }, 18.0f, panelNavy, deepNavy, panelEdge);
-        drawRaisedPanel (g, { 344.0f, 80.0f, 160.0f, 516.0f }, 22.0f, mistTop, mistBottom, mistEdge);
+        drawRaisedPanel (g, { 344.0f, 80.0f, 160.0f, 540.0f }, 22.0f, mistTop, mistBottom, mistEdge);
 
         // Engine panels: sockets of the pan and level knobs, grooves of the six sliders of each
         // engine and a divider between the modulation rows and the space/swirl rows. Engine Two
@@ -143,14 +207,19 @@ namespace
         for (auto x : { 384.0f, 464.0f })
             drawGroove (g, { x - 4.0f, 112.0f, 8.0f, 136.0f }, mistEdge, mistEdge.darker (0.3f));
 
-        for (auto y : { 288.0f, 400.0f, 512.0f })
-            for (auto x : { 352.0f, 432.0f })
+        for (auto y : columnKnobRows)
+            for (auto x : { columnKnobLeft, columnKnobRight })
             {
-                const juce::Rectangle<float> socket { x, y, 64.0f, 64.0f };
+                const juce::Rectangle<float> socket { x, y, columnKnobSize, columnKnobSize };
                 g.setGradientFill (juce::ColourGradient (mistEdge.darker (0.25f), socket.getCentreX(), socket.getY(),
                                                          mistTop, socket.getCentreX(), socket.getBottom(), false));
                 g.fillEllipse (socket.expanded (4.0f));
             }
+
+        // The filter knobs have no label of their own: their names are part of the picture.
+        const auto filterRow = columnKnobRows[2];
+        drawKnobCaption (g, "HPF", columnKnobLeft, filterRow);
+        drawKnobCaption (g, "LPF", columnKnobRight, filterRow);
 
         return image;
     }
