@@ -1,11 +1,15 @@
 #pragma once
 
-#include "core/OrvanelAudioProcessor.h"
+#include "tests/support/ChainHost.h"
 
 /** Settings shared by the benchmarks: the named states the figures are quoted for. */
 namespace BenchSettings
 {
-    inline void setParameter (OrvanelAudioProcessor& processor, const juce::String& id, float value)
+    /** The signal chain with the plug-in's parameters, without the plug-in around it. */
+    using testsupport::ChainHost;
+
+    template <typename Host>
+    void setParameter (Host& processor, const juce::String& id, float value)
     {
         auto* parameter = processor.getParameterState().getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
@@ -13,7 +17,8 @@ namespace BenchSettings
 
     /** Every engine control at its most expensive: both engines on, deep, detuned, high swirl,
         long space, fast LFO, vosk and weave on. */
-    inline void engagesBothEnginesFully (OrvanelAudioProcessor& processor)
+    template <typename Host>
+    void engagesBothEnginesFully (Host& processor)
     {
         for (juce::String suffix : { "One", "Two" })
         {
@@ -30,7 +35,8 @@ namespace BenchSettings
 
     /** The heaviest setting: both engines fully on, plus vintage, saturation, both filters and
         the Safe limiter behind them. */
-    inline void engagesEverything (OrvanelAudioProcessor& processor)
+    template <typename Host>
+    void engagesEverything (Host& processor)
     {
         engagesBothEnginesFully (processor);
         setParameter (processor, "vintage", 1.0f);

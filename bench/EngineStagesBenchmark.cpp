@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSettings.h"
+#include "engine/LineLengths.h"
 #include "engine/OutputLimiter.h"
 #include "engine/ToneStages.h"
 #include "engine/WeaveNetwork.h"
@@ -33,7 +34,7 @@ void weaveNetworkFullReact (benchmark::State& state)
 {
     const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
     WeaveNetwork weave;
-    weave.prepare (benchRate, benchBlock, (int) std::ceil (0.55 * benchRate), 0);
+    weave.prepare (benchRate, benchBlock, LineLengths::coreDelaySamples (benchRate), 0);
     auto left = benchNoise (benchBlock, 1), right = benchNoise (benchBlock, 2);
 
     for (int i = 0; i < benchBlock; ++i)
@@ -57,7 +58,7 @@ void weaveActivationBlock (benchmark::State& state)
     const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
     const auto sizing = state.range (0) == 0 ? WeaveNetwork::LineSizing::trimmed : WeaveNetwork::LineSizing::full;
     WeaveNetwork weave;
-    weave.prepare (benchRate, benchBlock, (int) std::ceil (0.55 * benchRate), 0, sizing);
+    weave.prepare (benchRate, benchBlock, LineLengths::coreDelaySamples (benchRate), 0, sizing);
     auto left = benchNoise (benchBlock, 1), right = benchNoise (benchBlock, 2);
 
     for (int i = 0; i < benchBlock; ++i)
@@ -143,7 +144,7 @@ struct EngineStageRig
 
     ChorusEngine& engine() { return processor.getEngine (0); }
 
-    OrvanelAudioProcessor processor;
+    BenchSettings::ChainHost processor;
     std::array<std::vector<float>, 2> input { benchNoise (benchBlock, 7), benchNoise (benchBlock, 8) };
     EngineBlockContext context;
     std::atomic<bool> held { false };
@@ -159,7 +160,7 @@ void engineCoreStage (benchmark::State& state)
     {
         rig.engine().beginBlock (rig.context);
         rig.engine().renderCore (rig.context, rig.input[0].data(), rig.input[1].data(), benchBlock);
-        benchmark::DoNotOptimize (rig.engine().coreBuffer.getReadPointer (0));
+        benchmark::DoNotOptimize (rig.engine().getCoreBuffer().getReadPointer (0));
     }
     setNsPerSample (state, benchBlock);
 }

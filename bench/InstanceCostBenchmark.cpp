@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSettings.h"
+#include "core/OrvanelAudioProcessor.h"
 
 #include <chrono>
 #include <malloc.h>

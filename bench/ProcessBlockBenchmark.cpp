@@ -34,11 +34,11 @@ namespace
                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
-    void runProcessor (benchmark::State& state, void (*configure) (OrvanelAudioProcessor&))
+    void runProcessor (benchmark::State& state, void (*configure) (BenchSettings::ChainHost&))
     {
         const auto blockSize = (int) state.range (0);
         juce::ScopedJuceInitialiser_GUI juceRuntime;
-        OrvanelAudioProcessor processor;
+        BenchSettings::ChainHost processor;
         processor.setRandomSeed (1);
 
         if (configure != nullptr)
@@ -80,7 +80,7 @@ namespace
     void processHeaviestDecayingSilence (benchmark::State& state)
     {
         const auto blockSize = (int) state.range (0);
-        OrvanelAudioProcessor processor;
+        BenchSettings::ChainHost processor;
         processor.setRandomSeed (1);
         engagesEverything (processor);
         setParameter (processor, "reactOne", 0.5f);
@@ -136,7 +136,7 @@ namespace
     void worstBlockReactToggling (benchmark::State& state)
     {
         constexpr int blockSize = 64;
-        OrvanelAudioProcessor processor;
+        BenchSettings::ChainHost processor;
         processor.setRandomSeed (1);
         engagesBothEnginesFully (processor);
         setParameter (processor, "reactOne", 0.0f);

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSettings.h"
+#include "core/OrvanelAudioProcessor.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,32 +1,35 @@
 #include "core/OrvanelAudioProcessor.h"
 
 #include "core/Randomiser.h"
+#include "engine/SignalChain.h"
 
-std::atomic<float> OrvanelAudioProcessor::missingParameterValue { 0.0f };
+namespace
+{
+    /** The bus channels the chain processes for. */
+    BusChannels busChannelsOf (const juce::AudioProcessor& processor) noexcept
+    {
+        return { processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels() };
+    }
+}
+
+std::atomic<float>& OrvanelAudioProcessor::missingParameterValue = FloatReference::missingValue();
 
 OrvanelAudioProcessor::OrvanelAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "OrvanelParams", createParameterLayout()),
-      hostTail (*rawValueOrMissing (ID::engineId (ID::EngineParam::swirl, 0)),
-                *rawValueOrMissing (ID::engineId (ID::EngineParam::swirl, 1))),
+      hostTail (*parameterReferences.one.swirl.rawValue(), *parameterReferences.two.swirl.rawValue()),
+      chain (std::make_unique<SignalChain> (parameterReferences)),
       // The store creates the preset folders and installs the factory presets before anything
       // can ask for one.
       presetStore (std::make_unique<PresetStore> (parameters, "orvanel")),
+      outputPeakDb (chain->getMeterValues().outputPeakDb),
+      limiterReductionDb (chain->getMeterValues().limiterReductionDb),
+      auxMeterValues (chain->getMeterValues().auxMeterValues),
+      meterBlockCounter (chain->getMeterValues().meterBlockCounter),
       slots (parameters, *presetStore, *this)
 {
-    // rawGlobalValues follows GlobalValue, whose order differs from the layout's creation order.
-    static constexpr std::array<const char*, numGlobalValues> globalValueIds {
-        ID::bypassOn, ID::safeLimiterMode, ID::level, ID::mix, ID::depth, ID::tilt, ID::sat, ID::width, ID::hpf, ID::lpf, ID::vintage
-    };
-
-    for (size_t i = 0; i < rawGlobalValues.size(); ++i)
-        rawGlobalValues[i] = rawValueOrMissing (globalValueIds[i]);
-
-    bindEngineParameters (engineOne, ID::engineSuffixes[0]);
-    bindEngineParameters (engineTwo, ID::engineSuffixes[1]);
-
     // The slots follow their 38 parameters (the processor itself only the waveforms, for the
     // engines); then both slots start from the factory default preset when it is on disk, else
     // from the layout defaults.
@@ -51,17 +54,38 @@ OrvanelAudioProcessor::~OrvanelAudioProcessor()
         parameters.removeParameterListener (ID::engineId (ID::EngineParam::waveform, engine), this);
 }
 
-std::atomic<float>* OrvanelAudioProcessor::rawValueOrMissing (const juce::String& parameterId)
+//==============================================================================
+void OrvanelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    if (auto* raw = parameters.getRawParameterValue (parameterId))
-        return raw;
-    return &missingParameterValue;
+    fillInactiveSlotOnFirstPrepare();
+    chain->prepare (sampleRate, samplesPerBlock, busChannelsOf (*this));
+    setLatencySamples (0);
 }
 
-void OrvanelAudioProcessor::bindEngineParameters (ChorusEngine& engine, const juce::String& suffix)
+void OrvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    for (size_t i = 0; i < ID::engineParamNames.size(); ++i)
-        engine.bindParameter ((int) i, rawValueOrMissing (ID::engineParamNames[i] + suffix));
+    chain->process (buffer, busChannelsOf (*this), getPlayHead());
+}
+
+void OrvanelAudioProcessor::reset()
+{
+    chain->reset();
+}
+
+void OrvanelAudioProcessor::releaseResources()
+{
+    cancelPendingUpdate();
+    uiUpdatePending = false;
+}
+
+bool OrvanelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto in = layouts.getMainInputChannelSet();
+    const auto out = layouts.getMainOutputChannelSet();
+
+    return (in == mono && (out == mono || out == stereo)) || (in == stereo && out == stereo);
 }
 
 //==============================================================================
@@ -88,27 +112,20 @@ const juce::String OrvanelAudioProcessor::getProgramName (int index) { return in
 void OrvanelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================
-void OrvanelAudioProcessor::setSpaceGestureActive (int engine, bool on) noexcept
-{
-    if (engine == 0 || engine == 1)
-        spaceGestureActive[(size_t) engine].store (on, std::memory_order_relaxed);
-}
-
-void OrvanelAudioProcessor::setSwirlGestureActive (int engine, bool on) noexcept
-{
-    if (engine == 0 || engine == 1)
-        swirlGestureActive[(size_t) engine].store (on, std::memory_order_relaxed);
-}
-
-bool OrvanelAudioProcessor::isSpaceGestureActive (int engine) const noexcept
-{
-    return (engine == 0 || engine == 1) && spaceGestureActive[(size_t) engine].load (std::memory_order_relaxed);
-}
-
-bool OrvanelAudioProcessor::isSwirlGestureActive (int engine) const noexcept
-{
-    return (engine == 0 || engine == 1) && swirlGestureActive[(size_t) engine].load (std::memory_order_relaxed);
-}
+ChorusEngine& OrvanelAudioProcessor::getEngine (int index) noexcept { return chain->getEngine (index); }
+void OrvanelAudioProcessor::setSpaceGestureActive (int engine, bool on) noexcept { chain->setSpaceGestureActive (engine, on); }
+void OrvanelAudioProcessor::setSwirlGestureActive (int engine, bool on) noexcept { chain->setSwirlGestureActive (engine, on); }
+bool OrvanelAudioProcessor::isSpaceGestureActive (int engine) const noexcept { return chain->isSpaceGestureActive (engine); }
+bool OrvanelAudioProcessor::isSwirlGestureActive (int engine) const noexcept { return chain->isSwirlGestureActive (engine); }
+void OrvanelAudioProcessor::syncLfoRates() noexcept { chain->syncLfoRates(); }
+void OrvanelAudioProcessor::setRandomSeed (juce::int64 seed) noexcept { chain->setRandomSeed (seed); }
+bool OrvanelAudioProcessor::isMonoLayout() const noexcept { return chain->isMonoLayout(); }
+double OrvanelAudioProcessor::getHostBpm() const noexcept { return chain->getHostBpm(); }
+int OrvanelAudioProcessor::getTransportStartCountdown() const noexcept { return chain->getTransportStartCountdown(); }
+int OrvanelAudioProcessor::getMaxBlockSize() const noexcept { return chain->getMaxBlockSize(); }
+bool OrvanelAudioProcessor::isOutputLowPassEnabled() const noexcept { return chain->isOutputLowPassEnabled(); }
+int OrvanelAudioProcessor::getRenderedSubBlockCount() const noexcept { return chain->getRenderedSubBlockCount(); }
+int OrvanelAudioProcessor::getLastSubBlockLength() const noexcept { return chain->getLastSubBlockLength(); }
 
 //==============================================================================
 void OrvanelAudioProcessor::randomiseParameters (juce::Random& rng)

@@ -4,21 +4,21 @@
 
 #include "core/DeveloperTuning.h"
 #include "core/HostTail.h"
-#include "parameters/ParameterLayout.h"
-#include "engine/Biquad.h"
 #include "core/PresetStore.h"
 #include "core/SlotBank.h"
-#include "engine/ChorusEngine.h"
-#include "engine/OutputLimiter.h"
-#include "engine/ToneStages.h"
+#include "parameters/ParameterLayout.h"
+#include "parameters/ParameterReferences.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
-/** The plug-in instance: owns the parameter state, both modulation engines and all
-    signal-engine state. */
+class ChorusEngine;
+class SignalChain;
+
+/** The plug-in instance: owns the parameter state, the signal chain built on it, the preset
+    store and the slots. */
 class OrvanelAudioProcessor : public juce::AudioProcessor,
                               public juce::ChangeBroadcaster,
                               public juce::AudioProcessorValueTreeState::Listener,
@@ -26,13 +26,6 @@ class OrvanelAudioProcessor : public juce::AudioProcessor,
                               private SlotBank::Owner
 {
 public:
-    /** Indices into rawGlobalValues. */
-    enum GlobalValue
-    {
-        bypassOnValue, safeLimiterModeValue, levelValue, mixValue, depthValue, tiltValue,
-        satValue, widthValue, hpfValue, lpfValue, vintageValue, numGlobalValues
-    };
-
     OrvanelAudioProcessor();
     ~OrvanelAudioProcessor() override;
 
@@ -69,115 +62,65 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
+
+    /** The parameters as typed references, bound once. */
+    const ParameterReferences& getParameterReferences() const noexcept { return parameterReferences; }
+
+    /** The preset folders and files; lives as long as the processor. */
+    PresetStore& getPresetStore() noexcept { return *presetStore; }
+
+    /** What a raw value of a parameter id that does not exist reads: always 0. */
+    static std::atomic<float>& missingParameterValue;
+
+    //==============================================================================
+    // The signal chain's face towards the editor and the tests
+    SignalChain& getSignalChain() noexcept { return *chain; }
+    ChorusEngine& getEngine (int index) noexcept;
+
     /** Knob-held flags of the space and swirl knobs; engine 0 is One, 1 is Two, others ignored. */
     void setSpaceGestureActive (int engine, bool on) noexcept;
     void setSwirlGestureActive (int engine, bool on) noexcept;
     bool isSpaceGestureActive (int engine) const noexcept;
     bool isSwirlGestureActive (int engine) const noexcept;
 
-    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
-    ChorusEngine& getEngine (int index) noexcept { return index == 0 ? engineOne : engineTwo; }
-
-    /** The preset folders and files; lives as long as the processor. */
-    PresetStore& getPresetStore() noexcept { return *presetStore; }
-
-    /** What a raw-value pointer of a parameter id that does not exist reads: always 0. */
-    static std::atomic<float> missingParameterValue;
-
-private:
-    void bindEngineParameters (ChorusEngine& engine, const juce::String& suffix);
-    std::atomic<float>* rawValueOrMissing (const juce::String& parameterId);
-
-    //==============================================================================
-    // Parameter state
-    juce::AudioProcessorValueTreeState parameters;
-    std::array<std::atomic<float>*, numGlobalValues> rawGlobalValues {};
-    DeveloperTuning developerTuning;
-    HostTail hostTail;
-
-    //==============================================================================
-    // Signal engine
-    ChorusEngine engineOne, engineTwo;
-    std::array<std::atomic<bool>, 2> spaceGestureActive { { false, false } };
-    std::array<std::atomic<bool>, 2> swirlGestureActive { { false, false } };
-
-public:
-    /** Recomputes both engines' LFO-rate targets from their parameters and the host tempo; for
-        wholesale parameter changes (state restore, slot switch, preset). Safe from any thread:
-        the audio thread applies it at its next sub-block. */
+    /** Recomputes both engines' LFO-rate targets at the audio thread's next sub-block; for
+        wholesale parameter changes (state restore, slot switch, preset). Safe from any thread. */
     void syncLfoRates() noexcept;
 
-    /** Seeds the generator behind the LFO start phases and random values (tests); the product
-        keeps JUCE's per-instance seed. */
+    /** Seeds the generator behind the LFO start phases and random values (tests). */
     void setRandomSeed (juce::int64 seed) noexcept;
 
     /** True while the processor runs one input channel into one output channel. */
-    bool isMonoLayout() const noexcept { return monoLayout.load (std::memory_order_relaxed); }
+    bool isMonoLayout() const noexcept;
 
     // Read-outs of the audio frame, for tests and the editor.
-    double getHostBpm() const noexcept { return hostBpm; }
-    int getTransportStartCountdown() const noexcept { return transportStartCountdown; }
-    int getMaxBlockSize() const noexcept { return maxBlockSize; }
-    bool isOutputLowPassEnabled() const noexcept { return outputLowPassEnabled; }
-    int getRenderedSubBlockCount() const noexcept { return renderedSubBlocks; }
-    int getLastSubBlockLength() const noexcept { return lastSubBlockLength; }
+    double getHostBpm() const noexcept;
+    int getTransportStartCountdown() const noexcept;
+    int getMaxBlockSize() const noexcept;
+    bool isOutputLowPassEnabled() const noexcept;
+    int getRenderedSubBlockCount() const noexcept;
+    int getLastSubBlockLength() const noexcept;
 
 private:
-    void prepareDsp (float rate, int blockSize, int channels);
-    void resetDsp() noexcept;
-    void renderBlock (juce::dsp::AudioBlock<float>& view, int count, int n) noexcept;
-    void readHostPosition() noexcept;
-    void applyLfoRateSync() noexcept;
-    EngineSetup makeEngineSetup() noexcept;
-    // The stages behind the engines.
-    float vintageAmountForEngines() const noexcept;
-    void renderGlobalStagesAndMix (juce::dsp::AudioBlock<float>& view, int count, int n) noexcept;
-    float applyOutputLimiter (juce::dsp::AudioBlock<float>& view, int count, int n) noexcept;
-    void publishMeterValues (float peakLeft, float peakRight, float smallestLimiterGain) noexcept;
-
-    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    float sampleRate = 44100.0f;
-    int maxBlockSize = 0;
-    double hostBpm = 120.0;
-    bool wasPlaying = false;
-    int transportStartCountdown = 0;
-    std::atomic<bool> monoLayout { false };
-    LinearSmoother bypassGain { 1.0f };
-    LinearSmoother outputLevelDb { 0.0f };
-    juce::AudioBuffer<float> bypassDryCopy, wetBuffer;
-    std::array<Biquad, 2> outputHighPass, outputLowPass;
-    bool outputLowPassEnabled = false;
-    int coreMaxDelaySamples = 1;
-    int vintageMaxDelaySamples = 1;
-    juce::Random random;
-    std::array<float, LfoShapes::numWaveforms> lfoSmoothingCoefficients {};
-    std::atomic<bool> lfoRateSyncRequested { false };
-    int renderedSubBlocks = 0, lastSubBlockLength = 0;
+    //==============================================================================
+    // Parameter state and the signal chain built on it
+    juce::AudioProcessorValueTreeState parameters;
+    ParameterReferences parameterReferences { parameters };
+    DeveloperTuning developerTuning;
+    HostTail hostTail;
+    std::unique_ptr<SignalChain> chain;
 
     //==============================================================================
     // Presets
     std::unique_ptr<PresetStore> presetStore;
 
-    //==============================================================================
-    // Global tone stages, output limiter and meter values
 public:
-    /** Meter values: written by the audio thread once per processed block, read by the meters
-        on the message thread. meterBlockCounter moves on after the others are written. */
-    std::array<std::atomic<float>, 2> outputPeakDb { { -100.0f, -100.0f } };       // dB, >= -100
-    std::array<std::atomic<float>, 2> limiterReductionDb { { 0.0f, 0.0f } };       // dB, -120..0
-    std::array<std::atomic<float>, 2> auxMeterValues { { 0.0f, 0.0f } };           // dB of reduction
-    std::atomic<int> meterBlockCounter { 0 };
-
-private:
-    ToneParameters currentToneParameters() const noexcept;
-    void prepareToneStages (float rate, int preparedBlockSize);
-    void resetToneStages() noexcept;
-    void setGlobalBlockTargets() noexcept;
-    int currentLimiterMode() const noexcept;
-    float nextVintagePhase() noexcept;
-
-    ToneStages toneStages;
-    OutputLimiter outputLimiter;
+    /** The chain's meter values (engine/MeterValues.h), read by the meters on the message thread. */
+    std::array<std::atomic<float>, 2>& outputPeakDb;
+    std::array<std::atomic<float>, 2>& limiterReductionDb;
+    std::array<std::atomic<float>, 2>& auxMeterValues;
+    std::atomic<int>& meterBlockCounter;
 
 public:
     //==============================================================================

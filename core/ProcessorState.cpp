@@ -75,7 +75,7 @@ void OrvanelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute (isStateAAttribute, flagText (slots.isStateAActive()));
     root.setAttribute (controlsLockedAttribute, flagText (presetStore->controlsLocked));
     root.setAttribute (shortcutsAttribute, flagText (areUiShortcutsEnabled()));
-    root.setAttribute (bypassAttribute, flagText (rawGlobalValues[bypassOnValue]->load() > 0.5f));
+    root.setAttribute (bypassAttribute, flagText (parameterReferences.global.bypassOn.get()));
 
     std::array<juce::MemoryBlock, numSlots> states;
     slots.captureStatesForSaving (states[0], states[1]);

@@ -1,5 +1,7 @@
 #include "core/OrvanelAudioProcessor.h"
 
+#include "engine/ChorusEngine.h"
+
 // What the processor does when parameters or slots change: it keeps each engine's waveform
 // index, and it carries the slots' change notifications to the editor as change messages on
 // the message thread. Slot changes arrive on whichever thread made them, the audio thread
@@ -12,7 +14,7 @@ void OrvanelAudioProcessor::parameterChanged (const juce::String& parameterID, f
     if (parameterID == waveformOne || parameterID == ID::engineId (ID::EngineParam::waveform, 1))
     {
         const auto index = std::isfinite (newValue) ? juce::jlimit (0, 4, (int) newValue) : 0;
-        (parameterID == waveformOne ? engineOne : engineTwo).selectedWaveform.store (index, std::memory_order_relaxed);
+        getEngine (parameterID == waveformOne ? 0 : 1).setSelectedWaveform (index);
     }
 }
 

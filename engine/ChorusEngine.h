@@ -10,19 +10,20 @@
 #include "engine/LfoVoice.h"
 #include "engine/VoskUnits.h"
 #include "engine/WeaveNetwork.h"
+#include "parameters/ParameterReferences.h"
 
 #include <array>
 #include <atomic>
 
-/** What the processor lends an engine when it prepares or resets it. */
+/** What the signal chain lends an engine when it prepares or resets it. */
 struct EngineSetup
 {
     float sampleRate = 44100.0f;
     int maxBlockSize = 1;
-    /** Length of every core delay line: 0.55 s of samples. */
+    /** Length of every core delay line (LineLengths::coreDelaySamples). */
     int coreMaxDelaySamples = 1;
     double hostBpm = 120.0;
-    /** The processor's generator: start phases and the Random waveform's values. */
+    /** The chain's generator: start phases and the Random waveform's values. */
     juce::Random* random = nullptr;
     /** One-pole coefficient of each waveform's corner smoothing at this sample rate. */
     std::array<float, LfoShapes::numWaveforms> lfoSmoothingCoefficients {};
@@ -30,7 +31,7 @@ struct EngineSetup
     static std::array<float, LfoShapes::numWaveforms> makeLfoSmoothingCoefficients (float sampleRate) noexcept;
 };
 
-/** What the processor lends an engine for one sub-block. */
+/** What the signal chain lends an engine for one sub-block. */
 struct EngineBlockContext
 {
     /** Channels of the sub-block: 1 (mono) or 2. */
@@ -50,10 +51,10 @@ struct EngineBlockContext
 
 /** One of the two modulation engines ("One" and "Two"): four LFO voices drive a stereo pair of
     Lagrange-interpolated delay lines with a saturated, rotated cross-feedback; the result is
-    levelled, panned and added into the processor's wet buffer.
+    levelled, panned and added into the signal chain's wet buffer.
 
-    It reads its fourteen parameters through raw-value pointers that the processor binds once at
-    construction. prepare() allocates; everything else is real-time safe. */
+    It reads its fourteen parameters through raw-value pointers bound once to its group of
+    parameter references. prepare() allocates; everything else is real-time safe. */
 class ChorusEngine
 {
 public:
@@ -65,19 +66,28 @@ public:
         numBoundParameters
     };
 
+    static_assert ((int) numBoundParameters == ID::numEngineParams, "one bound parameter per engine parameter id");
+
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     /** Reads exactly as juce::dsp::DelayLine<float, Lagrange3rd> does, at a fraction of its cost. */
     using CoreDelayLine = LagrangeDelayLine;
 
     ChorusEngine() noexcept;
 
-    void bindParameter (int index, std::atomic<float>* rawValue) noexcept
+    void bindParameter (int index, const std::atomic<float>* rawValue) noexcept
     {
         if (index >= 0 && index < numBoundParameters && rawValue != nullptr)
             boundParameters[(size_t) index] = rawValue;
     }
 
-    std::atomic<float>* getBoundParameter (int index) const noexcept
+    /** Binds all fourteen parameters to one engine's group. */
+    void bind (const EngineParameterReferences& parameters) noexcept
+    {
+        for (int i = 0; i < numBoundParameters; ++i)
+            bindParameter (i, parameters.rawValue ((ID::EngineParam) i));
+    }
+
+    const std::atomic<float>* getBoundParameter (int index) const noexcept
     {
         return boundParameters[(size_t) index];
     }
@@ -132,8 +142,26 @@ public:
     /** Advances voice v by one sample and returns its smoothed value. */
     float tickLfoVoice (int voice, float rateHz, float morph, float spread) noexcept;
 
+    /** The vosk switch's smoothed amount, 0..1, as the global stages read it. */
+    float getVoskAmount() const noexcept { return voskSmoother.getCurrentValue(); }
+
+    /** The smoothed depth, 0..1, as the global stages read it. */
+    float getDepth() const noexcept { return depthSmoother.getCurrentValue(); }
+
     /** The waveform the voices follow: the target while a morph runs. */
     int effectiveWaveform() const noexcept { return waveformMorphing ? targetWaveform : currentWaveform; }
+
+    /** The waveform choice 0..4, written by the processor's parameter listener on any thread;
+        the engine takes it up at its next sub-block. */
+    void setSelectedWaveform (int index) noexcept { selectedWaveform.store (index, std::memory_order_relaxed); }
+    int getSelectedWaveform() const noexcept { return selectedWaveform.load (std::memory_order_relaxed); }
+
+    /** The core's output of the current sub-block (2 x maxBlockSize). */
+    const juce::AudioBuffer<float>& getCoreBuffer() const noexcept { return coreBuffer; }
+
+private:
+    /** Tests read and steer the state below through it. */
+    friend struct ChorusEngineProbe;
 
     //==============================================================================
     // Waveform state
@@ -173,7 +201,7 @@ public:
     Smoother sideModulation;
     float sideSign = 1.0f;
 
-    // Shared with the processor
+    // Lent by the chain at preparation
     int engineIndex = 0;
     float sampleRate = 44100.0f;
     int maxBlockSize = 0;
@@ -186,7 +214,6 @@ public:
     float blockLevelGain = 1.0f;
     float panLeftGain = 0.70710678f, panRightGain = 0.70710678f;
 
-private:
     /** What the core loop holds fixed over a sub-block. */
     struct CoreBlockConstants
     {
@@ -235,5 +262,5 @@ private:
     float incrementRate = -1.0f, incrementSpread = -1.0f;
     std::array<double, LfoShapes::numVoices> voiceIncrements {};
 
-    std::array<std::atomic<float>*, numBoundParameters> boundParameters {};
+    std::array<const std::atomic<float>*, numBoundParameters> boundParameters {};
 };

@@ -99,7 +99,10 @@ public:
     /** Cut-off as it may reach a filter: at most 0.45 x the sample rate. */
     float limitCutoff (float hz) const noexcept;
 
-    //==============================================================================
+private:
+    /** Tests read and steer the state below through it. */
+    friend struct ToneStagesProbe;
+
     Biquad depthShelf[2], tiltLowShelf[2], tiltHighShelf[2];
     Biquad vintageLowShelf[2], vintageHighShelf[2], saturationPeak[2];
     SvFilter highPassFilter[2], lowPassFilter[2];
@@ -130,7 +133,6 @@ public:
     /** Vintage off while deep engines still blend in its wow tap: the colouring rests. */
     bool vintageColourIdle = false;
 
-private:
     /** Updates an idle flag; true when a stage that was idle wakes up. */
     bool enterIdle (bool settledAtZero, bool& idle) noexcept;
     void processDepth (float* left, float* right, int n) noexcept;

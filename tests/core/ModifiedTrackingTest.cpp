@@ -1,4 +1,5 @@
 #include "SlotTestSupport.h"
+#include "engine/ChorusEngine.h"
 
 #include <thread>
 
@@ -72,13 +73,13 @@ TEST_F (ModifiedTracking, SuppressionWindows)
     EXPECT_TRUE (p.isModifiedTrackingSuppressed());
 
     set (p, "waveformTwo", 3.0f);
-    EXPECT_EQ (p.getEngine (1).selectedWaveform.load(), 3);
+    EXPECT_EQ (p.getEngine (1).getSelectedWaveform(), 3);
     EXPECT_EQ (p.getModifiedMask (0), 0u);
 
     fakeNow += 51;
     EXPECT_FALSE (p.isModifiedTrackingSuppressed());
     set (p, "waveformTwo", 4.0f);
-    EXPECT_EQ (p.getEngine (1).selectedWaveform.load(), 4);
+    EXPECT_EQ (p.getEngine (1).getSelectedWaveform(), 4);
     EXPECT_EQ (p.getModifiedMask (0), std::uint64_t (1) << 17);
 
     p.suppressModifiedTracking (0);

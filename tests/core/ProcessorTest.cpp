@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/OrvanelAudioProcessor.h"
+#include "engine/ChorusEngine.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "SlotTestSupport.h"
+#include "engine/ChorusEngine.h"
 
 #include "core/ParameterTrees.h"
 
@@ -76,7 +77,7 @@ TEST (StateRestore, RoundTripIntoAFreshInstance)
 
     EXPECT_FALSE (q.isStateAActive());
     EXPECT_EQ (snapshot (q), snapshot (p));
-    EXPECT_EQ (q.getEngine (0).selectedWaveform.load(), 4);
+    EXPECT_EQ (q.getEngine (0).getSelectedWaveform(), 4);
     for (int slot : { 0, 1 })
     {
         juce::MemoryBlock mine, theirs;

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "ProcessorTestRig.h"
+#include "tests/engine/ChainTestRig.h"
+#include "tests/engine/ChorusEngineProbe.h"
 
 #include <cmath>
 
 namespace
 {
-    std::unique_ptr<OrvanelAudioProcessor> preparedProcessor (double rate, int blockSize, juce::int64 seed = 42)
+    std::unique_ptr<ChainHost> preparedProcessor (double rate, int blockSize, juce::int64 seed = 42)
     {
-        auto processor = std::make_unique<OrvanelAudioProcessor>();
+        auto processor = std::make_unique<ChainHost>();
         processor->setRandomSeed (seed);
         processor->prepareToPlay (rate, blockSize);
         return processor;
@@ -78,7 +79,7 @@ namespace
 
     TEST (AudioFrame, UnpreparedProcessorIsSilent)
     {
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
         auto buffer = makeNoise (2, 300, 3);
         juce::MidiBuffer midi;
         processor.processBlock (buffer, midi);
@@ -123,7 +124,7 @@ namespace
     //==============================================================================
     TEST (AudioFrameHost, TempoChangeRetargetsOnlyTempoSyncedEngines)
     {
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
         setParameter (processor, "timeOne", 1.0f);
         setParameter (processor, "timeTwo", 0.0f);
         processor.prepareToPlay (44100.0, 256);
@@ -137,15 +138,15 @@ namespace
 
         auto& one = processor.getEngine (0);
         auto& two = processor.getEngine (1);
-        const auto twoTarget = two.lfoRateHz.getTargetValue();
-        EXPECT_FLOAT_EQ (one.lfoRateHz.getTargetValue(), one.computeLfoRateHz (120.0));
+        const auto twoTarget = ChorusEngineProbe::lfoRateHz (two).getTargetValue();
+        EXPECT_FLOAT_EQ (ChorusEngineProbe::lfoRateHz (one).getTargetValue(), one.computeLfoRateHz (120.0));
 
         playHead.bpm = 90.0;
         processor.processBlock (buffer, midi);
         EXPECT_EQ (processor.getHostBpm(), 90.0);
-        EXPECT_FLOAT_EQ (one.lfoRateHz.getTargetValue(), one.computeLfoRateHz (90.0));
-        EXPECT_NEAR (one.lfoRateHz.getTargetValue() / one.computeLfoRateHz (120.0), 0.75f, 1.0e-5f);
-        EXPECT_EQ (two.lfoRateHz.getTargetValue(), twoTarget);
+        EXPECT_FLOAT_EQ (ChorusEngineProbe::lfoRateHz (one).getTargetValue(), one.computeLfoRateHz (90.0));
+        EXPECT_NEAR (ChorusEngineProbe::lfoRateHz (one).getTargetValue() / one.computeLfoRateHz (120.0), 0.75f, 1.0e-5f);
+        EXPECT_EQ (ChorusEngineProbe::lfoRateHz (two).getTargetValue(), twoTarget);
 
         // Missing or non-positive tempos never reach the engines.
         for (auto bpm : { std::optional<double> {}, std::optional<double> { 0.0 }, std::optional<double> { -10.0 } })
@@ -160,7 +161,7 @@ namespace
 
     TEST (AudioFrameHost, TransportStartHoldsTheFeedbackBackFor60ms)
     {
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
         processor.prepareToPlay (96000.0, 64);
         TestPlayHead playHead;
         processor.setPlayHead (&playHead);
@@ -222,7 +223,7 @@ namespace
     //==============================================================================
     TEST (AudioFrameLayout, MonoInputIsSpreadToBothOutputs)
     {
-        OrvanelAudioProcessor monoIn, stereoIn;
+        ChainHost monoIn, stereoIn;
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (juce::AudioChannelSet::mono());
         layout.outputBuses.add (juce::AudioChannelSet::stereo());
@@ -247,7 +248,7 @@ namespace
 
     TEST (AudioFrameLayout, MonoToMonoRunsOneChannel)
     {
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (juce::AudioChannelSet::mono());
         layout.outputBuses.add (juce::AudioChannelSet::mono());
@@ -264,7 +265,7 @@ namespace
     //==============================================================================
     TEST (AudioFrameParameters, MixZeroKeepsTheDrySignal)
     {
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
         setParameter (processor, "mix", 0.0f);
         processor.prepareToPlay (48000.0, 512);
 
@@ -281,11 +282,11 @@ namespace
     TEST (AudioFrameParameters, OutputLevelScalesTheResult)
     {
         // The limiter stays out of the way: +12 dB of noise would reach it.
-        OrvanelAudioProcessor unity;
+        ChainHost unity;
         setParameter (unity, "safeLimiterMode", 0.0f);
         unity.setRandomSeed (42);
         unity.prepareToPlay (48000.0, 256);
-        OrvanelAudioProcessor louder;
+        ChainHost louder;
         setParameter (louder, "safeLimiterMode", 0.0f);
         setParameter (louder, "level", 12.0f);
         louder.setRandomSeed (42);
@@ -300,7 +301,7 @@ namespace
 
     TEST (AudioFrameParameters, BothEnginesOffIsSilence)
     {
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
         setParameter (processor, "powerOne", 0.0f);
         setParameter (processor, "powerTwo", 0.0f);
         processor.prepareToPlay (48000.0, 256);
@@ -339,13 +340,13 @@ namespace
         auto* rate = processor->getParameterState().getParameter ("rateOne");
         rate->setValueNotifyingHost (rate->getValue() + 0.0001f);
         processor->processBlock (buffer, midi);
-        const auto before = one.lfoRateHz.getTargetValue();
+        const auto before = ChorusEngineProbe::lfoRateHz (one).getTargetValue();
         EXPECT_NE (before, one.computeLfoRateHz (120.0));
 
         processor->syncLfoRates();
-        EXPECT_EQ (one.lfoRateHz.getTargetValue(), before);   // nothing changes off the audio thread
+        EXPECT_EQ (ChorusEngineProbe::lfoRateHz (one).getTargetValue(), before);   // nothing changes off the audio thread
         processor->processBlock (buffer, midi);
-        EXPECT_EQ (one.lfoRateHz.getTargetValue(), one.computeLfoRateHz (120.0));
+        EXPECT_EQ (ChorusEngineProbe::lfoRateHz (one).getTargetValue(), one.computeLfoRateHz (120.0));
     }
 
     TEST (AudioFrameLifecycle, ReleaseAndReprepareKeepWorking)

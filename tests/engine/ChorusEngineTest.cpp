@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestRig.h"
+#include "tests/engine/ChorusEngineProbe.h"
 
 #include <cmath>
 #include <limits>
@@ -37,28 +38,28 @@ namespace
         const auto morphSamples = rig.samples (0.025);
         const float zero = 0.0f;
 
-        engine.selectedWaveform = LfoShapes::squareWave;
+        engine.setSelectedWaveform (LfoShapes::squareWave);
 
         for (int i = 1; i <= morphSamples + 5; ++i)
         {
             std::array<float, 4> before {};
             for (size_t v = 0; v < 4; ++v)
-                before[v] = engine.lfoVoices[v].output;
+                before[v] = ChorusEngineProbe::lfoVoices (engine)[v].output;
 
             rig.block (&zero, &zero, 1);
 
             if (i < morphSamples)
             {
-                ASSERT_TRUE (engine.waveformMorphing) << i;
-                ASSERT_EQ (engine.targetWaveform, LfoShapes::squareWave);
-                ASSERT_EQ (engine.previousWaveform, LfoShapes::sineWave);
+                ASSERT_TRUE (ChorusEngineProbe::waveformMorphing (engine)) << i;
+                ASSERT_EQ (ChorusEngineProbe::targetWaveform (engine), LfoShapes::squareWave);
+                ASSERT_EQ (ChorusEngineProbe::previousWaveform (engine), LfoShapes::sineWave);
             }
 
             const auto morph = std::min (1.0f, (float) i / (float) morphSamples);
 
             for (int v = 0; v < 4; ++v)
             {
-                const auto& voice = engine.lfoVoices[(size_t) v];
+                const auto& voice = ChorusEngineProbe::lfoVoices (engine)[(size_t) v];
                 const auto at = [&] (int w)
                 {
                     return LfoShapes::lfoVoiceSign (w, v)
@@ -77,8 +78,8 @@ namespace
             }
         }
 
-        EXPECT_FALSE (engine.waveformMorphing);
-        EXPECT_EQ (engine.currentWaveform, LfoShapes::squareWave);
+        EXPECT_FALSE (ChorusEngineProbe::waveformMorphing (engine));
+        EXPECT_EQ (ChorusEngineProbe::currentWaveform (engine), LfoShapes::squareWave);
         EXPECT_EQ (engine.effectiveWaveform(), LfoShapes::squareWave);
     }
 
@@ -90,12 +91,12 @@ namespace
         rig.prepare();
         const float zero = 0.0f;
         int draws = 0;
-        auto lastHeld = rig.engine.lfoVoices[0].heldRandom;
+        auto lastHeld = ChorusEngineProbe::lfoVoices (rig.engine)[0].heldRandom;
 
         for (int i = 0; i < rig.samples (0.5); ++i)
         {
             rig.block (&zero, &zero, 1);
-            const auto& y = rig.engine.lfoOutputs;
+            const auto& y = ChorusEngineProbe::lfoOutputs (rig.engine);
             const auto atEdge = [] (float a) { return std::abs (a) >= 1.0f; };
 
             // Nearly equal values (within 0.0001) are pushed in the side modulation's direction,
@@ -110,10 +111,10 @@ namespace
                 ASSERT_GE (std::abs (y.y2 - y.y3), 0.18f - 0.0002f) << i;
             }
 
-            if (rig.engine.lfoVoices[0].heldRandom != lastHeld)
+            if (ChorusEngineProbe::lfoVoices (rig.engine)[0].heldRandom != lastHeld)
             {
                 ++draws;
-                lastHeld = rig.engine.lfoVoices[0].heldRandom;
+                lastHeld = ChorusEngineProbe::lfoVoices (rig.engine)[0].heldRandom;
             }
         }
 
@@ -132,8 +133,8 @@ namespace
         {
             rig.set (P::swirlParam, swirl);
             rig.runConstant (0.0f, 64);
-            ASSERT_FALSE (engine.swirlCrossfading);
-            ASSERT_EQ (engine.swirlSettled, swirl);
+            ASSERT_FALSE (ChorusEngineProbe::swirlCrossfading (engine));
+            ASSERT_EQ (ChorusEngineProbe::swirlSettled (engine), swirl);
         }
 
         rig.set (P::swirlParam, 1.0f);
@@ -143,12 +144,12 @@ namespace
         for (int block = 0; block < 60; ++block)
         {
             rig.runConstant (0.0f, 64);
-            if (engine.swirlCrossfading)
+            if (ChorusEngineProbe::swirlCrossfading (engine))
                 crossfading += 64;
         }
 
         EXPECT_EQ (crossfading, fadeSamples / 64 * 64);
-        EXPECT_EQ (engine.swirlSettled, 1.0f);
+        EXPECT_EQ (ChorusEngineProbe::swirlSettled (engine), 1.0f);
     }
 
     TEST (ChorusEngineSwirl, CrossfadeIsEqualPower)
@@ -183,14 +184,14 @@ namespace
         {
             rig.set (P::swirlParam, swirl);
             rig.runConstant (0.1f, 64);
-            ASSERT_FALSE (engine.swirlCrossfading);
-            ASSERT_EQ (engine.swirlSettled, swirl);
+            ASSERT_FALSE (ChorusEngineProbe::swirlCrossfading (engine));
+            ASSERT_EQ (ChorusEngineProbe::swirlSettled (engine), swirl);
         }
 
         rig.swirlHeld = false;
         rig.runConstant (0.1f, 64);
-        EXPECT_FALSE (engine.swirlCrossfading);
-        EXPECT_EQ (engine.swirlSettled, 0.3f);
+        EXPECT_FALSE (ChorusEngineProbe::swirlCrossfading (engine));
+        EXPECT_EQ (ChorusEngineProbe::swirlSettled (engine), 0.3f);
     }
 
     //==============================================================================
@@ -226,14 +227,14 @@ namespace
 
         rig.set (P::spaceParam, 300.0f);
         rig.runConstant (0.0f, 64);
-        EXPECT_EQ (rig.engine.spaceJumpDip.getTargetValue(), 1.0f);
+        EXPECT_EQ (ChorusEngineProbe::spaceJumpDip (rig.engine).getTargetValue(), 1.0f);
         rig.runConstant (0.0f, 64);
-        EXPECT_EQ (rig.engine.spaceJumpDip.getTargetValue(), 0.0f);
+        EXPECT_EQ (ChorusEngineProbe::spaceJumpDip (rig.engine).getTargetValue(), 0.0f);
 
         rig.spaceHeld = true;
         rig.set (P::spaceParam, 5.0f);
         rig.runConstant (0.0f, 64);
-        EXPECT_EQ (rig.engine.spaceJumpDip.getTargetValue(), 0.0f);
+        EXPECT_EQ (ChorusEngineProbe::spaceJumpDip (rig.engine).getTargetValue(), 0.0f);
     }
 
     //==============================================================================
@@ -294,7 +295,7 @@ namespace
         const auto input = noise (4800, 5);
         const auto out = rig.run (input, input);
 
-        EXPECT_EQ (rig.engine.stereoOffset.getCurrentValue(), 0.0f);
+        EXPECT_EQ (ChorusEngineProbe::stereoOffset (rig.engine).getCurrentValue(), 0.0f);
         EXPECT_GT (rms (out[0], 2400, 4800), 0.05f);
         for (auto s : out[1])
             ASSERT_EQ (s, 0.0f);
@@ -352,7 +353,7 @@ namespace
             rig.set (P::spaceParam, round % 2 == 0 ? 500.0f : 0.0f);
             const auto out = rig.run (in, in);
 
-            for (auto* smoother : { &rig.engine.delayTimeLeft, &rig.engine.delayTimeRight })
+            for (auto* smoother : { &ChorusEngineProbe::delayTimeLeft (rig.engine), &ChorusEngineProbe::delayTimeRight (rig.engine) })
             {
                 ASSERT_LE (smoother->getCurrentValue(), maxTime);
                 ASSERT_GE (smoother->getCurrentValue(), 0.0001f * rate);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/ProcessorTestRig.h"
+#include "tests/engine/ChainTestRig.h"
 
 #include <cmath>
 #include <string>
@@ -28,7 +28,7 @@ namespace
     {
         constexpr double rate = 48000.0;
         constexpr int block = 64;
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
         processor.setRandomSeed (5);
 
         for (const auto& [id, value] : GetParam().settings)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ChorusEngine.h"
+#include "engine/LineLengths.h"
 
 #include <array>
 #include <atomic>
@@ -43,7 +44,7 @@ struct EngineTestRig
         EngineSetup s;
         s.sampleRate = rate;
         s.maxBlockSize = maxBlock;
-        s.coreMaxDelaySamples = std::max (1, (int) std::ceil (0.55 * (double) rate));
+        s.coreMaxDelaySamples = LineLengths::coreDelaySamples ((double) rate);
         s.hostBpm = bpm;
         s.random = &random;
         s.lfoSmoothingCoefficients = EngineSetup::makeLfoSmoothingCoefficients (rate);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ToneStages.h"
+#include "tests/engine/ToneStagesProbe.h"
 
 #include <cmath>
 #include <functional>
@@ -75,7 +76,7 @@ namespace
         ToneParameters params;
         c.setUp (params);
         ToneStages skipping, running;
-        running.idleSkipping = false;
+        ToneStagesProbe::idleSkipping (running) = false;
         skipping.prepare (rate, block, params, false, 0.3f);
         running.prepare (rate, block, params, false, 0.3f);
 
@@ -129,20 +130,20 @@ namespace
     std::vector<ToneSwitchCase> toneCases()
     {
         return {
-            { "depthShelf", [] (ToneParameters& p, bool on) { p.depth = on ? 6.0f : 0.0f; }, &ToneStages::depthIdle },
-            { "depthShelfCut", [] (ToneParameters& p, bool on) { p.depth = on ? -12.0f : 0.0f; }, &ToneStages::depthIdle },
-            { "tilt", [] (ToneParameters& p, bool on) { p.tilt = on ? -4.0f : 0.0f; }, &ToneStages::tiltIdle },
-            { "vintage", [] (ToneParameters& p, bool on) { p.vintage = on ? 1.0f : 0.0f; }, &ToneStages::vintageIdle, 0.6f, 0.6f },
-            { "vintageOverDeepEngines", [] (ToneParameters& p, bool on) { p.vintage = on ? 1.0f : 0.0f; }, &ToneStages::vintageColourIdle, 1.6f, 1.6f },
-            { "vintageTapsFromDeepEngines", [] (ToneParameters&, bool) {}, &ToneStages::vintageIdle, 1.6f, 0.6f },
-            { "saturation", [] (ToneParameters& p, bool on) { p.sat = on ? 0.8f : 0.0f; }, &ToneStages::satIdle },
-            { "highPass", [] (ToneParameters& p, bool on) { p.hpf = on ? 200.0f : 0.0f; }, &ToneStages::hpfIdle },
-            { "highPassLow", [] (ToneParameters& p, bool on) { p.hpf = on ? 20.0f : 0.0f; }, &ToneStages::hpfIdle },
-            { "lowPass", [] (ToneParameters& p, bool on) { p.lpf = on ? 3000.0f : 20001.0f; }, &ToneStages::lpfIdle },
+            { "depthShelf", [] (ToneParameters& p, bool on) { p.depth = on ? 6.0f : 0.0f; }, ToneStagesProbe::depthIdle },
+            { "depthShelfCut", [] (ToneParameters& p, bool on) { p.depth = on ? -12.0f : 0.0f; }, ToneStagesProbe::depthIdle },
+            { "tilt", [] (ToneParameters& p, bool on) { p.tilt = on ? -4.0f : 0.0f; }, ToneStagesProbe::tiltIdle },
+            { "vintage", [] (ToneParameters& p, bool on) { p.vintage = on ? 1.0f : 0.0f; }, ToneStagesProbe::vintageIdle, 0.6f, 0.6f },
+            { "vintageOverDeepEngines", [] (ToneParameters& p, bool on) { p.vintage = on ? 1.0f : 0.0f; }, ToneStagesProbe::vintageColourIdle, 1.6f, 1.6f },
+            { "vintageTapsFromDeepEngines", [] (ToneParameters&, bool) {}, ToneStagesProbe::vintageIdle, 1.6f, 0.6f },
+            { "saturation", [] (ToneParameters& p, bool on) { p.sat = on ? 0.8f : 0.0f; }, ToneStagesProbe::satIdle },
+            { "highPass", [] (ToneParameters& p, bool on) { p.hpf = on ? 200.0f : 0.0f; }, ToneStagesProbe::hpfIdle },
+            { "highPassLow", [] (ToneParameters& p, bool on) { p.hpf = on ? 20.0f : 0.0f; }, ToneStagesProbe::hpfIdle },
+            { "lowPass", [] (ToneParameters& p, bool on) { p.lpf = on ? 3000.0f : 20001.0f; }, ToneStagesProbe::lpfIdle },
             { "highPassBriefRestBesideLowPass", [] (ToneParameters& p, bool on) { p.hpf = on ? 20.0f : 0.0f; },
-              &ToneStages::hpfIdle, 1.0f, 1.0f, briefRest, [] (ToneParameters& p) { p.lpf = 8000.0f; }, 30.0f },
+              ToneStagesProbe::hpfIdle, 1.0f, 1.0f, briefRest, [] (ToneParameters& p) { p.lpf = 8000.0f; }, 30.0f },
             { "lowPassBriefRestBesideHighPass", [] (ToneParameters& p, bool on) { p.lpf = on ? 200.0f : 20001.0f; },
-              &ToneStages::lpfIdle, 1.0f, 1.0f, briefRest, [] (ToneParameters& p) { p.hpf = 20.0f; }, 30.0f },
+              ToneStagesProbe::lpfIdle, 1.0f, 1.0f, briefRest, [] (ToneParameters& p) { p.hpf = 20.0f; }, 30.0f },
         };
     }
 

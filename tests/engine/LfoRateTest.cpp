@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestRig.h"
+#include "tests/engine/ChorusEngineProbe.h"
 #include "parameters/ParameterLaws.h"
 #include "engine/LfoShapes.h"
 
@@ -68,20 +69,20 @@ namespace
     {
         EngineTestRig rig;
         rig.prepare();
-        const auto target = rig.engine.lfoRateHz.getTargetValue();
+        const auto target = ChorusEngineProbe::lfoRateHz (rig.engine).getTargetValue();
 
         // 0.0001 of normalised rate near 0.3 Hz moves the law by about 0.0002 Hz.
         rig.set (ChorusEngine::rateParam, 0.5001f);
         rig.engine.updateLfoRate (120.0, false);
-        EXPECT_EQ (rig.engine.lfoRateHz.getTargetValue(), target);
+        EXPECT_EQ (ChorusEngineProbe::lfoRateHz (rig.engine).getTargetValue(), target);
 
         rig.engine.updateLfoRate (120.0, true);
-        EXPECT_NE (rig.engine.lfoRateHz.getTargetValue(), target);
-        EXPECT_FLOAT_EQ (rig.engine.lfoRateHz.getTargetValue(), rig.engine.computeLfoRateHz (120.0));
+        EXPECT_NE (ChorusEngineProbe::lfoRateHz (rig.engine).getTargetValue(), target);
+        EXPECT_FLOAT_EQ (ChorusEngineProbe::lfoRateHz (rig.engine).getTargetValue(), rig.engine.computeLfoRateHz (120.0));
 
         rig.set (ChorusEngine::rateParam, 0.6f);
         rig.engine.updateLfoRate (120.0, false);
-        EXPECT_FLOAT_EQ (rig.engine.lfoRateHz.getTargetValue(), rig.engine.computeLfoRateHz (120.0));
+        EXPECT_FLOAT_EQ (ChorusEngineProbe::lfoRateHz (rig.engine).getTargetValue(), rig.engine.computeLfoRateHz (120.0));
     }
 
     TEST (LfoRate, VoicesSpreadAroundTheRateWithDetune)
@@ -101,14 +102,14 @@ namespace
 
             std::array<double, 4> before {};
             for (size_t v = 0; v < 4; ++v)
-                before[v] = rig.engine.lfoVoices[v].phase;
+                before[v] = ChorusEngineProbe::lfoVoices (rig.engine)[v].phase;
 
             const std::vector<float> silence (1, 0.0f);
             rig.run (silence, silence);
 
             const auto advance = [&] (size_t v)
             {
-                const auto a = rig.engine.lfoVoices[v].phase - before[v];
+                const auto a = ChorusEngineProbe::lfoVoices (rig.engine)[v].phase - before[v];
                 return a < 0.0 ? a + 1.0 : a;
             };
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/ProcessorTestRig.h"
+#include "tests/engine/ChainTestRig.h"
 
 #include <cmath>
 #include <limits>
@@ -38,7 +38,7 @@ namespace
         constexpr double rate = 48000.0;
         constexpr int block = 256;
 
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
         processor.setRandomSeed (7);
 
         if (c.layout != 0)

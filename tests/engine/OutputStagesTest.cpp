@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "ProcessorTestRig.h"
+#include "tests/engine/ChainTestRig.h"
 
 #include <cmath>
 
 namespace
 {
-    std::unique_ptr<OrvanelAudioProcessor> makeProcessor (std::initializer_list<std::pair<const char*, float>> settings,
+    std::unique_ptr<ChainHost> makeProcessor (std::initializer_list<std::pair<const char*, float>> settings,
                                                           double rate = 48000.0, int blockSize = 256)
     {
-        auto processor = std::make_unique<OrvanelAudioProcessor>();
+        auto processor = std::make_unique<ChainHost>();
         processor->setRandomSeed (3);
         for (const auto& [id, value] : settings)
             setParameter (*processor, id, value);
@@ -20,7 +20,7 @@ namespace
         return processor;
     }
 
-    void processOnce (OrvanelAudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+    void processOnce (ChainHost& processor, juce::AudioBuffer<float>& buffer)
     {
         juce::MidiBuffer midi;
         processor.processBlock (buffer, midi);
@@ -78,7 +78,7 @@ TEST (MeterValues, EmptyBlockLeavesEveryValue)
 
 TEST (MeterValues, MonoOutputGivesEqualPeaks)
 {
-    OrvanelAudioProcessor processor;
+    ChainHost processor;
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (juce::AudioChannelSet::mono());
     layout.outputBuses.add (juce::AudioChannelSet::mono());

@@ -23,6 +23,9 @@ extern "C"
     void* __libc_realloc (void*, size_t);
     void* __libc_memalign (size_t, size_t);
     void __libc_free (void*);
+
+    // AddressSanitizer's own allocator (weak: absent from other builds).
+    int __sanitizer_get_ownership (const volatile void*) __attribute__ ((weak));
 }
 
 namespace
@@ -67,7 +70,22 @@ extern "C"
     void* malloc (size_t size)                  { noteAllocation(); return __libc_malloc (size); }
     void* calloc (size_t count, size_t size)    { noteAllocation(); return __libc_calloc (count, size); }
     void* realloc (void* p, size_t size)        { noteAllocation(); return __libc_realloc (p, size); }
-    void free (void* p)                         { noteFree (p); __libc_free (p); }
+    void free (void* p)
+    {
+        noteFree (p);
+
+        // Under AddressSanitizer the libraries' own strdup and the like allocate from the
+        // sanitizer (Xlib opening a display does): such a block goes back to it.
+        if (p != nullptr && __sanitizer_get_ownership != nullptr && __sanitizer_get_ownership (p) != 0)
+        {
+            using Free = void (*) (void*);
+            static const auto sanitizerFree = (Free) dlsym (RTLD_NEXT, "free");
+            sanitizerFree (p);
+            return;
+        }
+
+        __libc_free (p);
+    }
     void* memalign (size_t alignment, size_t size)      { noteAllocation(); return __libc_memalign (alignment, size); }
     void* aligned_alloc (size_t alignment, size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
 
@@ -204,14 +222,14 @@ namespace
         return settings;
     }
 
-    void apply (OrvanelAudioProcessor& processor, const Setting& setting)
+    void apply (ChainHost& processor, const Setting& setting)
     {
         for (const auto& [id, value] : setting)
             setParameter (processor, id, value);
 
         for (int e = 0; e < 2; ++e)
-            processor.getEngine (e).selectedWaveform =
-                juce::roundToInt (processor.getEngine (e).parameter (ChorusEngine::waveformParam));
+            processor.getEngine (e).setSelectedWaveform (
+                juce::roundToInt (processor.getEngine (e).parameter (ChorusEngine::waveformParam)));
     }
 
     struct RateCase
@@ -226,7 +244,7 @@ namespace
     TEST_P (RealtimeSafety, ProcessAndResetNeitherAllocateNorLockAndStayFinite)
     {
         const auto& c = GetParam();
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
 
         if (c.mono)
         {

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/ProcessorTestRig.h"
+#include "tests/engine/ChainTestRig.h"
 
 #include <cmath>
 #include <cstring>
@@ -31,7 +31,7 @@ namespace
     struct Change
     {
         double atSeconds;
-        std::function<void (OrvanelAudioProcessor&, TestPlayHead&)> apply;
+        std::function<void (ChainHost&, TestPlayHead&)> apply;
     };
 
     struct Scenario
@@ -50,11 +50,11 @@ namespace
 
     using Settings = std::vector<std::pair<const char*, float>>;
 
-    using Apply = std::function<void (OrvanelAudioProcessor&, TestPlayHead&)>;
+    using Apply = std::function<void (ChainHost&, TestPlayHead&)>;
 
     Apply set (Settings settings)
     {
-        return [settings] (OrvanelAudioProcessor& p, TestPlayHead&)
+        return [settings] (ChainHost& p, TestPlayHead&)
         {
             for (const auto& [id, value] : settings)
             {
@@ -64,7 +64,7 @@ namespace
                 // listener would set it.
                 const juce::String name (id);
                 if (name.startsWith ("waveform"))
-                    p.getEngine (name.endsWith ("One") ? 0 : 1).selectedWaveform = juce::roundToInt (value);
+                    p.getEngine (name.endsWith ("One") ? 0 : 1).setSelectedWaveform (juce::roundToInt (value));
             }
         };
     }
@@ -93,7 +93,7 @@ namespace
 
     juce::AudioBuffer<float> render (const Scenario& s)
     {
-        OrvanelAudioProcessor processor;
+        ChainHost processor;
         processor.setRandomSeed (20261213);
 
         if (s.layout != 0)
@@ -175,17 +175,17 @@ namespace
                 { 0.2, set ({ { "width", 0.0f }, { "swirlOne", 0.7f } }) } } },
             { "tempoSync", 48000.0, 256, mixedBlocks, 0.8, 0,
               { { 0.0, set ({ { "timeOne", 1.0f }, { "timeTwo", 1.0f }, { "rateBpmOne", 0.9f }, { "reactOne", 0.4f } }) },
-                { 0.0, [] (OrvanelAudioProcessor&, TestPlayHead& h) { h.bpm = 97.0; } },
-                { 0.2, [] (OrvanelAudioProcessor&, TestPlayHead& h) { h.playing = true; } },
+                { 0.0, [] (ChainHost&, TestPlayHead& h) { h.bpm = 97.0; } },
+                { 0.2, [] (ChainHost&, TestPlayHead& h) { h.playing = true; } },
                 { 0.3, set ({ { "rateBpmTwo", 0.2f }, { "detuneTwo", 1.0f } }) },
-                { 0.5, [] (OrvanelAudioProcessor&, TestPlayHead& h) { h.bpm = 143.0; h.playing = false; } } } },
+                { 0.5, [] (ChainHost&, TestPlayHead& h) { h.bpm = 143.0; h.playing = false; } } } },
             { "changesMidRender", 48000.0, 256, mixedBlocks, 1.4, 0,
               { { 0.0, set (fullOn) },
                 { 0.1, set ({ { "swirlOne", 0.2f }, { "spaceTwo", 30.0f }, { "panOne", 0.7f }, { "levelTwo", -6.0f } }) },
                 { 0.2, set ({ { "phaseOne", 1.0f }, { "powerTwo", 0.0f }, { "depthOne", 0.3f }, { "rateOne", 0.2f } }) },
-                { 0.3, [] (OrvanelAudioProcessor& p, TestPlayHead&) { p.setSpaceGestureActive (0, true); p.setSwirlGestureActive (1, true); } },
+                { 0.3, [] (ChainHost& p, TestPlayHead&) { p.setSpaceGestureActive (0, true); p.setSwirlGestureActive (1, true); } },
                 { 0.32, set ({ { "spaceOne", 120.0f }, { "swirlTwo", 0.4f } }) },
-                { 0.4, [] (OrvanelAudioProcessor& p, TestPlayHead&) { p.setSpaceGestureActive (0, false); p.setSwirlGestureActive (1, false); } },
+                { 0.4, [] (ChainHost& p, TestPlayHead&) { p.setSpaceGestureActive (0, false); p.setSwirlGestureActive (1, false); } },
                 { 0.5, set ({ { "powerTwo", 1.0f }, { "level", -4.0f }, { "mix", 0.6f }, { "tilt", 5.0f }, { "depth", -3.0f } }) },
                 { 0.6, set ({ { "bypassOn", 1.0f }, { "safeLimiterMode", 2.0f } }) },
                 { 0.7, set ({ { "bypassOn", 0.0f }, { "vintage", 1.0f }, { "hpf", 300.0f }, { "lpf", 4000.0f } }) },

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ToneStages.h"
+#include "tests/engine/ToneStagesProbe.h"
 
 #include <cmath>
 #include <vector>
@@ -143,27 +144,27 @@ TEST (ToneStages, FilterOffKeepsTheCutoffAndFadesAndOnRampsTheCutoff)
     p.hpf = 200.0f;
     ToneRig rig (rate, p);
     auto& st = rig.stages;
-    ASSERT_EQ (st.hpfOn.getCurrentValue(), 1.0f);
+    ASSERT_EQ (ToneStagesProbe::hpfOn (st).getCurrentValue(), 1.0f);
 
     p.hpf = 0.0f; // Off
     rig.params = p;
     auto s = sine (rate, 100.0f, 64, 0.1f, 0.1f);
     rig.run (s);
-    EXPECT_EQ (st.hpfHz.getTargetValue(), 200.0f);
-    EXPECT_TRUE (st.hpfOn.isSmoothing());
-    EXPECT_NEAR (st.hpfOn.getCurrentValue(), 1.0f - 64.0f / (0.04f * rate), 1.0e-4f);
+    EXPECT_EQ (ToneStagesProbe::hpfHz (st).getTargetValue(), 200.0f);
+    EXPECT_TRUE (ToneStagesProbe::hpfOn (st).isSmoothing());
+    EXPECT_NEAR (ToneStagesProbe::hpfOn (st).getCurrentValue(), 1.0f - 64.0f / (0.04f * rate), 1.0e-4f);
 
     auto rest = sine (rate, 100.0f, (int) (0.04f * rate), 0.1f, 0.1f);
     rig.run (rest);
-    EXPECT_EQ (st.hpfOn.getCurrentValue(), 0.0f);
-    EXPECT_EQ (st.hpfHz.getCurrentValue(), 200.0f);
+    EXPECT_EQ (ToneStagesProbe::hpfOn (st).getCurrentValue(), 0.0f);
+    EXPECT_EQ (ToneStagesProbe::hpfHz (st).getCurrentValue(), 200.0f);
 
     p.hpf = 1000.0f;
     rig.params = p;
     auto on = sine (rate, 100.0f, 480, 0.1f, 0.1f); // 10 ms
     rig.run (on);
-    EXPECT_NEAR (st.hpfHz.getCurrentValue(), 600.0f, 1.0f);   // half way through the 20 ms ramp
-    EXPECT_NEAR (st.hpfOn.getCurrentValue(), 0.25f, 0.01f);   // a quarter through the 40 ms fade
+    EXPECT_NEAR (ToneStagesProbe::hpfHz (st).getCurrentValue(), 600.0f, 1.0f);   // half way through the 20 ms ramp
+    EXPECT_NEAR (ToneStagesProbe::hpfOn (st).getCurrentValue(), 0.25f, 0.01f);   // a quarter through the 40 ms fade
 }
 
 TEST (ToneStages, HighPassAndLowPassFilterWhenOn)
@@ -186,14 +187,14 @@ TEST (ToneStages, VintageShelvesReachTheirGainsWithin23ms)
     rig.run (s);
 
     auto& st = rig.stages;
-    EXPECT_EQ (st.vintageAmount.getCurrentValue(), 1.0f);
+    EXPECT_EQ (ToneStagesProbe::vintageAmount (st).getCurrentValue(), 1.0f);
     const auto magnitude = [rate] (const Biquad& filter, double hz)
     {
         const auto c = filter.getCoefficients();
         return juce::dsp::IIR::Coefficients<float> (c[0], c[1], c[2], 1.0f, c[3], c[4]).getMagnitudeForFrequency (hz, rate);
     };
-    const double lowGain = magnitude (st.vintageLowShelf[0], 5.0);
-    const double highGain = magnitude (st.vintageHighShelf[1], 20000.0);
+    const double lowGain = magnitude (ToneStagesProbe::vintageLowShelf (st)[0], 5.0);
+    const double highGain = magnitude (ToneStagesProbe::vintageHighShelf (st)[1], 20000.0);
     EXPECT_NEAR (20.0 * std::log10 (lowGain), 1.5, 0.02);
     EXPECT_NEAR (20.0 * std::log10 (highGain), -1.5, 0.05);
 }
@@ -248,8 +249,8 @@ TEST_P (ToneStagesAtRate, ExtremesStayFinite)
         {
             ASSERT_TRUE (std::isfinite (s.left[i]) && std::isfinite (s.right[i])) << "sample " << i;
         }
-        EXPECT_LE (rig.stages.lowPassFilter[0].getCutoffFrequency(), 0.45f * rate);
-        EXPECT_LE (rig.stages.highPassFilter[1].getCutoffFrequency(), 0.45f * rate);
+        EXPECT_LE (ToneStagesProbe::lowPassFilter (rig.stages)[0].getCutoffFrequency(), 0.45f * rate);
+        EXPECT_LE (ToneStagesProbe::highPassFilter (rig.stages)[1].getCutoffFrequency(), 0.45f * rate);
     }
 }
 
@@ -269,5 +270,5 @@ TEST (ToneStages, MonoLayoutProcessesOneChannel)
     EXPECT_EQ (s.right, right); // untouched: only the left channel exists
     for (float x : s.left)
         ASSERT_TRUE (std::isfinite (x));
-    EXPECT_EQ (rig.stages.width.getCurrentValue(), 0.0f);
+    EXPECT_EQ (ToneStagesProbe::width (rig.stages).getCurrentValue(), 0.0f);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DspMath.h"
+#include "engine/LineLengths.h"
 #include "engine/WeaveNetwork.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ struct WeaveRig
     explicit WeaveRig (float rate, int engine = 0, WeaveNetwork::LineSizing sizing = WeaveNetwork::LineSizing::trimmed)
         : sampleRate (rate)
     {
-        weave.prepare (rate, blockSize, (int) std::ceil (0.55 * rate), engine, sizing);
+        weave.prepare (rate, blockSize, LineLengths::coreDelaySamples (rate), engine, sizing);
         fast.reset ((int) std::floor (0.06 * rate));
         slow.reset ((int) std::floor (0.14 * rate));
     }

@@ -25,10 +25,7 @@ set(allowed_editor parameters engine core ui editor)
 
 # Files that still reach above their layer, each with the include it may keep. Every entry is
 # a debt: remove it once the file no longer needs it.
-# The processor's audio methods still live in engine/ until the signal chain takes them over.
-set(known_exceptions
-    "engine/ProcessorAudio.cpp:core/OrvanelAudioProcessor.h"
-    "engine/ProcessorOutputStages.cpp:core/OrvanelAudioProcessor.h")
+set(known_exceptions)
 
 set(violations)
 set(checked 0)

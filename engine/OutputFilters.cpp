@@ -1,0 +1,51 @@
+#include "engine/OutputFilters.h"
+
+void OutputFilters::prepare (float rate)
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    lowPassEnabled = lowPassLimit * rate > lowPassHz;
+
+    const auto highPassDesign = Coefficients::makeHighPass ((double) rate, highPassHz, q);
+
+    for (auto& filter : highPass)
+    {
+        filter.setCoefficients (*highPassDesign);
+        filter.reset();
+    }
+
+    if (lowPassEnabled)
+    {
+        const auto lowPassDesign = Coefficients::makeLowPass ((double) rate, lowPassHz, q);
+
+        for (auto& filter : lowPass)
+        {
+            filter.setCoefficients (*lowPassDesign);
+            filter.reset();
+        }
+    }
+}
+
+void OutputFilters::reset() noexcept
+{
+    for (auto& filter : highPass)
+        filter.reset();
+
+    for (auto& filter : lowPass)
+        filter.reset();
+}
+
+void OutputFilters::process (int channel, float* samples, int n) noexcept
+{
+    auto& hp = highPass[(size_t) channel];
+    auto& lp = lowPass[(size_t) channel];
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto x = hp.processSample (samples[i]);
+
+        if (lowPassEnabled)
+            x = lp.processSample (x);
+
+        samples[i] = x;
+    }
+}
