@@ -414,6 +414,13 @@ inline float ChorusEngine::advanceVoice (int v, double increment, float morph, f
 // cost more than the split gains.
 forcedinline ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const CoreBlockConstants& block) noexcept
 {
+    auto c = nextControls (block);
+    advanceVoices (block, c);
+    return c;
+}
+
+forcedinline ChorusEngine::CoreControls ChorusEngine::nextControls (const CoreBlockConstants& block) noexcept
+{
     CoreControls c;
     auto& law = lfoOutputs;
 
@@ -455,10 +462,18 @@ forcedinline ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const Cor
             voiceIncrements[(size_t) v] = voicePhaseIncrement (v, rate, spread);
     }
 
-    const auto smoothing = lfoSmoothingCoefficients[(size_t) LfoShapes::clampWaveform (effectiveWaveform())];
+    c.morph = morph;
+    c.smoothing = lfoSmoothingCoefficients[(size_t) LfoShapes::clampWaveform (effectiveWaveform())];
+    return c;
+}
+
+forcedinline void ChorusEngine::advanceVoices (const CoreBlockConstants& block, CoreControls& c) noexcept
+{
+    auto& law = lfoOutputs;
+    const auto detuneCurve = c.detuneCurve;
     float y[4];
     for (int v = 0; v < 4; ++v)
-        y[v] = advanceVoice (v, voiceIncrements[(size_t) v], morph, smoothing);
+        y[v] = advanceVoice (v, voiceIncrements[(size_t) v], c.morph, c.smoothing);
 
     auto sinePhase = lfoVoices[0].phase + block.engineSineShift;
     sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
@@ -479,7 +494,11 @@ forcedinline ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const Cor
     }
 
     panVoicesIntoLaw (y, c);
-    return c;
+}
+
+float ChorusEngine::pairBalance (const CoreControls& c) noexcept
+{
+    return std::clamp (0.14f * c.weights.w1 + 0.25f + std::clamp (0.28f * c.detuneCurve, 0.0f, 0.35f), 0.25f, 0.48f);
 }
 
 forcedinline void ChorusEngine::panVoicesIntoLaw (const float (&y)[4], const CoreControls& c) noexcept
@@ -488,7 +507,7 @@ forcedinline void ChorusEngine::panVoicesIntoLaw (const float (&y)[4], const Cor
     const auto& sw = c.weights;
     const auto detuneCurve = c.detuneCurve;
 
-    const auto g = std::clamp (0.14f * sw.w1 + 0.25f + std::clamp (0.28f * detuneCurve, 0.0f, 0.35f), 0.25f, 0.48f);
+    const auto g = pairBalance (c);
     const auto& vp = voicePanning;
     float u[4];
     for (size_t v = 0; v < 4; ++v)
@@ -569,6 +588,20 @@ forcedinline ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBloc
     return taps;
 }
 
+forcedinline void ChorusEngine::readBothTaps (float tL, float tR, float& outL, float& outR) noexcept
+{
+    // Both reads in one four-lane step (the pair twice): popSample's values, half the work.
+    const auto left = coreDelayLeft.locate (tL);
+    const auto right = coreDelayRight.locate (tR);
+    const CoreDelayLine::Tap located[4] = { left, right, left, right };
+    float values[4];
+    CoreDelayLine::interpolate (located, values, 4);
+    coreDelayLeft.advanceReadPointer();
+    coreDelayRight.advanceReadPointer();
+    outL = values[0];
+    outR = values[1];
+}
+
 forcedinline void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL, float& outR) noexcept
 {
     const auto& law = lfoOutputs;
@@ -576,16 +609,7 @@ forcedinline void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL,
 
     if (! taps.crossfading)
     {
-        // Both reads in one four-lane step (the pair twice): popSample's values, half the work.
-        const auto left = coreDelayLeft.locate (tL);
-        const auto right = coreDelayRight.locate (tR);
-        const CoreDelayLine::Tap located[4] = { left, right, left, right };
-        float values[4];
-        CoreDelayLine::interpolate (located, values, 4);
-        coreDelayLeft.advanceReadPointer();
-        coreDelayRight.advanceReadPointer();
-        outL = values[0];
-        outR = values[1];
+        readBothTaps (tL, tR, outL, outR);
         nextDelayTimeLeft.setCurrentAndTargetValue (tL);
         nextDelayTimeRight.setCurrentAndTargetValue (tR);
     }
@@ -641,10 +665,8 @@ forcedinline float ChorusEngine::nextDuckGain (const EngineBlockContext& context
     return duckGain.getNextValue();
 }
 
-forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, const CoreControls& c,
-                                     bool transportDip) noexcept
+forcedinline float ChorusEngine::feedbackGain (const CoreControls& c, bool transportDip) noexcept
 {
-    // Feedback: rotated between the channels and saturated harder at high swirl.
     const auto f = std::clamp (feedbackAmount.getNextValue() * FeedbackLaw::densityScale (c.density) * (1.0f - 0.65f * c.dip)
                                    * ((transportDip && c.swirl < 0.99f) ? 0.35f : 1.0f),
                                0.0f, maxFeedback);
@@ -658,6 +680,12 @@ forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, f
         rotationDrive = FeedbackLaw::drive (sw);
     }
 
+    return f;
+}
+
+forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, float f) noexcept
+{
+    // Feedback: rotated between the channels and saturated harder at high swirl.
     const auto sn = rotationSin;
     const auto cs = rotationCos;
     const auto drive = rotationDrive;
@@ -700,6 +728,12 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
     law.minSamples = minTime;
     law.maxSamples = std::max (maxTime, minTime);
 
+    if (controlsAtRest (context))
+    {
+        renderCoreAtRest (context, block, inL, inR, n);
+        return;
+    }
+
     for (int k = 0; k < n; ++k)
     {
         // A non-finite input would latch in the feedback loop for good: treat it as silence.
@@ -719,8 +753,78 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
         coreL[k] = outL * dg;
         coreR[k] = outR * dg;
 
-        pushWithFeedback (inLeft, inRight, outL, outR, controls, context.transportStarting);
+        pushWithFeedback (inLeft, inRight, outL, outR, feedbackGain (controls, context.transportStarting));
     }
+}
+
+bool ChorusEngine::controlsAtRest (const EngineBlockContext& context) const noexcept
+{
+    const auto held = [] (const std::atomic<bool>* flag) { return flag != nullptr && flag->load (std::memory_order_relaxed); };
+    const auto moving = detuneSmoother.isSmoothing() || depthSmoother.isSmoothing() || spaceSmoother.isSmoothing()
+                        || spaceJumpDip.isSmoothing() || swirlSmoother.isSmoothing() || lfoRateHz.isSmoothing()
+                        || feedbackAmount.isSmoothing() || duckGain.isSmoothing();
+
+    return ! moving && ! waveformMorphing && currentWaveform != LfoShapes::randomWave && ! swirlCrossfading
+           && duckCountdown == 0 && duckGain.getTargetValue() == 1.0f
+           && ! held (context.swirlHeld) && ! held (context.spaceHeld);
+}
+
+void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const CoreBlockConstants& block,
+                                     const float* inL, const float* inR, int n) noexcept
+{
+    // Every control smoother rests, so each sample would read the same controls, feedback gain
+    // and fixed part of the delay-time law: they are worked out once, and the samples run only
+    // the voices, the moving part of the law, the tap smoothers and the feedback loop.
+    auto c = nextControls (block);
+    c.waveform = effectiveWaveform();
+    const auto f = feedbackGain (c, context.transportStarting);
+
+    auto& law = lfoOutputs;
+    const auto& vp = voicePanning;
+    const auto g = pairBalance (c);
+    law.offsetLeftMs = vp.offsetLeft01 * (1.0f - g) + vp.offsetLeft23 * g;
+    law.offsetRightMs = vp.offsetRight01 * (1.0f - g) + vp.offsetRight23 * g;
+    const auto fixedLaw = prepareCoreDelayLaw (law, settledSwirlWeights.get (swirlSettled));
+
+    const auto& sw = c.weights;
+    const auto stereoScale = (0.1f * sw.w0 + LfoShapes::lfoStereoOffsetMs (c.waveform) + 0.22f * sw.w1
+                              + 0.22f * c.detuneCurve + 0.12f * block.vosk)
+                             * block.samplesPerMs;
+    const auto minTime = law.minSamples, maxTime = law.maxSamples;
+    auto* coreL = coreBuffer.getWritePointer (0);
+    auto* coreR = coreBuffer.getWritePointer (1);
+    float tL = 0.0f, tR = 0.0f;
+
+    for (int k = 0; k < n; ++k)
+    {
+        const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
+        const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
+
+        advanceVoices (block, c);
+        auto settled = evaluateCoreDelayLaw (fixedLaw, law);
+        stereoOffset.setTargetValue (block.stereo ? stereoScale * (law.y2 - law.y3) * 0.25f : 0.0f);
+        const auto e = stereoOffset.getNextValue();
+
+        if (block.stereo)
+        {
+            settled.left = DspMath::clampOrLow (settled.left + e, minTime, maxTime);
+            settled.right = DspMath::clampOrLow (settled.right - e, minTime, maxTime);
+        }
+
+        delayTimeLeft.setTargetValue (settled.left);
+        delayTimeRight.setTargetValue (settled.right);
+        tL = DspMath::clampOrLow (delayTimeLeft.getNextValue(), minTime, maxTime);
+        tR = DspMath::clampOrLow (delayTimeRight.getNextValue(), minTime, maxTime);
+
+        float outL, outR;
+        readBothTaps (tL, tR, outL, outR);
+        coreL[k] = outL;
+        coreR[k] = outR;
+        pushWithFeedback (inLeft, inRight, outL, outR, f);
+    }
+
+    nextDelayTimeLeft.setCurrentAndTargetValue (tL);
+    nextDelayTimeRight.setCurrentAndTargetValue (tR);
 }
 
 //==============================================================================
