@@ -274,7 +274,34 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
 
     detuneSmoother.setTargetValue (parameter (detuneParam));
     updateLfoRate (context.hostBpm, false);
+    followWaveformSelection();
+    setControlTargets();
+    followSpaceTarget (spaceHeld);
+    followSwirlTarget (swirlHeld);
 
+    const auto w = DspMath::swirlWeights (swirlSmoother.getCurrentValue());
+    feedbackAmount.setTargetValue (FeedbackLaw::amount (w));
+
+    if (spaceHeld)
+        duckCountdown = std::max (1, juce::roundToInt (0.01f * sampleRate));
+
+    voskUnits.setTargets ({ w.w0, w.w1, w.w2, w.w3 });
+    weave.setBlockTargets (reactSlowSmoother.getCurrentValue(), computeUndetunedRateHz (context.hostBpm),
+                           context.numChannels > 1 && ! context.monoLayout);
+
+    levelRampingAtBlockStart = levelSmoother.isSmoothing();
+    blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
+
+    if (! panSmoother.isSmoothing())
+    {
+        const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
+        panLeftGain = std::cos (angle);
+        panRightGain = std::sin (angle);
+    }
+}
+
+void ChorusEngine::followWaveformSelection() noexcept
+{
     const auto selected = LfoShapes::clampWaveform (selectedWaveform.load (std::memory_order_relaxed));
 
     if (selected != targetWaveform)
@@ -285,7 +312,10 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
         waveformMorph.setTargetValue (1.0f);
         waveformMorphing = true;
     }
+}
 
+void ChorusEngine::setControlTargets() noexcept
+{
     depthSmoother.setTargetValue (parameter (depthParam));
     reactFastSmoother.setTargetValue (parameter (reactParam));
     reactSlowSmoother.setTargetValue (parameter (reactParam));
@@ -294,7 +324,10 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     powerSmoother.setTargetValue (parameter (powerParam) < 0.5f ? 0.0f : 1.0f);
     phaseSmoother.setTargetValue (parameter (phaseParam) > 0.5f ? -1.0f : 1.0f);
     voskSmoother.setTargetValue (parameter (voskParam) > 0.5f ? 1.0f : 0.0f);
+}
 
+void ChorusEngine::followSpaceTarget (bool spaceHeld) noexcept
+{
     // A jump of the space time (preset, automation) would smear the feedback through the moving
     // taps: dip the feedback while the space glides. A held knob moves in small steps instead.
     const auto space = parameter (spaceParam);
@@ -302,7 +335,10 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     spaceSmoother.setTargetValue (space);
     lastSpaceMs = space;
     spaceJumpDip.setTargetValue (jump ? 1.0f : 0.0f);
+}
 
+void ChorusEngine::followSwirlTarget (bool swirlHeld) noexcept
+{
     // Swirl changes the whole tap layout: small moves are followed directly, large ones crossfade
     // between the old and the new layout; a held knob follows the smoothed value instead.
     const auto swirl = parameter (swirlParam);
@@ -328,26 +364,6 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
         {
             swirlSettled = swirlNext = swirlRaw;
         }
-    }
-
-    const auto w = DspMath::swirlWeights (swirlSmoother.getCurrentValue());
-    feedbackAmount.setTargetValue (FeedbackLaw::amount (w));
-
-    if (spaceHeld)
-        duckCountdown = std::max (1, juce::roundToInt (0.01f * sampleRate));
-
-    voskUnits.setTargets ({ w.w0, w.w1, w.w2, w.w3 });
-    weave.setBlockTargets (reactSlowSmoother.getCurrentValue(), computeUndetunedRateHz (context.hostBpm),
-                           context.numChannels > 1 && ! context.monoLayout);
-
-    levelRampingAtBlockStart = levelSmoother.isSmoothing();
-    blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
-
-    if (! panSmoother.isSmoothing())
-    {
-        const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
-        panLeftGain = std::cos (angle);
-        panRightGain = std::sin (angle);
     }
 }
 

@@ -259,6 +259,12 @@ private:
     void renderCoreAtRest (const EngineBlockContext& context, const CoreBlockConstants& block,
                            const float* inL, const float* inR, int n) noexcept;
 
+    // beginBlock's steps, in their order.
+    void followWaveformSelection() noexcept;
+    void setControlTargets() noexcept;
+    void followSpaceTarget (bool spaceHeld) noexcept;
+    void followSwirlTarget (bool swirlHeld) noexcept;
+
     void resetState (const EngineSetup& setup, bool recomputeRate) noexcept;
     void resetWaveformAndVoices() noexcept;
     float voiceValue (int waveform, int voice, double phase) const noexcept;
