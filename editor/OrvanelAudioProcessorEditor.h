@@ -253,6 +253,11 @@ private:
     void addEnginePlacements (std::vector<Placement>& table);
     void addCentreKnobPlacements (std::vector<Placement>& table);
 
+    /** openPresetBrowser's steps: the navigation buttons stay lit while the browser is open;
+        the box is put back in place once it has settled, then fades in. */
+    void lockPresetNavigationHover();
+    void pinAndFadeInPresetBrowser (juce::CallOutBox& box, juce::Point<int> topLeft);
+
     /** Raw (real-unit) value of a parameter, or fallback when it does not exist. */
     float rawParameterValue (const juce::String& parameterId, float fallback = 0.0f) const;
 

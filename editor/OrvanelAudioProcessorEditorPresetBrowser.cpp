@@ -9,7 +9,47 @@ namespace
 {
 constexpr int browserFadeMs = 250;
 constexpr int settleDelayMs = 1;
+
+/** The browser's list and its actions; each action first checks that the editor still exists. */
+std::unique_ptr<TovDialog::PresetCalloutContent> makePresetBrowserContent (OrvanelAudioProcessorEditor& editor,
+                                                                           std::vector<TovDialog::PresetCalloutRow> rows,
+                                                                           bool canDeleteCurrent,
+                                                                           TovDialog::PresetExpansionMap* expansion)
+{
+    juce::Component::SafePointer<OrvanelAudioProcessorEditor> self (&editor);
+
+    return std::make_unique<TovDialog::PresetCalloutContent> (
+        std::move (rows),
+        [self] (const juce::String& presetPath)
+        {
+            if (self != nullptr)
+                self->loadPresetById (presetPath);
+        },
+        [self]
+        {
+            if (self == nullptr)
+                return;
+            if (self->getPresetCallout() != nullptr)
+                self->closePresetBrowser();
+            self->showSavePresetDialog();
+        },
+        [self]
+        {
+            if (self == nullptr)
+                return;
+            if (self->getPresetCallout() != nullptr)
+                self->closePresetBrowser();
+            self->confirmDeletePreset();
+        },
+        canDeleteCurrent,
+        expansion,
+        [self]
+        {
+            if (self != nullptr)
+                self->closePresetBrowser();
+        });
 }
+} // namespace
 
 void OrvanelAudioProcessorEditor::togglePresetBrowser()
 {
@@ -54,45 +94,8 @@ void OrvanelAudioProcessorEditor::openPresetBrowser()
     const auto canDeleteCurrent = ! isFactoryPreset (activePath);
     const auto height = presetCalloutHeight ((int) visiblePresetCalloutRows (rows, categoryExpanded).size());
 
-    juce::Component::SafePointer<OrvanelAudioProcessorEditor> self (this);
-
-    auto content = std::make_unique<PresetCalloutContent> (
-        std::move (rows),
-        [self] (const juce::String& presetPath)
-        {
-            if (self != nullptr)
-                self->loadPresetById (presetPath);
-        },
-        [self]
-        {
-            if (self == nullptr)
-                return;
-            if (self->presetCallout != nullptr)
-                self->closePresetBrowser();
-            self->showSavePresetDialog();
-        },
-        [self]
-        {
-            if (self == nullptr)
-                return;
-            if (self->presetCallout != nullptr)
-                self->closePresetBrowser();
-            self->confirmDeletePreset();
-        },
-        canDeleteCurrent,
-        &categoryExpanded,
-        [self]
-        {
-            if (self != nullptr)
-                self->closePresetBrowser();
-        });
-
-    // The three navigation buttons stay lit while the browser hangs from them.
-    for (auto* button : { &prevPresetButton, &presetDisplay, &nextPresetButton })
-    {
-        button->getProperties().set ("menuHoverLock", true);
-        button->animateHoverTo (1.0f);
-    }
+    auto content = makePresetBrowserContent (*this, std::move (rows), canDeleteCurrent, &categoryExpanded);
+    lockPresetNavigationHover();
 
     const auto x = prevPresetButton.getX();
     const auto y = presetDisplay.getBottom() + PresetCalloutMetrics::gapBelowTopBar;
@@ -116,7 +119,24 @@ void OrvanelAudioProcessorEditor::openPresetBrowser()
     box.setSize (width, height);
     box.setTopLeftPosition (topLeft);
     contentComponent->setFixedTopLeft (topLeft);
+    pinAndFadeInPresetBrowser (box, topLeft);
 
+    presetCallout = &box;
+    refreshOverlayOrder();
+}
+
+void OrvanelAudioProcessorEditor::lockPresetNavigationHover()
+{
+    // The three navigation buttons stay lit while the browser hangs from them.
+    for (auto* button : { &prevPresetButton, &presetDisplay, &nextPresetButton })
+    {
+        button->getProperties().set ("menuHoverLock", true);
+        button->animateHoverTo (1.0f);
+    }
+}
+
+void OrvanelAudioProcessorEditor::pinAndFadeInPresetBrowser (juce::CallOutBox& box, juce::Point<int> topLeft)
+{
     juce::Component::SafePointer<juce::Component> safeBox (&box);
     deferredCalls.callAfter (settleDelayMs, [safeBox, topLeft]
     {
@@ -126,7 +146,4 @@ void OrvanelAudioProcessorEditor::openPresetBrowser()
 
     box.setAlpha (0.0f);
     juce::Desktop::getInstance().getAnimator().fadeIn (&box, browserFadeMs);
-
-    presetCallout = &box;
-    refreshOverlayOrder();
 }

@@ -274,7 +274,34 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
 
     detuneSmoother.setTargetValue (parameter (detuneParam));
     updateLfoRate (context.hostBpm, false);
+    followWaveformSelection();
+    setControlTargets();
+    followSpaceTarget (spaceHeld);
+    followSwirlTarget (swirlHeld);
 
+    const auto w = DspMath::swirlWeights (swirlSmoother.getCurrentValue());
+    feedbackAmount.setTargetValue (FeedbackLaw::amount (w));
+
+    if (spaceHeld)
+        duckCountdown = std::max (1, juce::roundToInt (0.01f * sampleRate));
+
+    voskUnits.setTargets ({ w.w0, w.w1, w.w2, w.w3 });
+    weave.setBlockTargets (reactSlowSmoother.getCurrentValue(), computeUndetunedRateHz (context.hostBpm),
+                           context.numChannels > 1 && ! context.monoLayout);
+
+    levelRampingAtBlockStart = levelSmoother.isSmoothing();
+    blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
+
+    if (! panSmoother.isSmoothing())
+    {
+        const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
+        panLeftGain = std::cos (angle);
+        panRightGain = std::sin (angle);
+    }
+}
+
+void ChorusEngine::followWaveformSelection() noexcept
+{
     const auto selected = LfoShapes::clampWaveform (selectedWaveform.load (std::memory_order_relaxed));
 
     if (selected != targetWaveform)
@@ -285,7 +312,10 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
         waveformMorph.setTargetValue (1.0f);
         waveformMorphing = true;
     }
+}
 
+void ChorusEngine::setControlTargets() noexcept
+{
     depthSmoother.setTargetValue (parameter (depthParam));
     reactFastSmoother.setTargetValue (parameter (reactParam));
     reactSlowSmoother.setTargetValue (parameter (reactParam));
@@ -294,7 +324,10 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     powerSmoother.setTargetValue (parameter (powerParam) < 0.5f ? 0.0f : 1.0f);
     phaseSmoother.setTargetValue (parameter (phaseParam) > 0.5f ? -1.0f : 1.0f);
     voskSmoother.setTargetValue (parameter (voskParam) > 0.5f ? 1.0f : 0.0f);
+}
 
+void ChorusEngine::followSpaceTarget (bool spaceHeld) noexcept
+{
     // A jump of the space time (preset, automation) would smear the feedback through the moving
     // taps: dip the feedback while the space glides. A held knob moves in small steps instead.
     const auto space = parameter (spaceParam);
@@ -302,7 +335,10 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     spaceSmoother.setTargetValue (space);
     lastSpaceMs = space;
     spaceJumpDip.setTargetValue (jump ? 1.0f : 0.0f);
+}
 
+void ChorusEngine::followSwirlTarget (bool swirlHeld) noexcept
+{
     // Swirl changes the whole tap layout: small moves are followed directly, large ones crossfade
     // between the old and the new layout; a held knob follows the smoothed value instead.
     const auto swirl = parameter (swirlParam);
@@ -328,26 +364,6 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
         {
             swirlSettled = swirlNext = swirlRaw;
         }
-    }
-
-    const auto w = DspMath::swirlWeights (swirlSmoother.getCurrentValue());
-    feedbackAmount.setTargetValue (FeedbackLaw::amount (w));
-
-    if (spaceHeld)
-        duckCountdown = std::max (1, juce::roundToInt (0.01f * sampleRate));
-
-    voskUnits.setTargets ({ w.w0, w.w1, w.w2, w.w3 });
-    weave.setBlockTargets (reactSlowSmoother.getCurrentValue(), computeUndetunedRateHz (context.hostBpm),
-                           context.numChannels > 1 && ! context.monoLayout);
-
-    levelRampingAtBlockStart = levelSmoother.isSmoothing();
-    blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
-
-    if (! panSmoother.isSmoothing())
-    {
-        const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
-        panLeftGain = std::cos (angle);
-        panRightGain = std::sin (angle);
     }
 }
 
@@ -414,6 +430,13 @@ inline float ChorusEngine::advanceVoice (int v, double increment, float morph, f
 // cost more than the split gains.
 forcedinline ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const CoreBlockConstants& block) noexcept
 {
+    auto c = nextControls (block);
+    advanceVoices (block, c);
+    return c;
+}
+
+forcedinline ChorusEngine::CoreControls ChorusEngine::nextControls (const CoreBlockConstants& block) noexcept
+{
     CoreControls c;
     auto& law = lfoOutputs;
 
@@ -455,10 +478,18 @@ forcedinline ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const Cor
             voiceIncrements[(size_t) v] = voicePhaseIncrement (v, rate, spread);
     }
 
-    const auto smoothing = lfoSmoothingCoefficients[(size_t) LfoShapes::clampWaveform (effectiveWaveform())];
+    c.morph = morph;
+    c.smoothing = lfoSmoothingCoefficients[(size_t) LfoShapes::clampWaveform (effectiveWaveform())];
+    return c;
+}
+
+forcedinline void ChorusEngine::advanceVoices (const CoreBlockConstants& block, CoreControls& c) noexcept
+{
+    auto& law = lfoOutputs;
+    const auto detuneCurve = c.detuneCurve;
     float y[4];
     for (int v = 0; v < 4; ++v)
-        y[v] = advanceVoice (v, voiceIncrements[(size_t) v], morph, smoothing);
+        y[v] = advanceVoice (v, voiceIncrements[(size_t) v], c.morph, c.smoothing);
 
     auto sinePhase = lfoVoices[0].phase + block.engineSineShift;
     sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
@@ -479,7 +510,11 @@ forcedinline ChorusEngine::CoreControls ChorusEngine::advanceLfoStage (const Cor
     }
 
     panVoicesIntoLaw (y, c);
-    return c;
+}
+
+float ChorusEngine::pairBalance (const CoreControls& c) noexcept
+{
+    return std::clamp (0.14f * c.weights.w1 + 0.25f + std::clamp (0.28f * c.detuneCurve, 0.0f, 0.35f), 0.25f, 0.48f);
 }
 
 forcedinline void ChorusEngine::panVoicesIntoLaw (const float (&y)[4], const CoreControls& c) noexcept
@@ -488,7 +523,7 @@ forcedinline void ChorusEngine::panVoicesIntoLaw (const float (&y)[4], const Cor
     const auto& sw = c.weights;
     const auto detuneCurve = c.detuneCurve;
 
-    const auto g = std::clamp (0.14f * sw.w1 + 0.25f + std::clamp (0.28f * detuneCurve, 0.0f, 0.35f), 0.25f, 0.48f);
+    const auto g = pairBalance (c);
     const auto& vp = voicePanning;
     float u[4];
     for (size_t v = 0; v < 4; ++v)
@@ -569,6 +604,20 @@ forcedinline ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBloc
     return taps;
 }
 
+forcedinline void ChorusEngine::readBothTaps (float tL, float tR, float& outL, float& outR) noexcept
+{
+    // Both reads in one four-lane step (the pair twice): popSample's values, half the work.
+    const auto left = coreDelayLeft.locate (tL);
+    const auto right = coreDelayRight.locate (tR);
+    const CoreDelayLine::Tap located[4] = { left, right, left, right };
+    float values[4];
+    CoreDelayLine::interpolate (located, values, 4);
+    coreDelayLeft.advanceReadPointer();
+    coreDelayRight.advanceReadPointer();
+    outL = values[0];
+    outR = values[1];
+}
+
 forcedinline void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL, float& outR) noexcept
 {
     const auto& law = lfoOutputs;
@@ -576,16 +625,7 @@ forcedinline void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL,
 
     if (! taps.crossfading)
     {
-        // Both reads in one four-lane step (the pair twice): popSample's values, half the work.
-        const auto left = coreDelayLeft.locate (tL);
-        const auto right = coreDelayRight.locate (tR);
-        const CoreDelayLine::Tap located[4] = { left, right, left, right };
-        float values[4];
-        CoreDelayLine::interpolate (located, values, 4);
-        coreDelayLeft.advanceReadPointer();
-        coreDelayRight.advanceReadPointer();
-        outL = values[0];
-        outR = values[1];
+        readBothTaps (tL, tR, outL, outR);
         nextDelayTimeLeft.setCurrentAndTargetValue (tL);
         nextDelayTimeRight.setCurrentAndTargetValue (tR);
     }
@@ -641,10 +681,8 @@ forcedinline float ChorusEngine::nextDuckGain (const EngineBlockContext& context
     return duckGain.getNextValue();
 }
 
-forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, const CoreControls& c,
-                                     bool transportDip) noexcept
+forcedinline float ChorusEngine::feedbackGain (const CoreControls& c, bool transportDip) noexcept
 {
-    // Feedback: rotated between the channels and saturated harder at high swirl.
     const auto f = std::clamp (feedbackAmount.getNextValue() * FeedbackLaw::densityScale (c.density) * (1.0f - 0.65f * c.dip)
                                    * ((transportDip && c.swirl < 0.99f) ? 0.35f : 1.0f),
                                0.0f, maxFeedback);
@@ -658,6 +696,12 @@ forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, f
         rotationDrive = FeedbackLaw::drive (sw);
     }
 
+    return f;
+}
+
+forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, float f) noexcept
+{
+    // Feedback: rotated between the channels and saturated harder at high swirl.
     const auto sn = rotationSin;
     const auto cs = rotationCos;
     const auto drive = rotationDrive;
@@ -700,6 +744,12 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
     law.minSamples = minTime;
     law.maxSamples = std::max (maxTime, minTime);
 
+    if (controlsAtRest (context))
+    {
+        renderCoreAtRest (context, block, inL, inR, n);
+        return;
+    }
+
     for (int k = 0; k < n; ++k)
     {
         // A non-finite input would latch in the feedback loop for good: treat it as silence.
@@ -719,8 +769,78 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
         coreL[k] = outL * dg;
         coreR[k] = outR * dg;
 
-        pushWithFeedback (inLeft, inRight, outL, outR, controls, context.transportStarting);
+        pushWithFeedback (inLeft, inRight, outL, outR, feedbackGain (controls, context.transportStarting));
     }
+}
+
+bool ChorusEngine::controlsAtRest (const EngineBlockContext& context) const noexcept
+{
+    const auto held = [] (const std::atomic<bool>* flag) { return flag != nullptr && flag->load (std::memory_order_relaxed); };
+    const auto moving = detuneSmoother.isSmoothing() || depthSmoother.isSmoothing() || spaceSmoother.isSmoothing()
+                        || spaceJumpDip.isSmoothing() || swirlSmoother.isSmoothing() || lfoRateHz.isSmoothing()
+                        || feedbackAmount.isSmoothing() || duckGain.isSmoothing();
+
+    return ! moving && ! waveformMorphing && currentWaveform != LfoShapes::randomWave && ! swirlCrossfading
+           && duckCountdown == 0 && duckGain.getTargetValue() == 1.0f
+           && ! held (context.swirlHeld) && ! held (context.spaceHeld);
+}
+
+void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const CoreBlockConstants& block,
+                                     const float* inL, const float* inR, int n) noexcept
+{
+    // Every control smoother rests, so each sample would read the same controls, feedback gain
+    // and fixed part of the delay-time law: they are worked out once, and the samples run only
+    // the voices, the moving part of the law, the tap smoothers and the feedback loop.
+    auto c = nextControls (block);
+    c.waveform = effectiveWaveform();
+    const auto f = feedbackGain (c, context.transportStarting);
+
+    auto& law = lfoOutputs;
+    const auto& vp = voicePanning;
+    const auto g = pairBalance (c);
+    law.offsetLeftMs = vp.offsetLeft01 * (1.0f - g) + vp.offsetLeft23 * g;
+    law.offsetRightMs = vp.offsetRight01 * (1.0f - g) + vp.offsetRight23 * g;
+    const auto fixedLaw = prepareCoreDelayLaw (law, settledSwirlWeights.get (swirlSettled));
+
+    const auto& sw = c.weights;
+    const auto stereoScale = (0.1f * sw.w0 + LfoShapes::lfoStereoOffsetMs (c.waveform) + 0.22f * sw.w1
+                              + 0.22f * c.detuneCurve + 0.12f * block.vosk)
+                             * block.samplesPerMs;
+    const auto minTime = law.minSamples, maxTime = law.maxSamples;
+    auto* coreL = coreBuffer.getWritePointer (0);
+    auto* coreR = coreBuffer.getWritePointer (1);
+    float tL = 0.0f, tR = 0.0f;
+
+    for (int k = 0; k < n; ++k)
+    {
+        const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
+        const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
+
+        advanceVoices (block, c);
+        auto settled = evaluateCoreDelayLaw (fixedLaw, law);
+        stereoOffset.setTargetValue (block.stereo ? stereoScale * (law.y2 - law.y3) * 0.25f : 0.0f);
+        const auto e = stereoOffset.getNextValue();
+
+        if (block.stereo)
+        {
+            settled.left = DspMath::clampOrLow (settled.left + e, minTime, maxTime);
+            settled.right = DspMath::clampOrLow (settled.right - e, minTime, maxTime);
+        }
+
+        delayTimeLeft.setTargetValue (settled.left);
+        delayTimeRight.setTargetValue (settled.right);
+        tL = DspMath::clampOrLow (delayTimeLeft.getNextValue(), minTime, maxTime);
+        tR = DspMath::clampOrLow (delayTimeRight.getNextValue(), minTime, maxTime);
+
+        float outL, outR;
+        readBothTaps (tL, tR, outL, outR);
+        coreL[k] = outL;
+        coreR[k] = outR;
+        pushWithFeedback (inLeft, inRight, outL, outR, f);
+    }
+
+    nextDelayTimeLeft.setCurrentAndTargetValue (tL);
+    nextDelayTimeRight.setCurrentAndTargetValue (tR);
 }
 
 //==============================================================================

@@ -228,6 +228,8 @@ private:
         float detuneCurve = 0.0f, dip = 0.0f, swirl = 0.0f, density = 0.0f;
         DspMath::SwirlWeights weights {};
         int waveform = 0;
+        /** The waveform morph's position and the voices' corner smoothing. */
+        float morph = 1.0f, smoothing = 0.0f;
     };
 
     /** One sample's read times of the core lines. */
@@ -239,13 +241,29 @@ private:
 
     // The core loop's per-sample parts, in their order.
     CoreControls advanceLfoStage (const CoreBlockConstants& block) noexcept;
+    CoreControls nextControls (const CoreBlockConstants& block) noexcept;
+    void advanceVoices (const CoreBlockConstants& block, CoreControls& controls) noexcept;
+    static float pairBalance (const CoreControls& controls) noexcept;
     void panVoicesIntoLaw (const float (&y)[4], const CoreControls& controls) noexcept;
     CoreTaps nextCoreTaps (const EngineBlockContext& context, const CoreBlockConstants& block,
                            const CoreControls& controls) noexcept;
     void readCoreTaps (const CoreTaps& taps, float& outL, float& outR) noexcept;
+    void readBothTaps (float tL, float tR, float& outL, float& outR) noexcept;
     float nextDuckGain (const EngineBlockContext& context) noexcept;
-    void pushWithFeedback (float inLeft, float inRight, float outL, float outR, const CoreControls& controls,
-                           bool transportDip) noexcept;
+    float feedbackGain (const CoreControls& controls, bool transportDip) noexcept;
+    void pushWithFeedback (float inLeft, float inRight, float outL, float outR, float feedback) noexcept;
+
+    /** True when no control smoother moves and nothing switches inside the block: the core can
+        then take renderCoreAtRest. */
+    bool controlsAtRest (const EngineBlockContext& context) const noexcept;
+    void renderCoreAtRest (const EngineBlockContext& context, const CoreBlockConstants& block,
+                           const float* inL, const float* inR, int n) noexcept;
+
+    // beginBlock's steps, in their order.
+    void followWaveformSelection() noexcept;
+    void setControlTargets() noexcept;
+    void followSpaceTarget (bool spaceHeld) noexcept;
+    void followSwirlTarget (bool swirlHeld) noexcept;
 
     void resetState (const EngineSetup& setup, bool recomputeRate) noexcept;
     void resetWaveformAndVoices() noexcept;

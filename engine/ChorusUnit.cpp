@@ -91,6 +91,17 @@ void ChorusUnit::process (float* left, float* right, int n) noexcept
     if (n <= 0)
         return;
 
+    computeDelayTimes (n);
+
+    // Both channels share the delay times but nothing else: one pass runs them side by side.
+    if (right == nullptr)
+        processMono (left, n);
+    else
+        processStereo (left, right, n);
+}
+
+void ChorusUnit::computeDelayTimes (int n) noexcept
+{
     constexpr auto pi = juce::MathConstants<float>::pi;
     constexpr auto twoPi = juce::MathConstants<float>::twoPi;
     const auto baseIncrement = twoPi / oscSampleRate;
@@ -123,30 +134,37 @@ void ChorusUnit::process (float* left, float* right, int n) noexcept
         const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centreDelay);
         times[i] = (float) (lfo * samplesPerMs);
     }
+}
 
-    // Both channels share the delay times but nothing else: one pass runs them side by side.
+void ChorusUnit::processMono (float* left, int n) noexcept
+{
+    const auto* times = delayTimes.data();
     const auto wetGliding = wetVolume.isSmoothing();
     const auto dryGliding = dryVolume.isSmoothing();
     const auto blockWet = wetVolume.getTargetValue();
     const auto blockDry = dryVolume.getTargetValue();
 
-    if (right == nullptr)
+    for (int i = 0; i < n; ++i)
     {
-        for (int i = 0; i < n; ++i)
-        {
-            const auto dryLeft = left[i];
-            delayLeft.pushSample (dryLeft - lastOutputLeft);
-            delayLeft.setDelay (times[i]);
-            const auto outLeft = delayLeft.popSample();
-            lastOutputLeft = outLeft * feedbackLeft.getNextValue();
+        const auto dryLeft = left[i];
+        delayLeft.pushSample (dryLeft - lastOutputLeft);
+        delayLeft.setDelay (times[i]);
+        const auto outLeft = delayLeft.popSample();
+        lastOutputLeft = outLeft * feedbackLeft.getNextValue();
 
-            const auto wet = wetGliding ? wetVolume.getNextValue() : blockWet;
-            const auto dry = dryGliding ? dryVolume.getNextValue() : blockDry;
-            left[i] = outLeft * wet + dryLeft * dry;
-        }
-
-        return;
+        const auto wet = wetGliding ? wetVolume.getNextValue() : blockWet;
+        const auto dry = dryGliding ? dryVolume.getNextValue() : blockDry;
+        left[i] = outLeft * wet + dryLeft * dry;
     }
+}
+
+void ChorusUnit::processStereo (float* left, float* right, int n) noexcept
+{
+    const auto* times = delayTimes.data();
+    const auto wetGliding = wetVolume.isSmoothing();
+    const auto dryGliding = dryVolume.isSmoothing();
+    const auto blockWet = wetVolume.getTargetValue();
+    const auto blockDry = dryVolume.getTargetValue();
 
     for (int i = 0; i < n; ++i)
     {

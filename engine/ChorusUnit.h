@@ -39,6 +39,10 @@ public:
 
 private:
     void update() noexcept;
+    /** process's steps: the LFO's delay times for n samples, then the lines over them. */
+    void computeDelayTimes (int n) noexcept;
+    void processMono (float* left, int n) noexcept;
+    void processStereo (float* left, float* right, int n) noexcept;
 
     double sampleRate = 44100.0;
     float rate = 1.0f, depth = 0.25f, feedback = 0.0f, mix = 0.5f, centreDelay = 7.0f;

@@ -381,70 +381,106 @@ void ToneStages::processSideAndWidth (float* L, float* R, int n) noexcept
     }
 }
 
-void ToneStages::processVintage (float* L, float* R, int n, float largestVosk, float depthSum) noexcept
+/** The vintage stage's values that hold for a whole block. */
+struct ToneStages::VintageBlock
 {
-    const float msToSamples = sampleRate / 1000.0f;
-    const float maxVintageRead = (float) juce::jmax (1, vintageMaxDelaySamples - 1);
-    auto vintageRead = [&] (float ms) { return juce::jlimit (1.0f, maxVintageRead, ms * msToSamples); };
+    float msToSamples, maxRead;
+    /** The deep engines' share of the tap blend, and the blend's smoothed onset (0..1). */
+    float K, tapJ;
+    bool ramping;
+    float makeUp;
+    float taps[4];
+    /** The wow's phase step in cycles a sample. */
+    float phaseStep;
 
-    // Block values.
+    /** A read time in samples, kept inside the line. */
+    float read (float ms) const noexcept { return juce::jlimit (1.0f, maxRead, ms * msToSamples); }
+};
+
+ToneStages::VintageBlock ToneStages::makeVintageBlock (float largestVosk, float depthSum) const noexcept
+{
+    VintageBlock b;
+    b.msToSamples = sampleRate / 1000.0f;
+    b.maxRead = (float) juce::jmax (1, vintageMaxDelaySamples - 1);
+
     const float halfDepth = depthSum / 2.0f;
     const float J = (halfDepth - ToneConstants::vintageDepthOnset) / ToneConstants::vintageDepthSpan;
-    const float K = 0.25f * largestVosk + 0.45f * halfDepth;
-    const bool vintageRamping = vintageAmount.isSmoothing();
-    const float blockMakeUp = std::pow (10.0f, -2.0f * vintageAmount.getCurrentValue() / 20.0f);
-    const float tapJ = DspMath::smoothstep (juce::jlimit (0.0f, 1.0f, J));
-    const float taps[4] = { vintageRead (3.7f), vintageRead (7.9f), vintageRead (4.4f), vintageRead (8.6f) };
-    const float phaseStep = ToneConstants::vintageWowHz / sampleRate;
+    b.K = 0.25f * largestVosk + 0.45f * halfDepth;
+    b.ramping = vintageAmount.isSmoothing();
+    b.makeUp = std::pow (10.0f, -2.0f * vintageAmount.getCurrentValue() / 20.0f);
+    b.tapJ = DspMath::smoothstep (juce::jlimit (0.0f, 1.0f, J));
+    b.taps[0] = b.read (3.7f);
+    b.taps[1] = b.read (7.9f);
+    b.taps[2] = b.read (4.4f);
+    b.taps[3] = b.read (8.6f);
+    b.phaseStep = ToneConstants::vintageWowHz / sampleRate;
+    return b;
+}
 
+void ToneStages::processVintage (float* L, float* R, int n, float largestVosk, float depthSum) noexcept
+{
+    const auto block = makeVintageBlock (largestVosk, depthSum);
+    updateVintageIdle (block);
+
+    if (vintageIdle)
+        runVintageIdle (L, R, n, block);
+    else if (vintageColourIdle)
+        runVintageTapOnly (L, R, n, block);
+    else
+        runVintageFull (L, R, n, block);
+}
+
+void ToneStages::updateVintageIdle (const VintageBlock& block) noexcept
+{
     // Off, with the engines too shallow for the tap blend, the stage passes its input exactly;
     // its lines keep filling so the taps are ready when it wakes.
-    const bool amountAtZero = ! vintageRamping && vintageAmount.getTargetValue() == 0.0f
+    const bool amountAtZero = ! block.ramping && vintageAmount.getTargetValue() == 0.0f
                               && ! vintageLowGain.isSmoothing() && ! vintageHighGain.isSmoothing();
     const bool wasColouring = ! vintageColourIdle;
-    enterIdle (amountAtZero && tapJ == 0.0f, vintageIdle);
+    enterIdle (amountAtZero && block.tapJ == 0.0f, vintageIdle);
     if (enterIdle (amountAtZero, vintageColourIdle) || (wasColouring && vintageColourIdle))
         for (int c = 0; c < 2; ++c)
         {
             vintageLowShelf[c].reset();
             vintageHighShelf[c].reset();
         }
+}
 
-    if (vintageIdle)
+void ToneStages::runVintageIdle (float* L, float* R, int n, VintageBlock block) noexcept
+{
+    for (int i = 0; i < n; ++i)
     {
-        for (int i = 0; i < n; ++i)
-        {
-            vintagePhase += phaseStep;
-            if (vintagePhase >= 1.0f)
-                vintagePhase -= 1.0f;
-            vintageDelayLeft.pushSampleWithoutReading (L[i]);
-            if (R != nullptr)
-                vintageDelayRight.pushSampleWithoutReading (R[i]);
-        }
-        vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
-        return;
+        vintagePhase += block.phaseStep;
+        if (vintagePhase >= 1.0f)
+            vintagePhase -= 1.0f;
+        vintageDelayLeft.pushSampleWithoutReading (L[i]);
+        if (R != nullptr)
+            vintageDelayRight.pushSampleWithoutReading (R[i]);
     }
+    vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
+}
 
-    if (vintageColourIdle)
+void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock block) noexcept
+{
+    // Off, but deep engines blend in the wow tap: only that tap is read.
+    for (int i = 0; i < n; ++i)
     {
-        // Off, but deep engines blend in the wow tap: only that tap is read.
-        for (int i = 0; i < n; ++i)
-        {
-            const float o = juce::jlimit (0.0f, 1.0f, K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
-            vintagePhase += phaseStep;
-            if (vintagePhase >= 1.0f)
-                vintagePhase -= 1.0f;
-            const float q = ToneConstants::vintageWowMs * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
-            const float tx = tapJ * (0.035f + 0.045f * o);
+        const float o = juce::jlimit (0.0f, 1.0f, block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
+        vintagePhase += block.phaseStep;
+        if (vintagePhase >= 1.0f)
+            vintagePhase -= 1.0f;
+        const float q = ToneConstants::vintageWowMs * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
+        const float tx = block.tapJ * (0.035f + 0.045f * o);
 
-            L[i] = vintageTapOnly (L[i], vintageDelayLeft, vintageRead (1.25f + q), tx);
-            if (R != nullptr)
-                R[i] = vintageTapOnly (R[i], vintageDelayRight, vintageRead (1.35f - q), tx);
-        }
-        vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
-        return;
+        L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (1.25f + q), tx);
+        if (R != nullptr)
+            R[i] = vintageTapOnly (R[i], vintageDelayRight, block.read (1.35f - q), tx);
     }
+    vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
+}
 
+void ToneStages::runVintageFull (float* L, float* R, int n, VintageBlock block) noexcept
+{
     for (int i = 0; i < n; ++i)
     {
         const float a = vintageAmount.getNextValue();
@@ -454,20 +490,20 @@ void ToneStages::processVintage (float* L, float* R, int n, float largestVosk, f
             refreshVintageShelves (gl, gh);
         vintageRefreshCounter = (vintageRefreshCounter + 1) % ToneConstants::vintageRefreshInterval;
 
-        const float o = juce::jlimit (0.0f, 1.0f, 0.2f * a + K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
+        const float o = juce::jlimit (0.0f, 1.0f, 0.2f * a + block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
 
-        vintagePhase += phaseStep;
+        vintagePhase += block.phaseStep;
         if (vintagePhase >= 1.0f)
             vintagePhase -= 1.0f;
         const float q = ToneConstants::vintageWowMs * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
 
-        const float tx = tapJ * (0.035f + 0.045f * o);
-        const float makeUp = vintageRamping ? std::pow (10.0f, -2.0f * a / 20.0f) : blockMakeUp;
+        const float tx = block.tapJ * (0.035f + 0.045f * o);
+        const float makeUp = block.ramping ? std::pow (10.0f, -2.0f * a / 20.0f) : block.makeUp;
 
-        L[i] = vintageChannel (L[i], vintageDelayLeft, taps[0], taps[1], vintageRead (1.25f + q), vintageLowShelf[0],
-                               vintageHighShelf[0], a, o, tx, makeUp);
+        L[i] = vintageChannel (L[i], vintageDelayLeft, block.taps[0], block.taps[1], block.read (1.25f + q),
+                               vintageLowShelf[0], vintageHighShelf[0], a, o, tx, makeUp);
         if (R != nullptr)
-            R[i] = vintageChannel (R[i], vintageDelayRight, taps[2], taps[3], vintageRead (1.35f - q),
+            R[i] = vintageChannel (R[i], vintageDelayRight, block.taps[2], block.taps[3], block.read (1.35f - q),
                                    vintageLowShelf[1], vintageHighShelf[1], a, o, tx, makeUp);
     }
 }

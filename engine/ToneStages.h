@@ -139,6 +139,14 @@ private:
     void processTilt (float* left, float* right, int n) noexcept;
     void processSideAndWidth (float* left, float* right, int n) noexcept;
     void processVintage (float* left, float* right, int n, float largestVosk, float depthSum) noexcept;
+    /** processVintage's steps: the block's values, the idle flags, then one of the three passes
+        (resting, wow tap only, full). */
+    struct VintageBlock;
+    VintageBlock makeVintageBlock (float largestVosk, float depthSum) const noexcept;
+    void updateVintageIdle (const VintageBlock& block) noexcept;
+    void runVintageIdle (float* left, float* right, int n, VintageBlock block) noexcept;
+    void runVintageTapOnly (float* left, float* right, int n, VintageBlock block) noexcept;
+    void runVintageFull (float* left, float* right, int n, VintageBlock block) noexcept;
     float vintageTapOnly (float x, VintageLine& line, float tapMod, float tx) noexcept;
     void refreshVintageShelves (float lowGain, float highGain) noexcept;
     void processSaturation (float* left, float* right, int n) noexcept;

@@ -423,81 +423,93 @@ void InteractiveSlider::captionTimerStep()
 
     switch (displayState)
     {
-        case 1: // the name fades out
-            setCaptionAlpha (1.0f - fraction (elapsed, captionFadeOutMs));
-            valueAlpha = 0.0f;
-
-            if ((int) elapsed >= captionFadeOutMs)
-            {
-                setCaptionText (getTextFromValue (getValue()));
-                setCaptionAlpha (0.0f);
-                setDisplayState (2);
-            }
-            break;
-
-        case 2: // the value fades in
-        {
-            const auto a = fraction (elapsed, valueFadeInMs);
-            setCaptionAlpha (a);
-            valueAlpha = a;
-
-            if ((int) elapsed >= valueFadeInMs)
-                setDisplayState (released ? 4 : 3);
-            break;
-        }
-
-        case 3: // held while pressed
-            setCaptionAlpha (1.0f);
-            valueAlpha = 1.0f;
-
-            if (released)
-                setDisplayState (4);
-            break;
-
-        case 4: // held after release; a new drag restarts the hold
-            setCaptionAlpha (1.0f);
-            valueAlpha = 1.0f;
-
-            if (dragging)
-                displayStateStartMs = nowMs();
-            else if ((int) elapsed >= valueHoldMs)
-                setDisplayState (5);
-            break;
-
-        case 5: // the value fades out
-        {
-            const auto a = 1.0f - fraction (elapsed, valueFadeOutMs);
-            setCaptionAlpha (a);
-            valueAlpha = a;
-
-            if ((int) elapsed >= valueFadeOutMs)
-            {
-                if (captionText.isNotEmpty())
-                    setCaptionText (captionText);
-
-                setCaptionAlpha (0.0f);
-                valueAlpha = 0.0f;
-                setDisplayState (6);
-            }
-            break;
-        }
-
-        case 6: // the name fades back in
-            setCaptionAlpha (fraction (elapsed, captionFadeInMs));
-
-            if ((int) elapsed >= captionFadeInMs)
-            {
-                displayState = 0;
-                stopTimer();
-            }
-            break;
-
-        default:
-            displayState = 0;
-            stopTimer();
-            break;
+        case 1:  fadeCaptionNameOut (elapsed); break;
+        case 2:  fadeCaptionValueIn (elapsed); break;
+        case 3:  holdCaptionValueWhilePressed(); break;
+        case 4:  holdCaptionValueAfterRelease (elapsed); break;
+        case 5:  fadeCaptionValueOut (elapsed); break;
+        case 6:  fadeCaptionNameIn (elapsed); break;
+        default: displayState = 0; stopTimer(); break;
     }
 
+    followValueInCaption();
+    repaint();
+}
+
+void InteractiveSlider::fadeCaptionNameOut (juce::uint32 elapsed)
+{
+    setCaptionAlpha (1.0f - fraction (elapsed, captionFadeOutMs));
+    valueAlpha = 0.0f;
+
+    if ((int) elapsed >= captionFadeOutMs)
+    {
+        setCaptionText (getTextFromValue (getValue()));
+        setCaptionAlpha (0.0f);
+        setDisplayState (2);
+    }
+}
+
+void InteractiveSlider::fadeCaptionValueIn (juce::uint32 elapsed)
+{
+    const auto a = fraction (elapsed, valueFadeInMs);
+    setCaptionAlpha (a);
+    valueAlpha = a;
+
+    if ((int) elapsed >= valueFadeInMs)
+        setDisplayState (released ? 4 : 3);
+}
+
+void InteractiveSlider::holdCaptionValueWhilePressed()
+{
+    setCaptionAlpha (1.0f);
+    valueAlpha = 1.0f;
+
+    if (released)
+        setDisplayState (4);
+}
+
+void InteractiveSlider::holdCaptionValueAfterRelease (juce::uint32 elapsed)
+{
+    setCaptionAlpha (1.0f);
+    valueAlpha = 1.0f;
+
+    // A new drag restarts the hold.
+    if (dragging)
+        displayStateStartMs = nowMs();
+    else if ((int) elapsed >= valueHoldMs)
+        setDisplayState (5);
+}
+
+void InteractiveSlider::fadeCaptionValueOut (juce::uint32 elapsed)
+{
+    const auto a = 1.0f - fraction (elapsed, valueFadeOutMs);
+    setCaptionAlpha (a);
+    valueAlpha = a;
+
+    if ((int) elapsed >= valueFadeOutMs)
+    {
+        if (captionText.isNotEmpty())
+            setCaptionText (captionText);
+
+        setCaptionAlpha (0.0f);
+        valueAlpha = 0.0f;
+        setDisplayState (6);
+    }
+}
+
+void InteractiveSlider::fadeCaptionNameIn (juce::uint32 elapsed)
+{
+    setCaptionAlpha (fraction (elapsed, captionFadeInMs));
+
+    if ((int) elapsed >= captionFadeInMs)
+    {
+        displayState = 0;
+        stopTimer();
+    }
+}
+
+void InteractiveSlider::followValueInCaption()
+{
     // Attachments move the slider without notification; the shown value follows them too.
     if (valueAlpha > 0.0f && captionLabel != nullptr)
     {
@@ -505,8 +517,6 @@ void InteractiveSlider::captionTimerStep()
         if (captionLabel->getText() != text)
             setCaptionText (text);
     }
-
-    repaint();
 }
 
 void InteractiveSlider::insideTimerStep()

@@ -153,6 +153,14 @@ private:
     void setCaptionAlpha (float alpha);
     void setCaptionText (const juce::String& text);
     void captionTimerStep();
+    /** The caption display's states, 1 to 6 in the order they follow each other. */
+    void fadeCaptionNameOut (juce::uint32 elapsedMs);
+    void fadeCaptionValueIn (juce::uint32 elapsedMs);
+    void holdCaptionValueWhilePressed();
+    void holdCaptionValueAfterRelease (juce::uint32 elapsedMs);
+    void fadeCaptionValueOut (juce::uint32 elapsedMs);
+    void fadeCaptionNameIn (juce::uint32 elapsedMs);
+    void followValueInCaption();
     void insideTimerStep();
 
     void openCapsule();

@@ -45,55 +45,77 @@ constexpr std::array<juce::uint8, 255> shrTable {
 
 constexpr int ringSize = 2 * stackblur::maxRadius + 1;
 
-/** Blurs one line of n samples of every channel in place. first points at channel 0 of the
-    first sample; consecutive samples are stride bytes apart. All channels of a sample are
-    handled together, which keeps the column pass cache-friendly. */
-template <int numChannels>
-void blurLine (juce::uint8* first, int n, int stride, int r) noexcept
+/** Consecutive samples of one line: first points at channel 0 of the first sample, and
+    consecutive samples are stride bytes apart. */
+struct StackBlurLine
 {
-    const int div = 2 * r + 1;
-    const juce::uint32 mul = mulTable[(size_t) r];
-    const int shr = shrTable[(size_t) r];
-    const int last = n - 1;
+    juce::uint8* first;
+    int n, stride;
 
-    auto sample = [first, stride] (int index) { return first + (size_t) index * (size_t) stride; };
+    juce::uint8* sample (int index) const noexcept { return first + (size_t) index * (size_t) stride; }
+};
 
+/** The running state of one line: the ring of the last 2r + 1 samples and the kernel's sums. */
+template <int numChannels>
+struct StackBlurStack
+{
     std::array<std::array<juce::uint8, numChannels>, ringSize> ring;
 
     // The sums stay below 2^32: at radius 254 the weighted sum of 255s times the multiplier is
     // 4,294,576,125. They must be unsigned, as they pass 2^31 from radius 181 on.
     juce::uint32 sum[numChannels] = {}, sumIn[numChannels] = {}, sumOut[numChannels] = {};
+};
+
+/** Loads the stack for the line's first sample: r + 1 copies of the edge leaving, and the next
+    r samples (the last one repeated past the end) coming in. */
+template <int numChannels>
+void fillStackBlurStack (StackBlurStack<numChannels>& stack, const StackBlurLine& line, int r) noexcept
+{
+    const int last = line.n - 1;
 
     for (int i = 0; i <= r; ++i)
     {
-        const auto* edge = sample (0);
+        const auto* edge = line.sample (0);
 
         for (int c = 0; c < numChannels; ++c)
         {
-            ring[(size_t) i][(size_t) c] = edge[c];
-            sum[c] += (juce::uint32) edge[c] * (juce::uint32) (i + 1);
-            sumOut[c] += edge[c];
+            stack.ring[(size_t) i][(size_t) c] = edge[c];
+            stack.sum[c] += (juce::uint32) edge[c] * (juce::uint32) (i + 1);
+            stack.sumOut[c] += edge[c];
         }
     }
 
     for (int i = 1; i <= r; ++i)
     {
-        const auto* px = sample (juce::jmin (i, last));
+        const auto* px = line.sample (juce::jmin (i, last));
 
         for (int c = 0; c < numChannels; ++c)
         {
-            ring[(size_t) (i + r)][(size_t) c] = px[c];
-            sum[c] += (juce::uint32) px[c] * (juce::uint32) (r + 1 - i);
-            sumIn[c] += px[c];
+            stack.ring[(size_t) (i + r)][(size_t) c] = px[c];
+            stack.sum[c] += (juce::uint32) px[c] * (juce::uint32) (r + 1 - i);
+            stack.sumIn[c] += px[c];
         }
     }
+}
+
+/** Writes each blurred sample and slides the stack on by one. */
+template <int numChannels>
+void slideStackBlurStack (StackBlurStack<numChannels>& stack, const StackBlurLine& line, int r) noexcept
+{
+    const int div = 2 * r + 1;
+    const juce::uint32 mul = mulTable[(size_t) r];
+    const int shr = shrTable[(size_t) r];
+    const int last = line.n - 1;
+    auto& sum = stack.sum;
+    auto& sumIn = stack.sumIn;
+    auto& sumOut = stack.sumOut;
 
     int sp = r;
     int xp = juce::jmin (r, last);
 
-    for (int x = 0; x < n; ++x)
+    for (int x = 0; x < line.n; ++x)
     {
-        auto* out = sample (x);
+        auto* out = line.sample (x);
 
         int ringStart = sp + div - r;
         if (ringStart >= div)
@@ -102,13 +124,13 @@ void blurLine (juce::uint8* first, int n, int stride, int r) noexcept
         if (xp < last)
             ++xp;
 
-        const auto* incoming = sample (xp);
-        auto& leaving = ring[(size_t) ringStart];
+        const auto* incoming = line.sample (xp);
+        auto& leaving = stack.ring[(size_t) ringStart];
 
         if (++sp >= div)
             sp = 0;
 
-        const auto& centre = ring[(size_t) sp];
+        const auto& centre = stack.ring[(size_t) sp];
 
         for (int c = 0; c < numChannels; ++c)
         {
@@ -130,6 +152,18 @@ void blurLine (juce::uint8* first, int n, int stride, int r) noexcept
             sumIn[c] -= centre[(size_t) c];
         }
     }
+}
+
+/** Blurs one line of n samples of every channel in place. first points at channel 0 of the
+    first sample; consecutive samples are stride bytes apart. All channels of a sample are
+    handled together, which keeps the column pass cache-friendly. */
+template <int numChannels>
+void blurLine (juce::uint8* first, int n, int stride, int r) noexcept
+{
+    const StackBlurLine line { first, n, stride };
+    StackBlurStack<numChannels> stack;
+    fillStackBlurStack (stack, line, r);
+    slideStackBlurStack (stack, line, r);
 }
 
 template <int numChannels>
