@@ -1,6 +1,8 @@
 #include "editor/EditorPictures.h"
 
 #include "core/EmbeddedResources.h"
+#include "editor/OrvanelAudioProcessorEditor.h"
+#include "ui/SoftenBackgroundLayer.h"
 
 #include <png.h>
 
@@ -17,6 +19,7 @@ namespace
 {
     constexpr int sliderDotSide = 40;
     constexpr int knobSide = 64;
+    const juce::Rectangle<int> windowSize { OrvanelAudioProcessorEditor::editorWidth, OrvanelAudioProcessorEditor::editorHeight };
 
     /** The embedded bytes, handed to libpng as it asks for them. */
     struct PngSource
@@ -163,6 +166,7 @@ namespace
         using namespace BinaryData;
         EditorPictures pictures;
         pictures.background = decodePicture (orvanel_BG_png, orvanel_BG_pngSize);
+        pictures.backgroundAtWindowSize = SoftenBackgroundLayer::renderBase (pictures.background, windowSize);
         pictures.azureSliderDot = decodePicture (orvanel_SLIDER_AZZURRO_png, orvanel_SLIDER_AZZURRO_pngSize, sliderDotSide);
         pictures.skyBlueSliderDot = decodePicture (orvanel_SLIDER_SKYBLUE_png, orvanel_SLIDER_SKYBLUE_pngSize, sliderDotSide);
         pictures.blueKnob = decodePicture (orvanel_KNOB_BLUE_png, orvanel_KNOB_BLUE_pngSize, knobSide);

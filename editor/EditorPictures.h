@@ -10,6 +10,7 @@
 struct EditorPictures
 {
     juce::Image background;                        // as stored: the window at twice its size
+    juce::Image backgroundAtWindowSize;            // as the background layer draws it at scale 1
     juce::Image azureSliderDot, skyBlueSliderDot;  // 40 x 40
     juce::Image blueKnob, azureKnob, skyBlueKnob;  // 64 x 64
 

@@ -41,7 +41,7 @@ OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor&
     loadPictures();
 
     backgroundLayer = std::make_unique<SoftenBackgroundLayer>();
-    backgroundLayer->setImages (backgroundImage, backgroundImage);
+    backgroundLayer->setImages (backgroundImage, backgroundImage, EditorPictures::get().backgroundAtWindowSize);
     backgroundLayer->setBounds (getLocalBounds());
     addAndMakeVisible (*backgroundLayer);
     backgroundLayer->toBack();
