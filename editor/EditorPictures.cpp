@@ -8,7 +8,6 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <future>
 
 #if JUCE_LINUX
  #include <sys/mman.h>
@@ -159,8 +158,6 @@ namespace
         return image.rescaled (side, side, juce::Graphics::mediumResamplingQuality);
     }
 
-    // Touches no shared state: it only reads the embedded bytes and makes new images, so it
-    // may run on any thread.
     EditorPictures decodeEditorPictures()
     {
         using namespace BinaryData;
@@ -176,65 +173,26 @@ namespace
     }
 
     /** Released with JUCE's other shared objects when its GUI shuts down, so that the leak
-        detector finds no images left at exit; waits for a decoding still under way. */
-    class SharedEditorPictures : private juce::DeletedAtShutdown
+        detector finds no images left at exit. */
+    struct SharedEditorPictures : private juce::DeletedAtShutdown
     {
-    public:
-        ~SharedEditorPictures() override
-        {
-            if (pending.valid())
-                pending.wait();
+        const EditorPictures pictures = decodeEditorPictures();
 
-            instance() = nullptr;
-        }
-
-        static SharedEditorPictures& getInstance()
-        {
-            auto*& shared = instance();
-            if (shared == nullptr)
-                shared = new SharedEditorPictures();
-            return *shared;
-        }
-
-        void start()
-        {
-            if (! pending.valid() && ! ready)
-                pending = std::async (std::launch::async, decodeEditorPictures);
-        }
-
-        const EditorPictures& finish()
-        {
-            if (! ready)
-            {
-                pictures = pending.valid() ? pending.get() : decodeEditorPictures();
-                ready = true;
-            }
-            return pictures;
-        }
-
-    private:
-        SharedEditorPictures() = default;
+        ~SharedEditorPictures() override { instance() = nullptr; }
 
         static SharedEditorPictures*& instance()
         {
             static SharedEditorPictures* shared = nullptr;
             return shared;
         }
-
-        std::future<EditorPictures> pending;
-        EditorPictures pictures;
-        bool ready = false;
     };
-}
-
-void EditorPictures::prefetch()
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    SharedEditorPictures::getInstance().start();
 }
 
 const EditorPictures& EditorPictures::get()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    return SharedEditorPictures::getInstance().finish();
+    auto*& shared = SharedEditorPictures::instance();
+    if (shared == nullptr)
+        shared = new SharedEditorPictures();
+    return shared->pictures;
 }

@@ -2,11 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-/** The window's pictures, decoded from the embedded resources once per process and shared by
-    every window (none of them draws into its pictures). Decoding the background takes longer
-    than building the rest of the window, so the first window starts it on a worker thread
-    before it builds its components and takes the result when it sets up its pictures. Both
-    calls belong to the message thread. */
+/** The window's pictures, decoded from the embedded resources once per process, on first use,
+    and shared by every window (none of them draws into its pictures): reopening the window, or
+    opening a second instance's, costs no decoding. Kept until JUCE's GUI shuts down. */
 struct EditorPictures
 {
     juce::Image background;                        // as stored: the window at twice its size
@@ -14,10 +12,6 @@ struct EditorPictures
     juce::Image azureSliderDot, skyBlueSliderDot;  // 40 x 40
     juce::Image blueKnob, azureKnob, skyBlueKnob;  // 64 x 64
 
-    /** Starts decoding on a worker thread unless it has started already. */
-    static void prefetch();
-
-    /** The pictures, waiting for the worker thread if it is still decoding (or decoding here
-        if nothing started it). */
+    /** The pictures, decoded on the first call. Message thread. */
     static const EditorPictures& get();
 };

@@ -33,7 +33,6 @@ namespace
 TEST (EditorPictures, AreTheEmbeddedPicturesAsJuceDecodesThem)
 {
     using namespace BinaryData;
-    EditorPictures::prefetch();
     const auto& pictures = EditorPictures::get();
 
     struct Case { const char* name; const juce::Image& picture; juce::Image expected; };
