@@ -32,8 +32,10 @@ juce::Image SoftenBackgroundLayer::renderBase (const juce::Image& base, juce::Re
 }
 
 // At a scale of 1 the window's pixels are the layer's own, so a copy of the base drawn once at
-// this size over a clear image gives what drawing the base here would. Any other scale (a
-// high-density display, a host's zoom) resamples the base itself, as before.
+// this size over a clear image gives what drawing the base over the whole layer would (a repaint
+// of a part alone used to start each line's resampling afresh, a step or two off at its left
+// edge; the copy has no such seams). Any other scale (a high-density display, a host's zoom)
+// resamples the base itself, as before.
 bool SoftenBackgroundLayer::canCopyBaseAtUnitScale (juce::Graphics& g) const
 {
     return baseAtUnitScale.isValid()
