@@ -3,6 +3,7 @@
 #include "core/EmbeddedResources.h"
 #include "core/ParameterLayout.h"
 #include "editor/ControlStyle.h"
+#include "editor/EditorPictures.h"
 #include "parameters/ParameterIds.h"
 
 namespace
@@ -18,21 +19,6 @@ namespace
     constexpr float sliderDragScale = 0.5f;
 
     const char* const versionText = "1.0.0";
-
-    juce::Image loadPicture (const char* data, int size)
-    {
-        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-    }
-
-    juce::Image loadPicture (const char* data, int size, int side)
-    {
-        auto image = loadPicture (data, size);
-
-        if (! image.isValid())
-            return image;
-
-        return image.rescaled (side, side, juce::Graphics::mediumResamplingQuality);
-    }
 }
 
 //==============================================================================
@@ -55,7 +41,7 @@ OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor&
     loadPictures();
 
     backgroundLayer = std::make_unique<SoftenBackgroundLayer>();
-    backgroundLayer->setImages (backgroundImage, backgroundImage);
+    backgroundLayer->setImages (backgroundImage, backgroundImage, EditorPictures::get().backgroundAtWindowSize);
     backgroundLayer->setBounds (getLocalBounds());
     addAndMakeVisible (*backgroundLayer);
     backgroundLayer->toBack();
@@ -184,12 +170,13 @@ float OrvanelAudioProcessorEditor::rawParameterValue (const juce::String& parame
 //==============================================================================
 void OrvanelAudioProcessorEditor::loadPictures()
 {
-    backgroundImage = loadPicture (BinaryData::orvanel_BG_png, BinaryData::orvanel_BG_pngSize);
-    azureSliderDot = loadPicture (BinaryData::orvanel_SLIDER_AZZURRO_png, BinaryData::orvanel_SLIDER_AZZURRO_pngSize, 40);
-    skyBlueSliderDot = loadPicture (BinaryData::orvanel_SLIDER_SKYBLUE_png, BinaryData::orvanel_SLIDER_SKYBLUE_pngSize, 40);
-    blueKnobImage = loadPicture (BinaryData::orvanel_KNOB_BLUE_png, BinaryData::orvanel_KNOB_BLUE_pngSize, 64);
-    azureKnobImage = loadPicture (BinaryData::orvanel_KNOB_AZZURRO_png, BinaryData::orvanel_KNOB_AZZURRO_pngSize, 64);
-    skyBlueKnobImage = loadPicture (BinaryData::orvanel_KNOB_SKYBLUE_png, BinaryData::orvanel_KNOB_SKYBLUE_pngSize, 64);
+    const auto& pictures = EditorPictures::get();
+    backgroundImage = pictures.background;
+    azureSliderDot = pictures.azureSliderDot;
+    skyBlueSliderDot = pictures.skyBlueSliderDot;
+    blueKnobImage = pictures.blueKnob;
+    azureKnobImage = pictures.azureKnob;
+    skyBlueKnobImage = pictures.skyBlueKnob;
 
     horizontalDotLookAndFeel = std::make_unique<OrvanelHorizontalDotLAF> (skyBlueSliderDot);
     thumbLookAndFeel = std::make_unique<OrvanelThumbLAF> (azureSliderDot, juce::Rectangle<int> (0, 0, 40, 40));

@@ -266,6 +266,70 @@ TEST (SoftenBackgroundLayer, PaintsTheBaseStretchedOrAPlainDarkFill)
     EXPECT_EQ (layer.getOverlayOpacity(), 0.0f);
 }
 
+namespace
+{
+/** A base at twice the layer's size with detail down to single pixels and partial alpha, so
+    that any difference in resampling shows. */
+juce::Image detailedBase (int width, int height)
+{
+    juce::Image base (juce::Image::ARGB, width, height, true);
+    juce::Random random (7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            base.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) (x * 5 + y)));
+    return base;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+} // namespace
+
+// The rendering made ahead of time must give exactly the pixels of the base resampled over
+// the whole layer at paint time, and is only for a scale of 1. (Resampled for a part alone,
+// the first pixel of each line may come out a step or two off; the copy has none of that.)
+TEST (SoftenBackgroundLayer, CopiesTheBaseRenderedAheadOnlyAtUnitScaleWithTheSamePixels)
+{
+    const juce::Rectangle<int> size (0, 0, 40, 24);
+    const auto base = detailedBase (80, 48);
+    const auto rendered = SoftenBackgroundLayer::renderBase (base, size);
+
+    SoftenBackgroundLayer resampling, copying, marked;
+    for (auto* layer : { &resampling, &copying, &marked })
+        layer->setBounds (size);
+    resampling.setImages (base, base);
+    copying.setImages (base, base, rendered);
+    juce::Image red (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+    red.clear (red.getBounds(), juce::Colours::red);
+    marked.setImages (base, base, red);
+
+    struct Case { juce::Rectangle<int> area; float scale; };
+    for (const auto& c : { Case { size, 1.0f }, Case { { 7, 5, 20, 13 }, 1.0f }, Case { size, 2.0f }, Case { size, 1.5f } })
+    {
+        const auto unitScale = juce::approximatelyEqual (c.scale, 1.0f);
+        const auto expected = unitScale ? resampling.createComponentSnapshot (size).getClippedImage (c.area)
+                                        : resampling.createComponentSnapshot (c.area, true, c.scale);
+        EXPECT_TRUE (samePixels (copying.createComponentSnapshot (c.area, true, c.scale), expected))
+            << c.area.toString() << " at " << c.scale;
+
+        const auto markedCentre = marked.createComponentSnapshot (c.area, true, c.scale).getPixelAt (4, 4);
+        EXPECT_EQ (markedCentre == juce::Colours::red, unitScale)
+            << "the rendering is copied at scale 1 only, " << c.area.toString() << " at " << c.scale;
+    }
+
+    juce::Image wrongSize (juce::Image::ARGB, 20, 12, true);
+    wrongSize.clear (wrongSize.getBounds(), juce::Colours::red);
+    marked.setImages (base, base, wrongSize);
+    EXPECT_NE (marked.createComponentSnapshot (size).getPixelAt (4, 4), juce::Colours::red) << "a rendering of another size is not used";
+}
+
 TEST (InfoPanel, PaintsARaisedPanelWithTwelvePixelCorners)
 {
     InfoPanel panel;

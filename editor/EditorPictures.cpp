@@ -1,0 +1,198 @@
+#include "editor/EditorPictures.h"
+
+#include "core/EmbeddedResources.h"
+#include "editor/OrvanelAudioProcessorEditor.h"
+#include "ui/SoftenBackgroundLayer.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#if JUCE_LINUX
+ #include <sys/mman.h>
+ #include <unistd.h>
+#endif
+
+namespace
+{
+    constexpr int sliderDotSide = 40;
+    constexpr int knobSide = 64;
+    const juce::Rectangle<int> windowSize { OrvanelAudioProcessorEditor::editorWidth, OrvanelAudioProcessorEditor::editorHeight };
+
+    /** The embedded bytes, handed to libpng as it asks for them. */
+    struct PngSource
+    {
+        const juce::uint8* data;
+        size_t size, position;
+
+        static void read (png_structp png, png_bytep out, size_t count)
+        {
+            auto& source = *static_cast<PngSource*> (png_get_io_ptr (png));
+            if (count > source.size - source.position)
+                png_error (png, "truncated");
+
+            std::memcpy (out, source.data + source.position, count);
+            source.position += count;
+        }
+    };
+
+    void stopOnPngError (png_structp png, png_const_charp)   { std::longjmp (*static_cast<std::jmp_buf*> (png_get_error_ptr (png)), 1); }
+    void ignorePngWarning (png_structp, png_const_charp)     {}
+
+    // Plain C from setjmp on: nothing here has a destructor that a longjmp could skip.
+    bool readRgbaRows (png_structp png, png_infop info, std::jmp_buf& onError,
+                       juce::uint8* row, const juce::Image::BitmapData& pixels)
+    {
+        if (setjmp (onError) != 0)
+            return false;
+
+        for (int y = 0; y < pixels.height; ++y)
+        {
+            png_read_row (png, row, nullptr);
+            const auto* source = row;
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+
+            for (int x = 0; x < pixels.width; ++x, source += 4, ++pixel)
+            {
+                pixel->setARGB (source[3], source[0], source[1], source[2]);
+                pixel->premultiply();
+            }
+        }
+
+        png_read_end (png, info);
+        return true;
+    }
+
+   #if JUCE_LINUX
+    /** Maps the fresh memory of a large picture in one go, in huge pages where the system
+        allows them, rather than one small page at each first write: in a virtual machine every
+        such fault is a trip to the hypervisor, and the background's 2,000 of them cost more
+        than decoding it. Only advice: a system that ignores it faults as before. */
+    void mapPixelsAtOnce (const juce::Image::BitmapData& pixels)
+    {
+        constexpr std::uintptr_t hugePage = std::uintptr_t (2) << 20;
+        const auto page = (std::uintptr_t) sysconf (_SC_PAGESIZE);
+        const auto begin = reinterpret_cast<std::uintptr_t> (pixels.data);
+        const auto end = begin + (std::uintptr_t) pixels.lineStride * (std::uintptr_t) pixels.height;
+
+        const auto advise = [begin, end] (std::uintptr_t alignment, int advice)
+        {
+            const auto first = (begin + alignment - 1) & ~(alignment - 1), last = end & ~(alignment - 1);
+            if (last > first)
+                madvise (reinterpret_cast<void*> (first), last - first, advice);
+        };
+
+        advise (hugePage, MADV_HUGEPAGE);
+       #ifdef MADV_POPULATE_WRITE   // Linux 5.14 on; older systems fault page by page
+        advise (page, MADV_POPULATE_WRITE);
+       #else
+        juce::ignoreUnused (page);
+       #endif
+    }
+   #else
+    void mapPixelsAtOnce (const juce::Image::BitmapData&) {}
+   #endif
+
+    /** Whether the picture is what all of ours are, 8-bit RGBA without interlacing; reads
+        the header. */
+    bool isPlainRgba (png_structp png, png_infop info, std::jmp_buf& onError)
+    {
+        if (setjmp (onError) != 0)
+            return false;
+
+        png_read_info (png, info);
+        return png_get_bit_depth (png, info) == 8
+            && png_get_color_type (png, info) == PNG_COLOR_TYPE_RGB_ALPHA
+            && png_get_interlace_type (png, info) == PNG_INTERLACE_NONE;
+    }
+
+    /** JUCE's PNG reader decodes the whole picture into a buffer of its own before converting
+        it into the image; for the large background, touching that second buffer's fresh memory
+        costs as much as the decoding itself. This reads the rows straight into the image and
+        gives the same pixels; a picture of any other kind goes to JUCE's reader. */
+    juce::Image decodeRgbaPng (const char* data, int size)
+    {
+        std::jmp_buf onError;
+        auto* png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        auto* info = png != nullptr ? png_create_info_struct (png) : nullptr;
+        PngSource source { reinterpret_cast<const juce::uint8*> (data), (size_t) size, 0 };
+        juce::Image image;
+
+        if (info != nullptr)
+        {
+            png_set_error_fn (png, &onError, stopOnPngError, ignorePngWarning);
+            png_set_read_fn (png, &source, PngSource::read);
+
+            if (isPlainRgba (png, info, onError))
+            {
+                image = juce::Image (juce::Image::ARGB, (int) png_get_image_width (png, info),
+                                     (int) png_get_image_height (png, info), false);
+                image.getProperties()->set ("originalImageHadAlpha", true);
+                juce::HeapBlock<juce::uint8> row ((size_t) image.getWidth() * 4);
+                const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+                mapPixelsAtOnce (pixels);
+
+                if (! readRgbaRows (png, info, onError, row, pixels))
+                    image = {};
+            }
+        }
+
+        png_destroy_read_struct (&png, info != nullptr ? &info : nullptr, nullptr);
+        return image;
+    }
+
+    juce::Image decodePicture (const char* data, int size)
+    {
+        auto image = decodeRgbaPng (data, size);
+        return image.isValid() ? image : juce::ImageFileFormat::loadFrom (data, (size_t) size);
+    }
+
+    juce::Image decodePicture (const char* data, int size, int side)
+    {
+        auto image = decodePicture (data, size);
+
+        if (! image.isValid())
+            return image;
+
+        return image.rescaled (side, side, juce::Graphics::mediumResamplingQuality);
+    }
+
+    EditorPictures decodeEditorPictures()
+    {
+        using namespace BinaryData;
+        EditorPictures pictures;
+        pictures.background = decodePicture (orvanel_BG_png, orvanel_BG_pngSize);
+        pictures.backgroundAtWindowSize = SoftenBackgroundLayer::renderBase (pictures.background, windowSize);
+        pictures.azureSliderDot = decodePicture (orvanel_SLIDER_AZZURRO_png, orvanel_SLIDER_AZZURRO_pngSize, sliderDotSide);
+        pictures.skyBlueSliderDot = decodePicture (orvanel_SLIDER_SKYBLUE_png, orvanel_SLIDER_SKYBLUE_pngSize, sliderDotSide);
+        pictures.blueKnob = decodePicture (orvanel_KNOB_BLUE_png, orvanel_KNOB_BLUE_pngSize, knobSide);
+        pictures.azureKnob = decodePicture (orvanel_KNOB_AZZURRO_png, orvanel_KNOB_AZZURRO_pngSize, knobSide);
+        pictures.skyBlueKnob = decodePicture (orvanel_KNOB_SKYBLUE_png, orvanel_KNOB_SKYBLUE_pngSize, knobSide);
+        return pictures;
+    }
+
+    /** Released with JUCE's other shared objects when its GUI shuts down, so that the leak
+        detector finds no images left at exit. */
+    struct SharedEditorPictures : private juce::DeletedAtShutdown
+    {
+        const EditorPictures pictures = decodeEditorPictures();
+
+        ~SharedEditorPictures() override { instance() = nullptr; }
+
+        static SharedEditorPictures*& instance()
+        {
+            static SharedEditorPictures* shared = nullptr;
+            return shared;
+        }
+    };
+}
+
+const EditorPictures& EditorPictures::get()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto*& shared = SharedEditorPictures::instance();
+    if (shared == nullptr)
+        shared = new SharedEditorPictures();
+    return shared->pictures;
+}
