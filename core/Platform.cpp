@@ -9,12 +9,14 @@
 #endif
 
 #if JUCE_LINUX || JUCE_BSD
+ #include <sys/mman.h>
  #include <cerrno>
  #include <string>
  #include <sys/wait.h>
  #include <unistd.h>
 #endif
 
+#include <cstdint>
 #include <mutex>
 
 namespace
@@ -127,4 +129,30 @@ namespace Platform
         return file.startAsProcess();
        #endif
     }
+}
+
+void Platform::backMemoryAtOnce (void* begin, size_t bytes) noexcept
+{
+   #if JUCE_LINUX
+    constexpr std::uintptr_t hugePage = std::uintptr_t (2) << 20;
+    const auto page = (std::uintptr_t) sysconf (_SC_PAGESIZE);
+    const auto first = reinterpret_cast<std::uintptr_t> (begin);
+    const auto end = first + bytes;
+
+    const auto advise = [first, end] (std::uintptr_t alignment, int advice)
+    {
+        const auto from = (first + alignment - 1) & ~(alignment - 1), to = end & ~(alignment - 1);
+        if (to > from)
+            madvise (reinterpret_cast<void*> (from), to - from, advice);
+    };
+
+    advise (hugePage, MADV_HUGEPAGE);
+   #ifdef MADV_POPULATE_WRITE   // Linux 5.14 on; older systems fault page by page
+    advise (page, MADV_POPULATE_WRITE);
+   #else
+    juce::ignoreUnused (page);
+   #endif
+   #else
+    juce::ignoreUnused (begin, bytes);
+   #endif
 }

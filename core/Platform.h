@@ -22,4 +22,10 @@ namespace Platform
         Linux xdg-open is run directly with the file's URL as its one argument, on Windows the
         shell's "open" verb is given the path. Returns false when nothing could be started. */
     bool openLocalDocument (const juce::File& file);
+
+    /** Asks the system to back a large block of fresh memory at once (in huge pages where it
+        allows them) instead of one small page at each first write: in a virtual machine every
+        such fault is a trip to the hypervisor. Only advice: where the system ignores it, or has
+        no such call, the memory faults page by page as before. */
+    void backMemoryAtOnce (void* begin, size_t bytes) noexcept;
 }

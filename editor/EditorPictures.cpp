@@ -1,6 +1,7 @@
 #include "editor/EditorPictures.h"
 
 #include "core/EmbeddedResources.h"
+#include "core/Platform.h"
 #include "editor/OrvanelAudioProcessorEditor.h"
 #include "ui/SoftenBackgroundLayer.h"
 
@@ -8,11 +9,6 @@
 
 #include <csetjmp>
 #include <cstring>
-
-#if JUCE_LINUX
- #include <sys/mman.h>
- #include <unistd.h>
-#endif
 
 namespace
 {
@@ -64,35 +60,11 @@ namespace
         return true;
     }
 
-   #if JUCE_LINUX
-    /** Maps the fresh memory of a large picture in one go, in huge pages where the system
-        allows them, rather than one small page at each first write: in a virtual machine every
-        such fault is a trip to the hypervisor, and the background's 2,000 of them cost more
-        than decoding it. Only advice: a system that ignores it faults as before. */
+    /** The background's 2,000 first writes, one page fault each, cost more than decoding it. */
     void mapPixelsAtOnce (const juce::Image::BitmapData& pixels)
     {
-        constexpr std::uintptr_t hugePage = std::uintptr_t (2) << 20;
-        const auto page = (std::uintptr_t) sysconf (_SC_PAGESIZE);
-        const auto begin = reinterpret_cast<std::uintptr_t> (pixels.data);
-        const auto end = begin + (std::uintptr_t) pixels.lineStride * (std::uintptr_t) pixels.height;
-
-        const auto advise = [begin, end] (std::uintptr_t alignment, int advice)
-        {
-            const auto first = (begin + alignment - 1) & ~(alignment - 1), last = end & ~(alignment - 1);
-            if (last > first)
-                madvise (reinterpret_cast<void*> (first), last - first, advice);
-        };
-
-        advise (hugePage, MADV_HUGEPAGE);
-       #ifdef MADV_POPULATE_WRITE   // Linux 5.14 on; older systems fault page by page
-        advise (page, MADV_POPULATE_WRITE);
-       #else
-        juce::ignoreUnused (page);
-       #endif
+        Platform::backMemoryAtOnce (pixels.data, (size_t) pixels.lineStride * (size_t) pixels.height);
     }
-   #else
-    void mapPixelsAtOnce (const juce::Image::BitmapData&) {}
-   #endif
 
     /** Whether the picture is what all of ours are, 8-bit RGBA without interlacing; reads
         the header. */
