@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -162,7 +163,11 @@ namespace
 
 const EditorPictures& EditorPictures::get()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    // Windows are built on the host's UI thread, which on Linux is not the thread JUCE calls its
+    // message thread until a window attaches the plug-in to the host's loop: the one-time
+    // decoding takes a lock rather than assuming one thread.
+    static std::mutex decoding;
+    const std::lock_guard<std::mutex> hold (decoding);
     auto*& shared = SharedEditorPictures::instance();
     if (shared == nullptr)
         shared = new SharedEditorPictures();
