@@ -236,6 +236,18 @@ void ChorusUnit::keepWarm (const float* left, const float* right, int n) noexcep
     computeRestingDelayTimes (n);
     const auto* times = delayTimes.data();
 
+    // With the feedback settled the loops run in the lines' own pass.
+    if (! feedbackLeft.isSmoothing() && ! feedbackRight.isSmoothing())
+    {
+        lastOutputLeft = delayLeft.pushAndReadWithFeedback (left, times, feedbackLeft.getTargetValue(), lastOutputLeft, n);
+        if (right != nullptr)
+            lastOutputRight = delayRight.pushAndReadWithFeedback (right, times, feedbackRight.getTargetValue(), lastOutputRight, n);
+
+        wetVolume.skip (n);
+        dryVolume.skip (n);
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         delayLeft.pushSample (left[i] - lastOutputLeft);
