@@ -881,7 +881,22 @@ void ChorusEngine::renderOutput (int n, float* wetLeft, float* wetRight) noexcep
     const auto* coreL = coreBuffer.getReadPointer (0);
     const auto* coreR = coreBuffer.getReadPointer (1);
 
-    voskUnits.process (coreL, coreR, n);
+    // A vosk amount resting at 0 hears nothing of the units: they are only kept warm, and the
+    // weave's input (unit A's buffer) is the core alone.
+    voskResting = voskIdleSkipping && ! voskSmoother.isSmoothing() && voskSmoother.getTargetValue() == 0.0f;
+
+    if (voskResting)
+    {
+        voskUnits.keepWarm (coreL, coreR, n);
+        voskUnits.voskInputA.copyFrom (0, 0, coreL, n);
+        voskUnits.voskInputA.copyFrom (1, 0, coreR, n);
+        // Silent, so the sum below stays the core's (a buffer already clear is not cleared again).
+        voskUnits.voskInputB.clear();
+    }
+    else
+    {
+        voskUnits.process (coreL, coreR, n);
+    }
 
     weave.beginBlock (reactSlowSmoother.getCurrentValue(), reactFastSmoother.getCurrentValue(),
                       reactFastSmoother.isSmoothing(), spaceSmoother.getCurrentValue(),

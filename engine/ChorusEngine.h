@@ -188,6 +188,11 @@ private:
 
     // Vosk units and weave network
     VoskUnits voskUnits;
+    /** Whether the vosk units only keep warm while the vosk amount rests at 0 (tests turn it off
+        for a twin whose units always run). */
+    bool voskIdleSkipping = true;
+    /** Set while the vosk units were only kept warm in the last sub-block. */
+    bool voskResting = false;
     WeaveNetwork weave;
 
     std::array<LfoVoice, LfoShapes::numVoices> lfoVoices;

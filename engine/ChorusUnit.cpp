@@ -187,3 +187,84 @@ void ChorusUnit::processStereo (float* left, float* right, int n) noexcept
         right[i] = outRight * wet + dryRight * dry;
     }
 }
+
+float ChorusUnit::delayTimeAt (float phase, float volume) const noexcept
+{
+    constexpr auto pi = juce::MathConstants<float>::pi;
+    auto modulation = 0.0f + std::sin (phase - pi);
+    modulation *= volume;
+    const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centreDelay);
+    return (float) (lfo * (sampleRate / 1000.0));
+}
+
+void ChorusUnit::computeRestingDelayTimes (int n) noexcept
+{
+    constexpr auto twoPi = juce::MathConstants<float>::twoPi;
+    const auto baseIncrement = twoPi / oscSampleRate;
+    const auto startTime = delayTimeAt (oscPhase, oscVolume.getCurrentValue());
+
+    // The phase steps exactly as process() steps it: its rounding is what keeps the two in time.
+    const auto oscGliding = oscFrequency.isSmoothing();
+    const auto blockIncrement = oscGliding ? 0.0f : baseIncrement * oscFrequency.getNextValue();
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto next = oscPhase + (oscGliding ? baseIncrement * oscFrequency.getNextValue() : blockIncrement);
+
+        while (next >= twoPi)
+            next -= twoPi;
+
+        oscPhase = next;
+    }
+
+    oscVolume.skip (n);
+    const auto endTime = delayTimeAt (oscPhase, oscVolume.getCurrentValue());
+    const auto step = (endTime - startTime) / (float) n;
+    auto* times = delayTimes.data();
+
+    for (int i = 0; i < n; ++i)
+        times[i] = startTime + step * (float) i;
+}
+
+void ChorusUnit::keepWarm (const float* left, const float* right, int n) noexcept
+{
+    n = juce::jmin (n, (int) delayTimes.size());
+
+    if (n <= 0)
+        return;
+
+    computeRestingDelayTimes (n);
+    const auto* times = delayTimes.data();
+
+    // With the feedback settled the loops run in the lines' own pass.
+    if (! feedbackLeft.isSmoothing() && ! feedbackRight.isSmoothing())
+    {
+        lastOutputLeft = delayLeft.pushAndReadWithFeedback (left, times, feedbackLeft.getTargetValue(), lastOutputLeft, n);
+        if (right != nullptr)
+            lastOutputRight = delayRight.pushAndReadWithFeedback (right, times, feedbackRight.getTargetValue(), lastOutputRight, n);
+
+        wetVolume.skip (n);
+        dryVolume.skip (n);
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        delayLeft.pushSample (left[i] - lastOutputLeft);
+        delayLeft.setDelay (times[i]);
+        lastOutputLeft = delayLeft.popSample() * feedbackLeft.getNextValue();
+    }
+
+    if (right != nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            delayRight.pushSample (right[i] - lastOutputRight);
+            delayRight.setDelay (times[i]);
+            lastOutputRight = delayRight.popSample() * feedbackRight.getNextValue();
+        }
+    }
+
+    wetVolume.skip (n);
+    dryVolume.skip (n);
+}

@@ -37,10 +37,22 @@ public:
         null, of one channel (as the JUCE chorus prepared for one channel). */
     void process (float* left, float* right, int n) noexcept;
 
+    /** While the unit's output is not heard: the lines, feedback, LFO phase and smoothers move
+        on as process() would move them over these n (<= the prepared block) samples of both
+        channels, without writing an output. The LFO's sine is taken at the ends of the n
+        samples and followed linearly between them (for n up to a few dozen samples at the slow
+        rates the unit is run at, under a thousandth of a sample off), so a unit that rested
+        sounds, once heard again, like one that ran all along. */
+    void keepWarm (const float* left, const float* right, int n) noexcept;
+
 private:
     void update() noexcept;
     /** process's steps: the LFO's delay times for n samples, then the lines over them. */
     void computeDelayTimes (int n) noexcept;
+    /** keepWarm's delay times: exact at both ends, linear between. */
+    void computeRestingDelayTimes (int n) noexcept;
+    /** The delay time in samples for an LFO phase and modulation volume. */
+    float delayTimeAt (float phase, float volume) const noexcept;
     void processMono (float* left, int n) noexcept;
     void processStereo (float* left, float* right, int n) noexcept;
 

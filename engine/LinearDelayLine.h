@@ -90,6 +90,40 @@ public:
         pushSample (sample);
     }
 
+    /** n steps of a feedback loop through the line, each what pushSample (in[i] - last),
+        setDelay (delays[i]) and popSample() do, with last = the read x gain; returns the last
+        one. For a loop whose output is not heard: one pass with the bookkeeping hoisted out. */
+    float pushAndReadWithFeedback (const float* in, const float* delays, float gain, float last, int n) noexcept
+    {
+        const auto upper = (float) (totalSize - 1);
+        auto* d = data.data();
+        auto w = writePos, r = readPos;
+
+        for (int i = 0; i < n; ++i)
+        {
+            d[w] = in[i] - last;
+            w = w > 0 ? w - 1 : totalSize - 1;
+
+            const auto delay = delays[i] < 0.0f ? 0.0f : (upper < delays[i] ? upper : delays[i]);
+            const auto whole = (int) delay;
+            const auto frac = delay - (float) whole;
+            auto index1 = r + whole;
+            index1 = index1 >= totalSize ? index1 - totalSize : index1;
+            const auto index2 = index1 + 1 >= totalSize ? index1 + 1 - totalSize : index1 + 1;
+            const auto value1 = d[index1];
+            last = (value1 + frac * (d[index2] - value1)) * gain;
+            r = r > 0 ? r - 1 : totalSize - 1;
+        }
+
+        if (n > 0)
+            setDelay (delays[n - 1]);
+
+        writePos = w;
+        readPos = r;
+        written = std::min (totalSize, written + std::max (0, n));
+        return last;
+    }
+
 private:
     std::vector<float> data = std::vector<float> (4, 0.0f);
     int totalSize = 4;

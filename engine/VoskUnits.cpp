@@ -111,16 +111,34 @@ void VoskUnits::process (const float* coreLeft, const float* coreRight, int n) n
     {
         const int len = juce::jmin (chunkSize, n - start);
 
-        voskChorusA.setRate (rateA.skip (len));
-        voskChorusB.setRate (rateB.skip (len));
-        voskChorusA.setDepth (depthA.skip (len));
-        voskChorusB.setDepth (depthB.skip (len));
-        voskChorusA.setFeedback (feedbackA.skip (len));
-        voskChorusB.setFeedback (feedbackB.skip (len));
-        voskChorusA.setCentreDelay (centreMs (centreA.skip (len)));
-        voskChorusB.setCentreDelay (centreMs (centreB.skip (len)));
-
+        advanceSettings (len);
         voskChorusA.process (aL + start, aR + start, len);
         voskChorusB.process (bL + start, bR + start, len);
+    }
+}
+
+void VoskUnits::advanceSettings (int len) noexcept
+{
+    voskChorusA.setRate (rateA.skip (len));
+    voskChorusB.setRate (rateB.skip (len));
+    voskChorusA.setDepth (depthA.skip (len));
+    voskChorusB.setDepth (depthB.skip (len));
+    voskChorusA.setFeedback (feedbackA.skip (len));
+    voskChorusB.setFeedback (feedbackB.skip (len));
+    voskChorusA.setCentreDelay (centreMs (centreA.skip (len)));
+    voskChorusB.setCentreDelay (centreMs (centreB.skip (len)));
+}
+
+void VoskUnits::keepWarm (const float* coreLeft, const float* coreRight, int n) noexcept
+{
+    n = juce::jmin (n, voskInputA.getNumSamples());
+
+    // Chunk by chunk as process() goes, so the units see the same settings at the same samples.
+    for (int start = 0; start < n; start += chunkSize)
+    {
+        const int len = juce::jmin (chunkSize, n - start);
+        advanceSettings (len);
+        voskChorusA.keepWarm (coreLeft + start, coreRight + start, len);
+        voskChorusB.keepWarm (coreLeft + start, coreRight + start, len);
     }
 }

@@ -8,8 +8,9 @@
 
 /** The engine's extra pair of stereo chorus units that rechorus the core output.
 
-    The units always run, so switching the engine's vosk amount on only fades in a sound
-    that is already there, without a start-up transient.
+    While the engine's vosk amount rests at 0 the units are only kept warm (keepWarm): their
+    lines, feedback and LFOs move on without an output, so switching the amount on fades in a
+    sound that is already there, without a start-up transient.
 */
 struct VoskUnits
 {
@@ -31,10 +32,16 @@ struct VoskUnits
         unit buffers and processes them in place. */
     void process (const float* coreLeft, const float* coreRight, int numSamples) noexcept;
 
+    /** What process() does to the units' state over the core's numSamples, without their
+        outputs (the unit buffers are left as they are). */
+    void keepWarm (const float* coreLeft, const float* coreRight, int numSamples) noexcept;
+
     ChorusUnit voskChorusA, voskChorusB;
     juce::AudioBuffer<float> voskInputA, voskInputB;
     Smoother rateA, rateB, depthA, depthB, centreA, centreB, feedbackA, feedbackB;
 
 private:
     void settleAll (const std::array<float, 4>& swirlWeights) noexcept;
+    /** Moves the smoothers on by a chunk of len samples and hands their values to the units. */
+    void advanceSettings (int len) noexcept;
 };

@@ -21,4 +21,6 @@ struct ChorusEngineProbe
     static E::Smoother& stereoOffset (E& e) { return e.stereoOffset; }
     static E::Smoother& delayTimeLeft (E& e) { return e.delayTimeLeft; }
     static E::Smoother& delayTimeRight (E& e) { return e.delayTimeRight; }
+    static bool& voskIdleSkipping (E& e) { return e.voskIdleSkipping; }
+    static bool voskResting (const E& e) { return e.voskResting; }
 };

@@ -52,6 +52,50 @@ namespace
         }
     }
 
+    TEST (LinearDelayLine, FeedbackPassDoesWhatItsSampleStepsDo)
+    {
+        for (const auto maxDelay : { 0, 3, 7, 100 })
+        {
+            LinearDelayLine pass, steps;
+            pass.setMaximumDelayInSamples (maxDelay);
+            steps.setMaximumDelayInSamples (maxDelay);
+            juce::Random random (maxDelay + 5);
+            const auto top = (float) steps.getMaximumDelayInSamples();
+            float in[40], delays[40];
+            float lastPass = 0.0f, lastSteps = 0.0f;
+
+            for (int round = 0; round < 400; ++round)
+            {
+                const auto n = random.nextInt (41);
+                const auto gain = random.nextFloat() * 1.8f - 0.9f;
+                for (int i = 0; i < n; ++i)
+                {
+                    in[i] = random.nextFloat() * 2.0f - 1.0f;
+                    delays[i] = random.nextFloat() * (top + 2.0f) - 1.0f;   // beyond both ends too
+                }
+
+                lastPass = pass.pushAndReadWithFeedback (in, delays, gain, lastPass, n);
+                for (int i = 0; i < n; ++i)
+                {
+                    steps.pushSample (in[i] - lastSteps);
+                    steps.setDelay (delays[i]);
+                    lastSteps = steps.popSample() * gain;
+                }
+                ASSERT_EQ (lastPass, lastSteps) << "max " << maxDelay << " round " << round;
+
+                // Positions, contents and written count agree too: what the lines read and clear next.
+                if (round % 50 == 7)
+                {
+                    pass.reset();
+                    steps.reset();
+                }
+
+                for (int d = 0; d <= maxDelay; ++d)
+                    ASSERT_EQ (pass.popSample ((float) d, false), steps.popSample ((float) d, false)) << round << " " << d;
+            }
+        }
+    }
+
     struct ChorusCase
     {
         double sampleRate;

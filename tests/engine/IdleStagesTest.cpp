@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ToneStages.h"
+#include "tests/engine/ChorusEngineProbe.h"
+#include "tests/engine/EngineTestRig.h"
 #include "tests/engine/ToneStagesProbe.h"
 
 #include <cmath>
@@ -148,5 +150,90 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (Stages, ToneStageSwitchOn, ::testing::ValuesIn (toneCases()),
+                              [] (const auto& testCase) { return testCase.param.name; });
+
+    //==============================================================================
+    // The engines' vosk units: kept warm while the engine's vosk amount rests at 0.
+
+    struct VoskSwitchCase
+    {
+        std::string name;
+        int engineIndex = 0;
+        /** Swirl while the units rest and while they are heard: it moves their LFOs' rate and depth. */
+        float swirlResting = 0.1f, swirlHeard = 0.1f;
+        float depth = 1.0f;
+        /** Core feedback (space): what the units take in. */
+        float space = 5.0f;
+    };
+
+    void PrintTo (const VoskSwitchCase& c, std::ostream* os) { *os << c.name; }
+
+    class VoskSwitchOn : public ::testing::TestWithParam<VoskSwitchCase> {};
+
+    TEST_P (VoskSwitchOn, WakesLikeUnitsThatRanAllAlong)
+    {
+        const auto& c = GetParam();
+        EngineTestRig skipping (c.engineIndex, rate, block), running (c.engineIndex, rate, block);
+        ChorusEngineProbe::voskIdleSkipping (running.engine) = false;
+
+        for (auto* rig : { &skipping, &running })
+        {
+            rig->set (ChorusEngine::depthParam, c.depth);
+            rig->set (ChorusEngine::spaceParam, c.space);
+            rig->set (ChorusEngine::swirlParam, c.swirlResting);
+            rig->prepare();
+        }
+
+        const auto length = (int) (1.1 * rate);
+        const auto input = wetNoise (length, 23);
+        float largestDiff = 0.0f;
+        int largestAt = 0;
+        bool restedIdle = false;
+
+        for (int start = 0; start < length; start += block)
+        {
+            for (const auto& [at, on] : restOnRestOn)
+                if (start == (int) (at * rate) / block * block)
+                    for (auto* rig : { &skipping, &running })
+                    {
+                        rig->set (ChorusEngine::voskParam, on ? 1.0f : 0.0f);
+                        rig->set (ChorusEngine::swirlParam, on ? c.swirlHeard : c.swirlResting);
+                    }
+
+            for (auto* rig : { &skipping, &running })
+                rig->block (input[0].data() + start, input[1].data() + start, block);
+
+            restedIdle = restedIdle || ChorusEngineProbe::voskResting (skipping.engine);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                {
+                    const auto diff = std::abs (skipping.wet.getSample (ch, i) - running.wet.getSample (ch, i));
+                    if (diff > largestDiff)
+                    {
+                        largestDiff = diff;
+                        largestAt = start + i;
+                    }
+                }
+        }
+
+        EXPECT_TRUE (restedIdle) << "the vosk units never rested";
+        EXPECT_FALSE (ChorusEngineProbe::voskResting (running.engine));
+        EXPECT_LT (largestDiff, largestClick) << "at " << largestAt / rate << " s: "
+                                              << juce::Decibels::gainToDecibels (largestDiff) << " dBFS";
+    }
+
+    std::vector<VoskSwitchCase> voskCases()
+    {
+        return {
+            { "vosk", 0 },
+            { "voskEngineTwo", 1 },
+            { "voskFullSwirl", 0, 1.0f, 1.0f },
+            { "voskSwirlMovesAtSwitchOn", 1, 0.0f, 1.0f },
+            { "voskShallowTightCore", 0, 0.6f, 0.6f, 0.3f, 1.0f },
+        };
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Engines, VoskSwitchOn, ::testing::ValuesIn (voskCases()),
                               [] (const auto& testCase) { return testCase.param.name; });
 }
