@@ -12,17 +12,19 @@
 #include "core/XmlReader.h"
 #include "engine/SignalChain.h"
 
+#include "tests/support/PlainProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace testsupport
 {
-class ChainHost : public juce::AudioProcessor
+class ChainHost : public PlainProcessor
 {
 public:
     ChainHost()
-        : juce::AudioProcessor (BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+        : PlainProcessor (BusesProperties()
+                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
           parameters (*this, nullptr, "OrvanelParams", createParameterLayout())
     {
         applyFactoryDefault();
@@ -65,18 +67,6 @@ public:
 
     //==============================================================================
     const juce::String getName() const override                         { return "ChainHost"; }
-    double getTailLengthSeconds() const override                        { return 0.0; }
-    bool acceptsMidi() const override                                   { return false; }
-    bool producesMidi() const override                                  { return false; }
-    juce::AudioProcessorEditor* createEditor() override                 { return nullptr; }
-    bool hasEditor() const override                                     { return false; }
-    int getNumPrograms() override                                       { return 1; }
-    int getCurrentProgram() override                                    { return 0; }
-    void setCurrentProgram (int) override                               {}
-    const juce::String getProgramName (int) override                    { return {}; }
-    void changeProgramName (int, const juce::String&) override          {}
-    void getStateInformation (juce::MemoryBlock&) override              {}
-    void setStateInformation (const void*, int) override                {}
 
 private:
     BusChannels busChannels() const noexcept { return { getTotalNumInputChannels(), getTotalNumOutputChannels() }; }

@@ -5,11 +5,13 @@
 
 #include "parameters/ParameterLayout.h"
 
+#include "tests/support/PlainProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace testsupport
 {
-class ParameterHost : public juce::AudioProcessor
+class ParameterHost : public PlainProcessor
 {
 public:
     ParameterHost() : state (*this, nullptr, "OrvanelParams", createParameterLayout()) {}
@@ -37,18 +39,6 @@ public:
     void prepareToPlay (double, int) override                           {}
     void releaseResources() override                                    {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override                        { return 0.0; }
-    bool acceptsMidi() const override                                   { return false; }
-    bool producesMidi() const override                                  { return false; }
-    juce::AudioProcessorEditor* createEditor() override                 { return nullptr; }
-    bool hasEditor() const override                                     { return false; }
-    int getNumPrograms() override                                       { return 1; }
-    int getCurrentProgram() override                                    { return 0; }
-    void setCurrentProgram (int) override                               {}
-    const juce::String getProgramName (int) override                    { return {}; }
-    void changeProgramName (int, const juce::String&) override          {}
-    void getStateInformation (juce::MemoryBlock&) override              {}
-    void setStateInformation (const void*, int) override                {}
 
     juce::AudioProcessorValueTreeState state;
 };
