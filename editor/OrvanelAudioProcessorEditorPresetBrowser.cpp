@@ -10,6 +10,20 @@ namespace
 constexpr int browserFadeMs = 250;
 constexpr int settleDelayMs = 1;
 
+/** A browser action that first closes the browser, then opens its dialog. */
+std::function<void()> afterClosingTheBrowser (juce::Component::SafePointer<OrvanelAudioProcessorEditor> self,
+                                              void (OrvanelAudioProcessorEditor::*openDialog)())
+{
+    return [self, openDialog]
+    {
+        if (self == nullptr)
+            return;
+        if (self->getPresetCallout() != nullptr)
+            self->closePresetBrowser();
+        (self.getComponent()->*openDialog)();
+    };
+}
+
 /** The browser's list and its actions; each action first checks that the editor still exists. */
 std::unique_ptr<TovDialog::PresetCalloutContent> makePresetBrowserContent (OrvanelAudioProcessorEditor& editor,
                                                                            std::vector<TovDialog::PresetCalloutRow> rows,
@@ -25,22 +39,8 @@ std::unique_ptr<TovDialog::PresetCalloutContent> makePresetBrowserContent (Orvan
             if (self != nullptr)
                 self->loadPresetById (presetPath);
         },
-        [self]
-        {
-            if (self == nullptr)
-                return;
-            if (self->getPresetCallout() != nullptr)
-                self->closePresetBrowser();
-            self->showSavePresetDialog();
-        },
-        [self]
-        {
-            if (self == nullptr)
-                return;
-            if (self->getPresetCallout() != nullptr)
-                self->closePresetBrowser();
-            self->confirmDeletePreset();
-        },
+        afterClosingTheBrowser (self, &OrvanelAudioProcessorEditor::showSavePresetDialog),
+        afterClosingTheBrowser (self, &OrvanelAudioProcessorEditor::confirmDeletePreset),
         canDeleteCurrent,
         expansion,
         [self]
