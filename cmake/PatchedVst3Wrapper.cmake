@@ -25,15 +25,17 @@ foreach(patch_file IN LISTS orvanel_vst3_patches)
     file(SHA256 "${patch_file}" patch_hash)
     string(APPEND orvanel_patch_key "${patch_hash}")
 endforeach()
-string(SHA256 orvanel_patch_key "${orvanel_patch_key}${orvanel_client_dir}")
+string(SHA256 orvanel_patch_key "${orvanel_patch_key}${orvanel_client_dir}linked-utility")
 set(orvanel_patch_stamp "${orvanel_patched_dir}/.applied-${orvanel_patch_key}")
 
 if(NOT EXISTS "${orvanel_patch_stamp}")
     file(REMOVE_RECURSE "${orvanel_patched_dir}")
-    # The client's .cpp includes its VST3 and utility folders by relative path.
-    file(COPY "${orvanel_client_dir}/juce_audio_plugin_client_VST3.cpp"
-              "${orvanel_client_dir}/VST3" "${orvanel_client_dir}/utility"
+    # The client's .cpp includes its VST3 and utility folders by relative path. The utility
+    # folder, unpatched, is a link to the original: its headers are also reached through the
+    # module's own path, and clang would take a copy for a second header of the same name.
+    file(COPY "${orvanel_client_dir}/juce_audio_plugin_client_VST3.cpp" "${orvanel_client_dir}/VST3"
          DESTINATION "${orvanel_patched_dir}")
+    file(CREATE_LINK "${orvanel_client_dir}/utility" "${orvanel_patched_dir}/utility" SYMBOLIC)
     foreach(patch_file IN LISTS orvanel_vst3_patches)
         execute_process(
             COMMAND "${ORVANEL_PATCH_PROGRAM}" --binary --forward --batch -p1 -d "${orvanel_patched_dir}" -i "${patch_file}"

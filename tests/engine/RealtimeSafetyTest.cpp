@@ -24,8 +24,11 @@ extern "C"
     void* __libc_memalign (size_t, size_t);
     void __libc_free (void*);
 
-    // AddressSanitizer's own allocator (weak: absent from other builds).
+    // AddressSanitizer's own allocator (weak: absent from other builds). Its free is reached by
+    // name: with the runtime linked into the program (clang), the next "free" after the program
+    // is glibc's.
     int __sanitizer_get_ownership (const volatile void*) __attribute__ ((weak));
+    void __interceptor_free (void*) __attribute__ ((weak));
 }
 
 namespace
@@ -79,7 +82,8 @@ extern "C"
         if (p != nullptr && __sanitizer_get_ownership != nullptr && __sanitizer_get_ownership (p) != 0)
         {
             using Free = void (*) (void*);
-            static const auto sanitizerFree = (Free) dlsym (RTLD_NEXT, "free");
+            static const auto sanitizerFree = __interceptor_free != nullptr ? &__interceptor_free
+                                                                            : (Free) dlsym (RTLD_NEXT, "free");
             sanitizerFree (p);
             return;
         }

@@ -188,7 +188,7 @@ TEST (ToneStages, VintageShelvesReachTheirGainsWithin23ms)
 
     auto& st = rig.stages;
     EXPECT_EQ (ToneStagesProbe::vintageAmount (st).getCurrentValue(), 1.0f);
-    const auto magnitude = [rate] (const Biquad& filter, double hz)
+    const auto magnitude = [] (const Biquad& filter, double hz)
     {
         const auto c = filter.getCoefficients();
         return juce::dsp::IIR::Coefficients<float> (c[0], c[1], c[2], 1.0f, c[3], c[4]).getMagnitudeForFrequency (hz, rate);

@@ -3,7 +3,7 @@
 // Writes seeds of the fuzz targets: real chunks of the plug-in in a few situations into
 // <corpus>/state and a user preset as the plug-in saves it into <corpus>/preset (the shipped
 // presets there are copies of resources/presets). Run by hand when a format changes:
-//     build-fuzz/tests/fuzz/orvanel_fuzz_seeds tests/fuzz/corpus
+//     build-asan/tests/fuzz/orvanel_fuzz_seeds tests/fuzz/corpus
 
 namespace
 {
