@@ -48,13 +48,11 @@ float ToneStages::limitCutoff (float hz) const noexcept
     return juce::jmin (juce::jlimit (10.0f, 20000.0f, hz), 0.45f * sampleRate);
 }
 
-void ToneStages::configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff, int maxBlockSize)
+void ToneStages::configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff) noexcept
 {
-    filter.prepare ({ (double) sampleRate, (juce::uint32) juce::jmax (1, maxBlockSize), 1 });
-    filter.setType (type);
+    filter.prepare ((double) sampleRate, type);
     filter.setCutoffFrequency (limitCutoff (cutoff));
     filter.setResonance (0.707f);
-    filter.reset();
 }
 
 void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParameters& p, bool monoLayout,
@@ -88,8 +86,8 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
 
     for (int c = 0; c < 2; ++c)
     {
-        configureSvFilter (highPassFilter[c], SvFilter::Type::highpass, 10.0f, maxBlockSize);
-        configureSvFilter (lowPassFilter[c], SvFilter::Type::lowpass, 20000.0f, maxBlockSize);
+        configureSvFilter (highPassFilter[c], SvFilter::Type::highpass, 10.0f);
+        configureSvFilter (lowPassFilter[c], SvFilter::Type::lowpass, 20000.0f);
         highPassFilter[c].setCutoffFrequency (limitCutoff (hpfValue));
         lowPassFilter[c].setCutoffFrequency (limitCutoff (lpfValue));
     }
@@ -110,7 +108,7 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     for (auto& history : filterHistory)
         history.assign ((size_t) juce::jmax (1, (int) std::ceil (ToneConstants::filterWarmUpSeconds * sampleRate)), 0.0f);
     filterHistoryPos = 0;
-    hpfRestSamples = lpfRestSamples = 0;
+    lpfRestSamples = 0;
 
     settle (width, 0.02, sampleRate, monoLayout ? 0.0f : p.width);
     settle (mix, 0.02, sampleRate, p.mix);
@@ -599,34 +597,39 @@ void ToneStages::rememberFilterInput (const float* L, const float* R, int n) noe
     }
 }
 
-void ToneStages::countRest (bool idle, bool wasIdle, int& restSamples, int n) noexcept
+void ToneStages::countRest (bool wasIdle, int n) noexcept
 {
-    if (! idle)
+    if (! lpfIdle)
         return;
 
     // Past the stored input's length the exact count no longer matters.
     const auto longest = (int) filterHistory[0].size() + 1;
-    restSamples = juce::jmin (longest, (wasIdle ? restSamples : 0) + n);
+    lpfRestSamples = juce::jmin (longest, (wasIdle ? lpfRestSamples : 0) + n);
 }
 
-void ToneStages::warmUpFilters (SvFilter (&filters)[2], int restSamples, float cutoff, bool stereo) noexcept
+void ToneStages::warmUpLowPass (bool stereo) noexcept
 {
     // A rest no longer than the stored input continues from the state the filter stopped in,
     // over exactly the samples it missed: the same as a filter that never rested. After a longer
     // rest it starts cold over as much of the latest input as it needs to settle (at most the
     // stored input): a filter tuned high settles in a few samples, only a low one needs it all.
     const auto size = (int) filterHistory[0].size();
-    const bool resume = restSamples <= size;
-    const auto settling = (int) std::ceil (filterSettlingCycles * sampleRate / juce::jmax (1.0f, cutoff));
-    const auto count = resume ? restSamples : juce::jmin (size, settling);
+    const bool resume = lpfRestSamples <= size;
+    const auto settling = (int) std::ceil (filterSettlingCycles * sampleRate / juce::jmax (1.0f, lastLpfCutoff));
+    const auto count = resume ? lpfRestSamples : juce::jmin (size, settling);
     const auto first = (filterHistoryPos - count + size) % size;
 
     for (int c = 0; c < (stereo ? 2 : 1); ++c)
     {
+        auto& filter = lowPassFilter[c];
         if (! resume)
-            filters[c].reset();
-        for (int k = 0; k < count; ++k)
-            filters[c].processSample (0, filterHistory[(size_t) c][(size_t) ((first + k) % size)]);
+            filter.reset();
+
+        // The stored ring in at most two straight runs.
+        const auto* history = filterHistory[(size_t) c].data();
+        const auto untilEnd = juce::jmin (count, size - first);
+        filter.follow (history + first, untilEnd);
+        filter.follow (history, count - untilEnd);
     }
 }
 
@@ -642,24 +645,35 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
     if (! lpfSweeping)
         updateCutoff (lowPassFilter, lpfHz, lastLpfCutoff, false, stereo);
 
-    // A filter faded out to exactly 0 passes its input. When it fades in again it restarts from
-    // the recent input: a low cut-off starting cold would differ audibly from one that ran.
-    const bool hpfWasIdle = hpfIdle, lpfWasIdle = lpfIdle;
-    if (enterIdle (! hpfOn.isSmoothing() && hpfOn.getTargetValue() == 0.0f, hpfIdle))
-        warmUpFilters (highPassFilter, hpfRestSamples, lastHpfCutoff, stereo);
+    // A filter faded out to exactly 0 passes its input. The high-pass keeps following that input
+    // while it rests (cheaply, without output), so it wakes exactly as if it had run: its cut-off
+    // is often low, and catching up on the input it missed would cost one block many times over.
+    // The low-pass rests outright and, when it fades in, catches up over the recent input: a
+    // filter tuned high needs only a few samples of it.
+    const bool lpfWasIdle = lpfIdle;
+    enterIdle (! hpfOn.isSmoothing() && hpfOn.getTargetValue() == 0.0f, hpfIdle);
     if (enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle))
-        warmUpFilters (lowPassFilter, lpfRestSamples, lastLpfCutoff, stereo);
+        warmUpLowPass (stereo);
 
-    // The stored input is what a resting filter would have heard: the stage's input while the
-    // high-pass rests (it passes its input on, so the low-pass hears the same), else the
-    // high-pass output, which is the block's output while only the low-pass rests.
     if (hpfIdle)
-        rememberFilterInput (L, R, n);
-    countRest (hpfIdle, hpfWasIdle, hpfRestSamples, n);
-    countRest (lpfIdle, lpfWasIdle, lpfRestSamples, n);
+    {
+        highPassFilter[0].follow (L, n);
+        if (stereo)
+            highPassFilter[1].follow (R, n);
+    }
 
-    if (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping)
-        return;
+    if (! (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping))
+        runFilters (L, R, n, hpfSweeping, lpfSweeping);
+
+    // What the resting low-pass would have heard: the block's output, as it passes its input.
+    if (lpfIdle)
+        rememberFilterInput (L, R, n);
+    countRest (lpfWasIdle, n);
+}
+
+void ToneStages::runFilters (float* L, float* R, int n, bool hpfSweeping, bool lpfSweeping) noexcept
+{
+    const bool stereo = R != nullptr;
 
     for (int i = 0; i < n; ++i)
     {
@@ -673,24 +687,21 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
 
         float l = L[i];
         if (! hpfIdle)
-            l = l + (highPassFilter[0].processSample (0, l) - l) * onH;
+            l = l + (highPassFilter[0].processSample (l) - l) * onH;
         if (! lpfIdle)
-            l = l + (lowPassFilter[0].processSample (0, l) - l) * onL;
+            l = l + (lowPassFilter[0].processSample (l) - l) * onL;
         L[i] = l;
 
         if (stereo)
         {
             float r = R[i];
             if (! hpfIdle)
-                r = r + (highPassFilter[1].processSample (0, r) - r) * onH;
+                r = r + (highPassFilter[1].processSample (r) - r) * onH;
             if (! lpfIdle)
-                r = r + (lowPassFilter[1].processSample (0, r) - r) * onL;
+                r = r + (lowPassFilter[1].processSample (r) - r) * onL;
             R[i] = r;
         }
     }
-
-    if (lpfIdle && ! hpfIdle)
-        rememberFilterInput (L, R, n);
 }
 
 void ToneStages::mixInto (float* const* out, int outChannels, const float* const* wet, int wetChannels,

@@ -2,6 +2,7 @@
 
 #include "engine/Biquad.h"
 #include "engine/LinearDelayLine.h"
+#include "engine/TptFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -48,7 +49,7 @@ struct ToneConstants
     static constexpr float vintageWowHz = 0.11f;
     static constexpr float vintageWowMs = 0.35f;
 
-    /** A filter fading in after a rest first runs over this much of the recent input. */
+    /** The low-pass fading in after a rest first runs over this much of the recent input. */
     static constexpr float filterWarmUpSeconds = 0.05f;
 
     /** Saturation below this amount leaves the peak filter and tanh out. */
@@ -66,7 +67,7 @@ class ToneStages
 {
 public:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using SvFilter = juce::dsp::StateVariableTPTFilter<float>;
+    using SvFilter = TptFilter;
     using VintageLine = LinearDelayLine;
 
     /** Sample rate in Hz (>= 1), the largest block, the current parameter values, the mono
@@ -151,22 +152,24 @@ private:
     void refreshVintageShelves (float lowGain, float highGain) noexcept;
     void processSaturation (float* left, float* right, int n) noexcept;
     void processFilters (float* left, float* right, int n) noexcept;
+    /** The filters' pass over the block while at least one of them is heard or sweeping. */
+    void runFilters (float* left, float* right, int n, bool hpfSweeping, bool lpfSweeping) noexcept;
     void rememberFilterInput (const float* left, const float* right, int n) noexcept;
-    /** Counts the samples a resting filter has missed (restarting at a new rest). */
-    void countRest (bool idle, bool wasIdle, int& restSamples, int n) noexcept;
-    /** Brings a waking filter up to date over the stored input. */
-    void warmUpFilters (SvFilter (&filters)[2], int restSamples, float cutoff, bool stereo) noexcept;
+    /** Counts the samples the resting low-pass has missed (restarting at a new rest). */
+    void countRest (bool wasIdle, int n) noexcept;
+    /** Brings the waking low-pass up to date over the stored input. */
+    void warmUpLowPass (bool stereo) noexcept;
     void updateCutoff (SvFilter (&filters)[2], Smoother& hz, float& lastCutoff, bool sweeping, bool stereo) noexcept;
 
     /** The width smoother's value at each sample of the block (the vintage stage reads it). */
     std::vector<float> widthTrack = std::vector<float> (1, 1.0f);
-    /** The filters' recent input while one of them rests (a ring per channel). */
+    /** The low-pass filter's recent input while it rests (a ring per channel). */
     std::array<std::vector<float>, 2> filterHistory { std::vector<float> (1, 0.0f), std::vector<float> (1, 0.0f) };
     int filterHistoryPos = 0;
-    /** Samples each filter has missed in its current rest (at most the history's length + 1). */
-    int hpfRestSamples = 0, lpfRestSamples = 0;
+    /** Samples the low-pass has missed in its current rest (at most the history's length + 1). */
+    int lpfRestSamples = 0;
 
-    void configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff, int maxBlockSize);
+    void configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff) noexcept;
     void setDepthShelf (float db) noexcept;
     void setTiltShelves (float db) noexcept;
     void setVintageLowShelf (float gain) noexcept;
