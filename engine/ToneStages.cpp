@@ -655,12 +655,10 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
     if (enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle))
         warmUpLowPass (stereo);
 
-    if (hpfIdle)
-    {
+    if (hpfIdle && stereo)
+        SvFilter::follow (highPassFilter[0], highPassFilter[1], L, R, n);
+    else if (hpfIdle)
         highPassFilter[0].follow (L, n);
-        if (stereo)
-            highPassFilter[1].follow (R, n);
-    }
 
     if (! (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping))
         runFilters (L, R, n, hpfSweeping, lpfSweeping);

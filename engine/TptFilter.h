@@ -9,8 +9,8 @@
     inline, without per-channel state vectors and with its state in reach of `follow`.
 
     `follow` keeps a filter that is not heard where it would be had it run, for a fraction of
-    the cost of running it: the two state updates written as one linear step, so each sample
-    waits on two operations instead of seven. It rounds differently from processSample (by a
+    the cost of running it: the two state updates written as one linear step taken two samples
+    at a time, so each sample waits on less than two operations instead of seven. It rounds differently from processSample (by a
     few parts in ten million of the state), which no one hears. */
 class TptFilter
 {
@@ -66,35 +66,93 @@ public:
     /** Takes in n samples without producing output. */
     void follow (const float* x, int n) noexcept
     {
+        updateFollowCoefficients();
         auto a = s1, b = s2;
-        for (int i = 0; i < n; ++i)
-        {
-            const auto nextA = a11 * a + (a12 * b + b1 * x[i]);
-            b = a22 * b + (a21 * a + b2 * x[i]);
-            a = nextA;
-        }
+        int i = 0;
+        for (; i + 1 < n; i += 2)
+            stepTwo (a, b, x[i], x[i + 1]);
+        if (i < n)
+            stepOne (a, b, x[i]);
         s1 = a;
         s2 = b;
     }
 
+    /** follow for the filters of two channels at once (their steps overlap), both with the
+        settings of the left one: the channels of a stereo pair are tuned alike. */
+    static void follow (TptFilter& left, TptFilter& right, const float* l, const float* r, int n) noexcept
+    {
+        left.updateFollowCoefficients();
+        auto la = left.s1, lb = left.s2, ra = right.s1, rb = right.s2;
+        int i = 0;
+        for (; i + 1 < n; i += 2)
+        {
+            left.stepTwo (la, lb, l[i], l[i + 1]);
+            left.stepTwo (ra, rb, r[i], r[i + 1]);
+        }
+        if (i < n)
+        {
+            left.stepOne (la, lb, l[i]);
+            left.stepOne (ra, rb, r[i]);
+        }
+        left.s1 = la;
+        left.s2 = lb;
+        right.s1 = ra;
+        right.s2 = rb;
+    }
+
 private:
+    void stepOne (float& a, float& b, float x) const noexcept
+    {
+        const auto nextA = a11 * a + (a12 * b + b1 * x);
+        b = a22 * b + (a21 * a + b2 * x);
+        a = nextA;
+    }
+
+    /** Two samples in one step, which halves the chain of operations each sample waits on. */
+    void stepTwo (float& a, float& b, float x0, float x1) const noexcept
+    {
+        const auto nextA = (p11 * a + p12 * b) + (q1 * x0 + b1 * x1);
+        b = (p21 * a + p22 * b) + (q2 * x0 + b2 * x1);
+        a = nextA;
+    }
+
     void update() noexcept
     {
         g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate));
         R2 = static_cast<float> (1.0 / resonance);
         h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
 
+        followReady = false;
+    }
+
+    /** follow's coefficients, worked out when it first needs them after a change of settings:
+        a cut-off sweeping sample by sample (while the filter is heard) does not pay for them. */
+    void updateFollowCoefficients() noexcept
+    {
+        if (followReady)
+            return;
+
+        followReady = true;
         // processSample as one linear step: s1' = s1 + 2gh e, s2' = s2 + 2g s1 + 2g^2 h e, where
         // e = x - (g + R2) s1 - s2. Worked out in double so the coefficients near 1 keep their
         // distance from it at low cut-offs.
         const double gd = g, hd = h, cd = (double) g + (double) R2;
         const double k1 = 2.0 * gd * hd, k2 = 2.0 * gd * gd * hd;
-        a11 = (float) (1.0 - k1 * cd);
-        a12 = (float) -k1;
+        const double m11 = 1.0 - k1 * cd, m12 = -k1, m21 = 2.0 * gd - k2 * cd, m22 = 1.0 - k2;
+        a11 = (float) m11;
+        a12 = (float) m12;
+        a21 = (float) m21;
+        a22 = (float) m22;
         b1 = (float) k1;
-        a21 = (float) (2.0 * gd - k2 * cd);
-        a22 = (float) (1.0 - k2);
         b2 = (float) k2;
+
+        // Two steps: the matrix squared, and the first sample's input through one step of it.
+        p11 = (float) (m11 * m11 + m12 * m21);
+        p12 = (float) (m11 * m12 + m12 * m22);
+        p21 = (float) (m21 * m11 + m22 * m21);
+        p22 = (float) (m21 * m12 + m22 * m22);
+        q1 = (float) (m11 * k1 + m12 * k2);
+        q2 = (float) (m21 * k1 + m22 * k2);
     }
 
     double sampleRate = 44100.0;
@@ -102,5 +160,7 @@ private:
     float cutoff = 1000.0f, resonance = 0.70710678f;
     float g = 0.0f, h = 0.0f, R2 = 0.0f;
     float a11 = 1.0f, a12 = 0.0f, a21 = 0.0f, a22 = 1.0f, b1 = 0.0f, b2 = 0.0f;
+    float p11 = 1.0f, p12 = 0.0f, p21 = 0.0f, p22 = 1.0f, q1 = 0.0f, q2 = 0.0f;
     float s1 = 0.0f, s2 = 0.0f;
+    bool followReady = false;
 };
