@@ -29,10 +29,6 @@ void assignPair (Biquad (&pair)[2], const std::array<float, 6>& c) noexcept
     pair[1].setCoefficients (c);
 }
 
-/** Periods of its cut-off a filter waking from cleared state runs over before it sounds: at
-    Q 0.707 its start-up dies away by 4.4 nepers a period, so 2.5 periods leave it near -96 dB. */
-constexpr float filterSettlingCycles = 2.5f;
-
 bool hpfIsOn (float snapped) noexcept { return snapped > 0.0f; }
 bool lpfIsOn (float snapped) noexcept { return snapped < 20001.0f; }
 } // namespace
@@ -105,10 +101,6 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     lastSatGain = 1.0f;
     depthIdle = tiltIdle = vintageIdle = vintageColourIdle = satIdle = hpfIdle = lpfIdle = false;
     widthTrack.assign ((size_t) juce::jmax (1, maxBlockSize), 1.0f);
-    for (auto& history : filterHistory)
-        history.assign ((size_t) juce::jmax (1, (int) std::ceil (ToneConstants::filterWarmUpSeconds * sampleRate)), 0.0f);
-    filterHistoryPos = 0;
-    lpfRestSamples = 0;
 
     settle (width, 0.02, sampleRate, monoLayout ? 0.0f : p.width);
     settle (mix, 0.02, sampleRate, p.mix);
@@ -151,8 +143,6 @@ void ToneStages::reset (float vintageStartPhase) noexcept
     vintageDelayRight.reset();
     vintagePhase = vintageStartPhase;
     clearFilters();
-    for (auto& history : filterHistory)
-        std::fill (history.begin(), history.end(), 0.0f);
 }
 
 void ToneStages::setBlockTargets (const ToneParameters& p, bool monoLayout) noexcept
@@ -586,53 +576,6 @@ void ToneStages::updateCutoff (SvFilter (&filters)[2], Smoother& hz, float& last
     }
 }
 
-void ToneStages::rememberFilterInput (const float* L, const float* R, int n) noexcept
-{
-    const auto size = (int) filterHistory[0].size();
-    for (int i = 0; i < n; ++i)
-    {
-        filterHistory[0][(size_t) filterHistoryPos] = L[i];
-        filterHistory[1][(size_t) filterHistoryPos] = R != nullptr ? R[i] : 0.0f;
-        filterHistoryPos = filterHistoryPos + 1 < size ? filterHistoryPos + 1 : 0;
-    }
-}
-
-void ToneStages::countRest (bool wasIdle, int n) noexcept
-{
-    if (! lpfIdle)
-        return;
-
-    // Past the stored input's length the exact count no longer matters.
-    const auto longest = (int) filterHistory[0].size() + 1;
-    lpfRestSamples = juce::jmin (longest, (wasIdle ? lpfRestSamples : 0) + n);
-}
-
-void ToneStages::warmUpLowPass (bool stereo) noexcept
-{
-    // A rest no longer than the stored input continues from the state the filter stopped in,
-    // over exactly the samples it missed: the same as a filter that never rested. After a longer
-    // rest it starts cold over as much of the latest input as it needs to settle (at most the
-    // stored input): a filter tuned high settles in a few samples, only a low one needs it all.
-    const auto size = (int) filterHistory[0].size();
-    const bool resume = lpfRestSamples <= size;
-    const auto settling = (int) std::ceil (filterSettlingCycles * sampleRate / juce::jmax (1.0f, lastLpfCutoff));
-    const auto count = resume ? lpfRestSamples : juce::jmin (size, settling);
-    const auto first = (filterHistoryPos - count + size) % size;
-
-    for (int c = 0; c < (stereo ? 2 : 1); ++c)
-    {
-        auto& filter = lowPassFilter[c];
-        if (! resume)
-            filter.reset();
-
-        // The stored ring in at most two straight runs.
-        const auto* history = filterHistory[(size_t) c].data();
-        const auto untilEnd = juce::jmin (count, size - first);
-        filter.follow (history + first, untilEnd);
-        filter.follow (history, count - untilEnd);
-    }
-}
-
 void ToneStages::processFilters (float* L, float* R, int n) noexcept
 {
     const bool stereo = R != nullptr;
@@ -645,28 +588,29 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
     if (! lpfSweeping)
         updateCutoff (lowPassFilter, lpfHz, lastLpfCutoff, false, stereo);
 
-    // A filter faded out to exactly 0 passes its input. The high-pass keeps following that input
-    // while it rests (cheaply, without output), so it wakes exactly as if it had run: its cut-off
-    // is often low, and catching up on the input it missed would cost one block many times over.
-    // The low-pass rests outright and, when it fades in, catches up over the recent input: a
-    // filter tuned high needs only a few samples of it.
-    const bool lpfWasIdle = lpfIdle;
+    // A filter faded out to exactly 0 passes its input, and keeps following that input while it
+    // rests (cheaply, without output): it wakes exactly as if it had run. Its cut-off may be low,
+    // and catching up on the input it missed when it wakes would cost one block many times over.
     enterIdle (! hpfOn.isSmoothing() && hpfOn.getTargetValue() == 0.0f, hpfIdle);
-    if (enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle))
-        warmUpLowPass (stereo);
+    enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle);
 
-    if (hpfIdle && stereo)
-        SvFilter::follow (highPassFilter[0], highPassFilter[1], L, R, n);
-    else if (hpfIdle)
-        highPassFilter[0].follow (L, n);
+    if (hpfIdle)
+        followFilters (highPassFilter, L, R, n);
 
     if (! (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping))
         runFilters (L, R, n, hpfSweeping, lpfSweeping);
 
-    // What the resting low-pass would have heard: the block's output, as it passes its input.
+    // The resting low-pass hears the block's output, as it passes its input.
     if (lpfIdle)
-        rememberFilterInput (L, R, n);
-    countRest (lpfWasIdle, n);
+        followFilters (lowPassFilter, L, R, n);
+}
+
+void ToneStages::followFilters (SvFilter (&filters)[2], const float* L, const float* R, int n) noexcept
+{
+    if (R != nullptr)
+        SvFilter::follow (filters[0], filters[1], L, R, n);
+    else
+        filters[0].follow (L, n);
 }
 
 void ToneStages::runFilters (float* L, float* R, int n, bool hpfSweeping, bool lpfSweeping) noexcept

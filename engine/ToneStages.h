@@ -49,9 +49,6 @@ struct ToneConstants
     static constexpr float vintageWowHz = 0.11f;
     static constexpr float vintageWowMs = 0.35f;
 
-    /** The low-pass fading in after a rest first runs over this much of the recent input. */
-    static constexpr float filterWarmUpSeconds = 0.05f;
-
     /** Saturation below this amount leaves the peak filter and tanh out. */
     static constexpr float saturationFloor = 0.0001f;
 };
@@ -127,7 +124,7 @@ private:
     int vintageMaxDelaySamples = 1;
 
     /** Stages settled at exactly 0 skip their work and restart from cleared filters when they
-        fade in again. Tests turn this off to compare against stages that always run. */
+        fade in again (the two filters only follow their input meanwhile). Tests turn this off to compare against stages that always run. */
     bool idleSkipping = true;
     bool depthIdle = false, tiltIdle = false, vintageIdle = false, satIdle = false, hpfIdle = false,
          lpfIdle = false;
@@ -154,20 +151,12 @@ private:
     void processFilters (float* left, float* right, int n) noexcept;
     /** The filters' pass over the block while at least one of them is heard or sweeping. */
     void runFilters (float* left, float* right, int n, bool hpfSweeping, bool lpfSweeping) noexcept;
-    void rememberFilterInput (const float* left, const float* right, int n) noexcept;
-    /** Counts the samples the resting low-pass has missed (restarting at a new rest). */
-    void countRest (bool wasIdle, int n) noexcept;
-    /** Brings the waking low-pass up to date over the stored input. */
-    void warmUpLowPass (bool stereo) noexcept;
+    /** A resting filter pair takes in the block without producing output. */
+    void followFilters (SvFilter (&filters)[2], const float* left, const float* right, int n) noexcept;
     void updateCutoff (SvFilter (&filters)[2], Smoother& hz, float& lastCutoff, bool sweeping, bool stereo) noexcept;
 
     /** The width smoother's value at each sample of the block (the vintage stage reads it). */
     std::vector<float> widthTrack = std::vector<float> (1, 1.0f);
-    /** The low-pass filter's recent input while it rests (a ring per channel). */
-    std::array<std::vector<float>, 2> filterHistory { std::vector<float> (1, 0.0f), std::vector<float> (1, 0.0f) };
-    int filterHistoryPos = 0;
-    /** Samples the low-pass has missed in its current rest (at most the history's length + 1). */
-    int lpfRestSamples = 0;
 
     void configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff) noexcept;
     void setDepthShelf (float db) noexcept;
