@@ -594,11 +594,21 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
     enterIdle (! hpfOn.isSmoothing() && hpfOn.getTargetValue() == 0.0f, hpfIdle);
     enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle);
 
+    if (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping)
+    {
+        // Both rest and hear the block's input: one pass over it for all of them.
+        if (stereo)
+            SvFilter::followTogether<4> ({ &highPassFilter[0], &highPassFilter[1], &lowPassFilter[0], &lowPassFilter[1] },
+                                         { L, R, L, R }, n);
+        else
+            SvFilter::followTogether<2> ({ &highPassFilter[0], &lowPassFilter[0] }, { L, L }, n);
+        return;
+    }
+
     if (hpfIdle)
         followFilters (highPassFilter, L, R, n);
 
-    if (! (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping))
-        runFilters (L, R, n, hpfSweeping, lpfSweeping);
+    runFilters (L, R, n, hpfSweeping, lpfSweeping);
 
     // The resting low-pass hears the block's output, as it passes its input.
     if (lpfIdle)
@@ -608,7 +618,7 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
 void ToneStages::followFilters (SvFilter (&filters)[2], const float* L, const float* R, int n) noexcept
 {
     if (R != nullptr)
-        SvFilter::follow (filters[0], filters[1], L, R, n);
+        SvFilter::followTogether<2> ({ &filters[0], &filters[1] }, { L, R }, n);
     else
         filters[0].follow (L, n);
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <cmath>
 
 /** A second-order state-variable filter (topology-preserving transform) for one channel, with
@@ -64,40 +65,35 @@ public:
     }
 
     /** Takes in n samples without producing output. */
-    void follow (const float* x, int n) noexcept
-    {
-        updateFollowCoefficients();
-        auto a = s1, b = s2;
-        int i = 0;
-        for (; i + 1 < n; i += 2)
-            stepTwo (a, b, x[i], x[i + 1]);
-        if (i < n)
-            stepOne (a, b, x[i]);
-        s1 = a;
-        s2 = b;
-    }
+    void follow (const float* x, int n) noexcept { followTogether<1> ({ this }, { x }, n); }
 
-    /** follow for the filters of two channels at once (their steps overlap), both with the
-        settings of the left one: the channels of a stereo pair are tuned alike. */
-    static void follow (TptFilter& left, TptFilter& right, const float* l, const float* r, int n) noexcept
+    /** follow for several filters at once, each over its own n samples: their steps overlap, so
+        up to four cost little more than one. */
+    template <size_t count>
+    static void followTogether (const std::array<TptFilter*, count>& filters,
+                                const std::array<const float*, count>& inputs, int n) noexcept
     {
-        left.updateFollowCoefficients();
-        auto la = left.s1, lb = left.s2, ra = right.s1, rb = right.s2;
+        std::array<float, count> a {}, b {};
+        for (size_t k = 0; k < count; ++k)
+        {
+            filters[k]->updateFollowCoefficients();
+            a[k] = filters[k]->s1;
+            b[k] = filters[k]->s2;
+        }
+
         int i = 0;
         for (; i + 1 < n; i += 2)
+            for (size_t k = 0; k < count; ++k)
+                filters[k]->stepTwo (a[k], b[k], inputs[k][i], inputs[k][i + 1]);
+
+        for (size_t k = 0; k < count && i < n; ++k)
+            filters[k]->stepOne (a[k], b[k], inputs[k][i]);
+
+        for (size_t k = 0; k < count; ++k)
         {
-            left.stepTwo (la, lb, l[i], l[i + 1]);
-            left.stepTwo (ra, rb, r[i], r[i + 1]);
+            filters[k]->s1 = a[k];
+            filters[k]->s2 = b[k];
         }
-        if (i < n)
-        {
-            left.stepOne (la, lb, l[i]);
-            left.stepOne (ra, rb, r[i]);
-        }
-        left.s1 = la;
-        left.s2 = lb;
-        right.s1 = ra;
-        right.s2 = rb;
     }
 
 private:

@@ -74,7 +74,7 @@ namespace
             for (int i = 0; i < rest; ++i)
                 ran.processSample (input[(size_t) i]);
             followedAlone.follow (input.data(), rest);
-            TptFilter::follow (left, right, input.data(), input.data(), rest);
+            TptFilter::followTogether<2> ({ &left, &right }, { input.data(), input.data() }, rest);
 
             float largestDiff = 0.0f;
             for (size_t i = (size_t) rest; i < input.size(); ++i)
