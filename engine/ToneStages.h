@@ -124,7 +124,8 @@ private:
     int vintageMaxDelaySamples = 1;
 
     /** Stages settled at exactly 0 skip their work and restart from cleared filters when they
-        fade in again (the two filters only follow their input meanwhile). Tests turn this off to compare against stages that always run. */
+        fade in again; the two filters only follow their input meanwhile. Tests turn this off to
+        compare against stages that always run. */
     bool idleSkipping = true;
     bool depthIdle = false, tiltIdle = false, vintageIdle = false, satIdle = false, hpfIdle = false,
          lpfIdle = false;
