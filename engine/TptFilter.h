@@ -11,8 +11,9 @@
 
     `follow` keeps a filter that is not heard where it would be had it run, for a fraction of
     the cost of running it: the two state updates written as one linear step taken two samples
-    at a time, so each sample waits on less than two operations instead of seven. It rounds differently from processSample (by a
-    few parts in ten million of the state), which no one hears. */
+    at a time, so each sample waits on less than two operations instead of seven. It rounds
+    differently from processSample (by a few parts in ten million of the state), which no one
+    hears. */
 class TptFilter
 {
 public:
