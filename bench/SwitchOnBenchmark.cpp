@@ -34,6 +34,8 @@ namespace
         { "lowPass", "lpf", 20001.0f, 3000.0f },
         { "depthShelf", "depth", 0.0f, 6.0f },
         { "tilt", "tilt", 0.0f, -4.0f },
+        // The low-pass tuned as low as the high-pass above: the longest catching-up on waking.
+        { "lowPassLow", "lpf", 20001.0f, 20.0f },
     };
 
     /** Switch-ons timed per case. */

@@ -29,10 +29,6 @@ void assignPair (Biquad (&pair)[2], const std::array<float, 6>& c) noexcept
     pair[1].setCoefficients (c);
 }
 
-/** Periods of its cut-off a filter waking from cleared state runs over before it sounds: at
-    Q 0.707 its start-up dies away by 4.4 nepers a period, so 2.5 periods leave it near -96 dB. */
-constexpr float filterSettlingCycles = 2.5f;
-
 bool hpfIsOn (float snapped) noexcept { return snapped > 0.0f; }
 bool lpfIsOn (float snapped) noexcept { return snapped < 20001.0f; }
 } // namespace
@@ -48,13 +44,11 @@ float ToneStages::limitCutoff (float hz) const noexcept
     return juce::jmin (juce::jlimit (10.0f, 20000.0f, hz), 0.45f * sampleRate);
 }
 
-void ToneStages::configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff, int maxBlockSize)
+void ToneStages::configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff) noexcept
 {
-    filter.prepare ({ (double) sampleRate, (juce::uint32) juce::jmax (1, maxBlockSize), 1 });
-    filter.setType (type);
+    filter.prepare ((double) sampleRate, type);
     filter.setCutoffFrequency (limitCutoff (cutoff));
     filter.setResonance (0.707f);
-    filter.reset();
 }
 
 void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParameters& p, bool monoLayout,
@@ -88,8 +82,8 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
 
     for (int c = 0; c < 2; ++c)
     {
-        configureSvFilter (highPassFilter[c], SvFilter::Type::highpass, 10.0f, maxBlockSize);
-        configureSvFilter (lowPassFilter[c], SvFilter::Type::lowpass, 20000.0f, maxBlockSize);
+        configureSvFilter (highPassFilter[c], SvFilter::Type::highpass, 10.0f);
+        configureSvFilter (lowPassFilter[c], SvFilter::Type::lowpass, 20000.0f);
         highPassFilter[c].setCutoffFrequency (limitCutoff (hpfValue));
         lowPassFilter[c].setCutoffFrequency (limitCutoff (lpfValue));
     }
@@ -107,10 +101,6 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     lastSatGain = 1.0f;
     depthIdle = tiltIdle = vintageIdle = vintageColourIdle = satIdle = hpfIdle = lpfIdle = false;
     widthTrack.assign ((size_t) juce::jmax (1, maxBlockSize), 1.0f);
-    for (auto& history : filterHistory)
-        history.assign ((size_t) juce::jmax (1, (int) std::ceil (ToneConstants::filterWarmUpSeconds * sampleRate)), 0.0f);
-    filterHistoryPos = 0;
-    hpfRestSamples = lpfRestSamples = 0;
 
     settle (width, 0.02, sampleRate, monoLayout ? 0.0f : p.width);
     settle (mix, 0.02, sampleRate, p.mix);
@@ -153,8 +143,6 @@ void ToneStages::reset (float vintageStartPhase) noexcept
     vintageDelayRight.reset();
     vintagePhase = vintageStartPhase;
     clearFilters();
-    for (auto& history : filterHistory)
-        std::fill (history.begin(), history.end(), 0.0f);
 }
 
 void ToneStages::setBlockTargets (const ToneParameters& p, bool monoLayout) noexcept
@@ -588,48 +576,6 @@ void ToneStages::updateCutoff (SvFilter (&filters)[2], Smoother& hz, float& last
     }
 }
 
-void ToneStages::rememberFilterInput (const float* L, const float* R, int n) noexcept
-{
-    const auto size = (int) filterHistory[0].size();
-    for (int i = 0; i < n; ++i)
-    {
-        filterHistory[0][(size_t) filterHistoryPos] = L[i];
-        filterHistory[1][(size_t) filterHistoryPos] = R != nullptr ? R[i] : 0.0f;
-        filterHistoryPos = filterHistoryPos + 1 < size ? filterHistoryPos + 1 : 0;
-    }
-}
-
-void ToneStages::countRest (bool idle, bool wasIdle, int& restSamples, int n) noexcept
-{
-    if (! idle)
-        return;
-
-    // Past the stored input's length the exact count no longer matters.
-    const auto longest = (int) filterHistory[0].size() + 1;
-    restSamples = juce::jmin (longest, (wasIdle ? restSamples : 0) + n);
-}
-
-void ToneStages::warmUpFilters (SvFilter (&filters)[2], int restSamples, float cutoff, bool stereo) noexcept
-{
-    // A rest no longer than the stored input continues from the state the filter stopped in,
-    // over exactly the samples it missed: the same as a filter that never rested. After a longer
-    // rest it starts cold over as much of the latest input as it needs to settle (at most the
-    // stored input): a filter tuned high settles in a few samples, only a low one needs it all.
-    const auto size = (int) filterHistory[0].size();
-    const bool resume = restSamples <= size;
-    const auto settling = (int) std::ceil (filterSettlingCycles * sampleRate / juce::jmax (1.0f, cutoff));
-    const auto count = resume ? restSamples : juce::jmin (size, settling);
-    const auto first = (filterHistoryPos - count + size) % size;
-
-    for (int c = 0; c < (stereo ? 2 : 1); ++c)
-    {
-        if (! resume)
-            filters[c].reset();
-        for (int k = 0; k < count; ++k)
-            filters[c].processSample (0, filterHistory[(size_t) c][(size_t) ((first + k) % size)]);
-    }
-}
-
 void ToneStages::processFilters (float* L, float* R, int n) noexcept
 {
     const bool stereo = R != nullptr;
@@ -642,24 +588,44 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
     if (! lpfSweeping)
         updateCutoff (lowPassFilter, lpfHz, lastLpfCutoff, false, stereo);
 
-    // A filter faded out to exactly 0 passes its input. When it fades in again it restarts from
-    // the recent input: a low cut-off starting cold would differ audibly from one that ran.
-    const bool hpfWasIdle = hpfIdle, lpfWasIdle = lpfIdle;
-    if (enterIdle (! hpfOn.isSmoothing() && hpfOn.getTargetValue() == 0.0f, hpfIdle))
-        warmUpFilters (highPassFilter, hpfRestSamples, lastHpfCutoff, stereo);
-    if (enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle))
-        warmUpFilters (lowPassFilter, lpfRestSamples, lastLpfCutoff, stereo);
-
-    // The stored input is what a resting filter would have heard: the stage's input while the
-    // high-pass rests (it passes its input on, so the low-pass hears the same), else the
-    // high-pass output, which is the block's output while only the low-pass rests.
-    if (hpfIdle)
-        rememberFilterInput (L, R, n);
-    countRest (hpfIdle, hpfWasIdle, hpfRestSamples, n);
-    countRest (lpfIdle, lpfWasIdle, lpfRestSamples, n);
+    // A filter faded out to exactly 0 passes its input, and keeps following that input while it
+    // rests (cheaply, without output): it wakes exactly as if it had run. Its cut-off may be low,
+    // and catching up on the input it missed when it wakes would cost one block many times over.
+    enterIdle (! hpfOn.isSmoothing() && hpfOn.getTargetValue() == 0.0f, hpfIdle);
+    enterIdle (! lpfOn.isSmoothing() && lpfOn.getTargetValue() == 0.0f, lpfIdle);
 
     if (hpfIdle && lpfIdle && ! hpfSweeping && ! lpfSweeping)
+    {
+        // Both rest and hear the block's input: one pass over it for all of them.
+        if (stereo)
+            SvFilter::followTogether<4> ({ &highPassFilter[0], &highPassFilter[1], &lowPassFilter[0], &lowPassFilter[1] },
+                                         { L, R, L, R }, n);
+        else
+            SvFilter::followTogether<2> ({ &highPassFilter[0], &lowPassFilter[0] }, { L, L }, n);
         return;
+    }
+
+    if (hpfIdle)
+        followFilters (highPassFilter, L, R, n);
+
+    runFilters (L, R, n, hpfSweeping, lpfSweeping);
+
+    // The resting low-pass hears the block's output, as it passes its input.
+    if (lpfIdle)
+        followFilters (lowPassFilter, L, R, n);
+}
+
+void ToneStages::followFilters (SvFilter (&filters)[2], const float* L, const float* R, int n) noexcept
+{
+    if (R != nullptr)
+        SvFilter::followTogether<2> ({ &filters[0], &filters[1] }, { L, R }, n);
+    else
+        filters[0].follow (L, n);
+}
+
+void ToneStages::runFilters (float* L, float* R, int n, bool hpfSweeping, bool lpfSweeping) noexcept
+{
+    const bool stereo = R != nullptr;
 
     for (int i = 0; i < n; ++i)
     {
@@ -673,24 +639,21 @@ void ToneStages::processFilters (float* L, float* R, int n) noexcept
 
         float l = L[i];
         if (! hpfIdle)
-            l = l + (highPassFilter[0].processSample (0, l) - l) * onH;
+            l = l + (highPassFilter[0].processSample (l) - l) * onH;
         if (! lpfIdle)
-            l = l + (lowPassFilter[0].processSample (0, l) - l) * onL;
+            l = l + (lowPassFilter[0].processSample (l) - l) * onL;
         L[i] = l;
 
         if (stereo)
         {
             float r = R[i];
             if (! hpfIdle)
-                r = r + (highPassFilter[1].processSample (0, r) - r) * onH;
+                r = r + (highPassFilter[1].processSample (r) - r) * onH;
             if (! lpfIdle)
-                r = r + (lowPassFilter[1].processSample (0, r) - r) * onL;
+                r = r + (lowPassFilter[1].processSample (r) - r) * onL;
             R[i] = r;
         }
     }
-
-    if (lpfIdle && ! hpfIdle)
-        rememberFilterInput (L, R, n);
 }
 
 void ToneStages::mixInto (float* const* out, int outChannels, const float* const* wet, int wetChannels,

@@ -2,6 +2,7 @@
 
 #include "engine/Biquad.h"
 #include "engine/LinearDelayLine.h"
+#include "engine/TptFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -48,9 +49,6 @@ struct ToneConstants
     static constexpr float vintageWowHz = 0.11f;
     static constexpr float vintageWowMs = 0.35f;
 
-    /** A filter fading in after a rest first runs over this much of the recent input. */
-    static constexpr float filterWarmUpSeconds = 0.05f;
-
     /** Saturation below this amount leaves the peak filter and tanh out. */
     static constexpr float saturationFloor = 0.0001f;
 };
@@ -66,7 +64,7 @@ class ToneStages
 {
 public:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using SvFilter = juce::dsp::StateVariableTPTFilter<float>;
+    using SvFilter = TptFilter;
     using VintageLine = LinearDelayLine;
 
     /** Sample rate in Hz (>= 1), the largest block, the current parameter values, the mono
@@ -126,7 +124,8 @@ private:
     int vintageMaxDelaySamples = 1;
 
     /** Stages settled at exactly 0 skip their work and restart from cleared filters when they
-        fade in again. Tests turn this off to compare against stages that always run. */
+        fade in again; the two filters only follow their input meanwhile. Tests turn this off to
+        compare against stages that always run. */
     bool idleSkipping = true;
     bool depthIdle = false, tiltIdle = false, vintageIdle = false, satIdle = false, hpfIdle = false,
          lpfIdle = false;
@@ -151,22 +150,16 @@ private:
     void refreshVintageShelves (float lowGain, float highGain) noexcept;
     void processSaturation (float* left, float* right, int n) noexcept;
     void processFilters (float* left, float* right, int n) noexcept;
-    void rememberFilterInput (const float* left, const float* right, int n) noexcept;
-    /** Counts the samples a resting filter has missed (restarting at a new rest). */
-    void countRest (bool idle, bool wasIdle, int& restSamples, int n) noexcept;
-    /** Brings a waking filter up to date over the stored input. */
-    void warmUpFilters (SvFilter (&filters)[2], int restSamples, float cutoff, bool stereo) noexcept;
+    /** The filters' pass over the block while at least one of them is heard or sweeping. */
+    void runFilters (float* left, float* right, int n, bool hpfSweeping, bool lpfSweeping) noexcept;
+    /** A resting filter pair takes in the block without producing output. */
+    void followFilters (SvFilter (&filters)[2], const float* left, const float* right, int n) noexcept;
     void updateCutoff (SvFilter (&filters)[2], Smoother& hz, float& lastCutoff, bool sweeping, bool stereo) noexcept;
 
     /** The width smoother's value at each sample of the block (the vintage stage reads it). */
     std::vector<float> widthTrack = std::vector<float> (1, 1.0f);
-    /** The filters' recent input while one of them rests (a ring per channel). */
-    std::array<std::vector<float>, 2> filterHistory { std::vector<float> (1, 0.0f), std::vector<float> (1, 0.0f) };
-    int filterHistoryPos = 0;
-    /** Samples each filter has missed in its current rest (at most the history's length + 1). */
-    int hpfRestSamples = 0, lpfRestSamples = 0;
 
-    void configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff, int maxBlockSize);
+    void configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff) noexcept;
     void setDepthShelf (float db) noexcept;
     void setTiltShelves (float db) noexcept;
     void setVintageLowShelf (float gain) noexcept;
