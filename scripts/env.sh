@@ -6,10 +6,6 @@ jobs="${ORVANEL_JOBS:-$(nproc)}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$repo_root")}"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
-# Our sources are compiled with precompiled JUCE headers, which ccache caches only when told that
-# the header's definitions and time stamps may be trusted (CMake rebuilds the header when its
-# inputs change).
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 # Configures build folder $2 from source folder $1 (further arguments go to CMake). A new folder
 # gets Ninja, which keeps every core busy across targets; an existing one keeps the generator it
 # was made with, and CMAKE_GENERATOR in the environment wins over both.
