@@ -24,8 +24,8 @@ namespace
 {
     using Clock = std::chrono::steady_clock;
 
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+    constexpr double editorSampleRate = 48000.0;
+    constexpr int editorBlockSize = 512;
     constexpr int openings = 20;
     constexpr int freshProcesses = 5;
 
@@ -57,12 +57,12 @@ namespace
         double takeWorstMs() { return worstNs.exchange (0) / 1.0e6; }
         int takeBlocksOverPeriod() { return overPeriod.exchange (0); }
 
-        static double periodMs() { return 1000.0 * blockSize / sampleRate; }
+        static double periodMs() { return 1000.0 * editorBlockSize / editorSampleRate; }
 
     private:
         void run()
         {
-            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::AudioBuffer<float> buffer (2, editorBlockSize);
             juce::MidiBuffer midi;
             juce::Random random (3);
             const auto period = std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double, std::milli> (periodMs()));
@@ -74,7 +74,7 @@ namespace
             while (running)
             {
                 for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < blockSize; ++i)
+                    for (int i = 0; i < editorBlockSize; ++i)
                         buffer.setSample (ch, i, random.nextFloat() - 0.5f);
 
                 const auto start = Clock::now();
@@ -113,7 +113,7 @@ namespace
     {
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         OrvanelAudioProcessor processor;
-        processor.prepareToPlay (sampleRate, blockSize);
+        processor.prepareToPlay (editorSampleRate, editorBlockSize);
 
         for (auto _ : state)
         {

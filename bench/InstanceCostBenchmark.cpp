@@ -14,8 +14,8 @@
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+    constexpr double instanceSampleRate = 48000.0;
+    constexpr int instanceBlockSize = 512;
     /** Instances made per measurement: the first pays for JUCE's shared objects. */
     constexpr int instancesPerRound = 6;
 
@@ -33,8 +33,8 @@ namespace
     std::unique_ptr<OrvanelAudioProcessor> preparedInstance()
     {
         auto processor = std::make_unique<OrvanelAudioProcessor>();
-        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor->prepareToPlay (sampleRate, blockSize);
+        processor->setRateAndBufferSizeDetails (instanceSampleRate, instanceBlockSize);
+        processor->prepareToPlay (instanceSampleRate, instanceBlockSize);
         return processor;
     }
 
@@ -67,10 +67,10 @@ namespace
         {
             state.PauseTiming();
             auto processor = std::make_unique<OrvanelAudioProcessor>();
-            processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+            processor->setRateAndBufferSizeDetails (instanceSampleRate, instanceBlockSize);
             state.ResumeTiming();
 
-            processor->prepareToPlay (sampleRate, blockSize);
+            processor->prepareToPlay (instanceSampleRate, instanceBlockSize);
 
             state.PauseTiming();
             processor.reset();
@@ -83,22 +83,22 @@ namespace
     {
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         auto processor = preparedInstance();
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::AudioBuffer<float> buffer (2, instanceBlockSize);
         juce::MidiBuffer midi;
 
         for (auto _ : state)
         {
             state.PauseTiming();
             // A played instance has filled its lines: the clearing is part of the cost.
-            for (int b = 0; b < (int) sampleRate / blockSize; ++b)
+            for (int b = 0; b < (int) instanceSampleRate / instanceBlockSize; ++b)
             {
                 for (int ch = 0; ch < 2; ++ch)
-                    juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.25f, blockSize);
+                    juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.25f, instanceBlockSize);
                 processor->processBlock (buffer, midi);
             }
             state.ResumeTiming();
 
-            processor->prepareToPlay (sampleRate, blockSize);
+            processor->prepareToPlay (instanceSampleRate, instanceBlockSize);
         }
     }
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
+    constexpr double processSampleRate = 48000.0;
 
     juce::AudioBuffer<float> stereoNoise (int numSamples)
     {
@@ -44,15 +44,15 @@ namespace
         if (configure != nullptr)
             configure (processor);
 
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        processor.setRateAndBufferSizeDetails (processSampleRate, blockSize);
+        processor.prepareToPlay (processSampleRate, blockSize);
 
         const auto source = stereoNoise (blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
 
         // Let every smoother settle and the delay lines fill before timing.
-        for (int i = 0; i < (int) sampleRate / blockSize; ++i)
+        for (int i = 0; i < (int) processSampleRate / blockSize; ++i)
         {
             buffer.makeCopyOf (source, true);
             processor.processBlock (buffer, midi);
@@ -87,20 +87,20 @@ namespace
         setParameter (processor, "reactTwo", 0.3f);
         setParameter (processor, "spaceOne", 200.0f);
         setParameter (processor, "spaceTwo", 100.0f);
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        processor.setRateAndBufferSizeDetails (processSampleRate, blockSize);
+        processor.prepareToPlay (processSampleRate, blockSize);
 
         auto loud = stereoNoise (blockSize);
         loud.applyGain (2.0f);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
 
-        for (int i = 0; i < (int) (0.5 * sampleRate) / blockSize; ++i)
+        for (int i = 0; i < (int) (0.5 * processSampleRate) / blockSize; ++i)
         {
             buffer.makeCopyOf (loud, true);
             processor.processBlock (buffer, midi);
         }
-        for (int i = 0; i < (int) (5.0 * sampleRate) / blockSize; ++i)
+        for (int i = 0; i < (int) (5.0 * processSampleRate) / blockSize; ++i)
         {
             buffer.clear();
             processor.processBlock (buffer, midi);
@@ -141,13 +141,13 @@ namespace
         engagesBothEnginesFully (processor);
         setParameter (processor, "reactOne", 0.0f);
         setParameter (processor, "reactTwo", 0.0f);
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        processor.setRateAndBufferSizeDetails (processSampleRate, blockSize);
+        processor.prepareToPlay (processSampleRate, blockSize);
 
         const auto source = stereoNoise (blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
-        const auto blocksPerPhase = (int) (0.4 * sampleRate) / blockSize; // past the 140 ms glide and 150 ms tail
+        const auto blocksPerPhase = (int) (0.4 * processSampleRate) / blockSize; // past the 140 ms glide and 150 ms tail
         double worst = 0.0, worstActivation = 0.0, total = 0.0;
         long blocks = 0;
 
@@ -180,14 +180,14 @@ namespace
         state.counters["worst_block_us"] = worst * 1.0e6;
         state.counters["worst_activation_us"] = worstActivation * 1.0e6;
         state.counters["mean_block_us"] = total / (double) std::max (1L, blocks) * 1.0e6;
-        state.counters["block_budget_us"] = blockSize / sampleRate * 1.0e6;
+        state.counters["block_budget_us"] = blockSize / processSampleRate * 1.0e6;
     }
 
     void juceChorusBaseline (benchmark::State& state)
     {
         const auto blockSize = (int) state.range (0);
         juce::dsp::Chorus<float> chorus;
-        chorus.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+        chorus.prepare ({ processSampleRate, (juce::uint32) blockSize, 2 });
 
         const auto source = stereoNoise (blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);

@@ -44,7 +44,7 @@ namespace
         blocks timed, then of rest before the next switch-on. */
     constexpr double wakeSeconds = 0.3, steadySeconds = 0.2, restSeconds = 0.8;
 
-    double threadSeconds() noexcept
+    double switchOnThreadSeconds() noexcept
     {
         timespec t {};
         clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
@@ -65,9 +65,9 @@ namespace
             for (auto& time : times)
             {
                 buffer.makeCopyOf (source, true);
-                const auto start = threadSeconds();
+                const auto start = switchOnThreadSeconds();
                 processor.processBlock (buffer, midi);
-                time = threadSeconds() - start;
+                time = switchOnThreadSeconds() - start;
                 benchmark::DoNotOptimize (buffer.getReadPointer (0));
             }
             return times;

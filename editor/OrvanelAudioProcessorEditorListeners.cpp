@@ -9,7 +9,7 @@
 
 namespace
 {
-    constexpr float bypassVeilAlpha = 0.8f;
+    constexpr float listenerBypassVeilAlpha = 0.8f;
 }
 
 void OrvanelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -72,7 +72,7 @@ void OrvanelAudioProcessorEditor::handleAsyncUpdate()
             if (on)
             {
                 bypassOverlay.toFront (false);
-                bypassOverlay.fadeIn (bypassVeilAlpha);
+                bypassOverlay.fadeIn (listenerBypassVeilAlpha);
                 if (infoPanel.isVisible())
                     infoPanel.toFront (true);
                 if (settingsPanel.isVisible())

@@ -8,7 +8,7 @@
 namespace
 {
 constexpr int browserFadeMs = 250;
-constexpr int settleDelayMs = 1;
+constexpr int browserSettleDelayMs = 1;
 
 /** A browser action that first closes the browser, then opens its dialog. */
 std::function<void()> afterClosingTheBrowser (juce::Component::SafePointer<OrvanelAudioProcessorEditor> self,
@@ -138,7 +138,7 @@ void OrvanelAudioProcessorEditor::lockPresetNavigationHover()
 void OrvanelAudioProcessorEditor::pinAndFadeInPresetBrowser (juce::CallOutBox& box, juce::Point<int> topLeft)
 {
     juce::Component::SafePointer<juce::Component> safeBox (&box);
-    deferredCalls.callAfter (settleDelayMs, [safeBox, topLeft]
+    deferredCalls.callAfter (browserSettleDelayMs, [safeBox, topLeft]
     {
         if (safeBox != nullptr)
             safeBox->setTopLeftPosition (topLeft);

@@ -7,7 +7,7 @@
 
 namespace
 {
-    void install (InteractiveSlider& slider, const KnobTextFunctions& texts)
+    void installRateKnobTexts (InteractiveSlider& slider, const KnobTextFunctions& texts)
     {
         slider.setTextFromValueFunction (texts.valueToText);
         slider.setValueFromTextFunction (texts.textToValue);
@@ -29,7 +29,7 @@ void OrvanelAudioProcessorEditor::runKnobFormatterSetup()
 
     for (const auto& ref : globalSliders())
         if (const auto texts = knobTextFunctionsFor (ref.parameterId))
-            install (*ref.slider, *texts);
+            installRateKnobTexts (*ref.slider, *texts);
 }
 
 void OrvanelAudioProcessorEditor::installKnobHeldActions()

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int panelFadeMs = 250;
+constexpr int settingsPanelFadeMs = 250;
 }
 
 void OrvanelAudioProcessorEditor::toggleSettingsPanel()
@@ -21,14 +21,14 @@ void OrvanelAudioProcessorEditor::toggleSettingsPanel()
 
         // The animator makes the panel visible from alpha 0; it would skip a panel that is
         // already visible at full alpha, so the panel is not made visible here first.
-        animator.fadeIn (&settingsPanel, panelFadeMs);
+        animator.fadeIn (&settingsPanel, settingsPanelFadeMs);
     }
     else
     {
         // A picture of the panel fades; the panel itself goes at once, so a second click on
         // the hit box during the fade-in closes it without waiting.
         if (settingsPanel.isShowing())
-            animator.fadeOut (&settingsPanel, panelFadeMs);
+            animator.fadeOut (&settingsPanel, settingsPanelFadeMs);
 
         settingsPanel.setVisible (false);
         settingsDismissLayer.setVisible (false);

@@ -7,7 +7,7 @@ namespace
 {
     const juce::String factoryDefaultPath { "Factory/Default" };
 
-    int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
+    int clipboardSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
 
     juce::String presetPathOrDefault (const juce::String& path)
     {
@@ -47,7 +47,7 @@ bool StateClipboard::holdsSlotState (const juce::AudioProcessorValueTreeState& s
 
 bool StateClipboard::copyFromSlot (OrvanelAudioProcessor& processor, int slot)
 {
-    slot = clampSlot (slot);
+    slot = clipboardSlot (slot);
 
     Contents copied;
     if (! processor.getSlotState (slot, copied.stateData))
@@ -64,7 +64,7 @@ bool StateClipboard::copyFromSlot (OrvanelAudioProcessor& processor, int slot)
 
 bool StateClipboard::pasteIntoSlot (OrvanelAudioProcessor& processor, int slot) const
 {
-    slot = clampSlot (slot);
+    slot = clipboardSlot (slot);
 
     const auto copied = read();
     if (copied.stateData.isEmpty() || ! decodeSlotState (copied.stateData, processor.getParameterState()).isValid())

@@ -6,7 +6,7 @@ using namespace ParameterLaws;
 
 namespace
 {
-    float clampUnit (float x) noexcept
+    float clampLawInput (float x) noexcept
     {
         return std::isfinite (x) ? juce::jlimit (0.0f, 1.0f, x) : 0.0f;
     }
@@ -14,7 +14,7 @@ namespace
 
 float rateNormalisedToHz (float normalised) noexcept
 {
-    const auto x = clampUnit (normalised);
+    const auto x = clampLawInput (normalised);
     if (x <= 0.5f)
         return rateLowestHz * std::pow (rateLowRatio, 2.0f * x);
     return rateMiddleHz * std::pow (rateHighRatio, 2.0f * (x - 0.5f));
@@ -33,7 +33,7 @@ float rateHzToNormalised (float hz) noexcept
 
 int rateBpmIndexFromNormalised (float normalised) noexcept
 {
-    const auto x = clampUnit (normalised);
+    const auto x = clampLawInput (normalised);
     return juce::jlimit (0, lastRateDivision, juce::roundToInt (x * (float) lastRateDivision));
 }
 
@@ -75,7 +75,7 @@ juce::NormalisableRange<float> hpfRange()
 
     auto toHz = [] (float, float, float proportion)
     {
-        const auto p = clampUnit (proportion);
+        const auto p = clampLawInput (proportion);
         if (p <= zone)
             return hpfOff;
 
@@ -118,7 +118,7 @@ juce::NormalisableRange<float> lpfRange()
 
     auto toHz = [] (float, float, float proportion)
     {
-        const auto p = clampUnit (proportion);
+        const auto p = clampLawInput (proportion);
         if (p >= 1.0f - zone)
             return lpfOff;
 

@@ -31,29 +31,29 @@ void addEngineParameterGroup (juce::AudioProcessorValueTreeState::ParameterLayou
 
     auto group = std::make_unique<juce::AudioProcessorParameterGroup> (groupId, groupName, "/");
 
-    using P = ID::EngineParam;
-    auto id = [&] (P param) { return juce::ParameterID { ID::engineParamNames[(size_t) param] + idSuffix, currentVersion }; };
+    using Param = ID::EngineParam;
+    auto id = [&] (Param param) { return juce::ParameterID { ID::engineParamNames[(size_t) param] + idSuffix, currentVersion }; };
     auto name = [&] (const char* word) { return groupName + word; };
 
     const bool voskDefault = idSuffix == ID::engineSuffixes[0];
 
-    group->addChild (std::make_unique<Bool> (id (P::power), name (" Power"), true, onOffText()));
-    group->addChild (std::make_unique<Bool> (id (P::phase), name (" Phase"), false, onOffText()));
-    group->addChild (std::make_unique<Bool> (id (P::time), name (" BPM"), false, syncModeText()));
-    group->addChild (std::make_unique<Choice> (id (P::waveform), name (" Waveform"),
+    group->addChild (std::make_unique<Bool> (id (Param::power), name (" Power"), true, onOffText()));
+    group->addChild (std::make_unique<Bool> (id (Param::phase), name (" Phase"), false, onOffText()));
+    group->addChild (std::make_unique<Bool> (id (Param::time), name (" BPM"), false, syncModeText()));
+    group->addChild (std::make_unique<Choice> (id (Param::waveform), name (" Waveform"),
                                                juce::StringArray { "Sine", "Triangle", "Saw", "Square", "Random" },
                                                waveformDefault));
-    group->addChild (std::make_unique<Bool> (id (P::vosk), name (" Vosk"), voskDefault, onOffText()));
-    group->addChild (std::make_unique<Float> (id (P::rate), name (" Rate"), linear (0.0f, 1.0f, 0.0001f), rateDefault, rateHzText()));
-    group->addChild (std::make_unique<Float> (id (P::rateBpm), name (" BPM Subdivision"), linear (0.0f, 1.0f, 0.0001f),
+    group->addChild (std::make_unique<Bool> (id (Param::vosk), name (" Vosk"), voskDefault, onOffText()));
+    group->addChild (std::make_unique<Float> (id (Param::rate), name (" Rate"), linear (0.0f, 1.0f, 0.0001f), rateDefault, rateHzText()));
+    group->addChild (std::make_unique<Float> (id (Param::rateBpm), name (" BPM Subdivision"), linear (0.0f, 1.0f, 0.0001f),
                                               12.0f / 18.0f, divisionText()));
-    group->addChild (std::make_unique<Float> (id (P::depth), name (" Depth"), linear (0.0f, 1.0f, 0.001f), depthDefault, unitPercentText()));
-    group->addChild (std::make_unique<Float> (id (P::detune), name (" Detune"), linear (0.0f, 1.0f, 0.001f), detuneDefault, unitPercentText()));
-    group->addChild (std::make_unique<Float> (id (P::react), name (" Weave"), linear (0.0f, 1.0f, 0.001f), reactDefault, unitPercentText()));
-    group->addChild (std::make_unique<Float> (id (P::space), name (" Space"), Range (0.0f, 500.0f, 0.1f, 0.35f), spaceDefault, spaceMsText()));
-    group->addChild (std::make_unique<Float> (id (P::swirl), name (" Swirl"), linear (0.0f, 1.0f, 0.001f), swirlDefault, unitPercentText()));
-    group->addChild (std::make_unique<Float> (id (P::pan), name (" Pan"), linear (-1.0f, 1.0f, 0.001f), 0.0f, panPercentText()));
-    group->addChild (std::make_unique<Float> (id (P::level), name (" Level"), linear (-24.0f, 24.0f, 0.01f), 0.0f, levelDbText (-24.0f)));
+    group->addChild (std::make_unique<Float> (id (Param::depth), name (" Depth"), linear (0.0f, 1.0f, 0.001f), depthDefault, unitPercentText()));
+    group->addChild (std::make_unique<Float> (id (Param::detune), name (" Detune"), linear (0.0f, 1.0f, 0.001f), detuneDefault, unitPercentText()));
+    group->addChild (std::make_unique<Float> (id (Param::react), name (" Weave"), linear (0.0f, 1.0f, 0.001f), reactDefault, unitPercentText()));
+    group->addChild (std::make_unique<Float> (id (Param::space), name (" Space"), Range (0.0f, 500.0f, 0.1f, 0.35f), spaceDefault, spaceMsText()));
+    group->addChild (std::make_unique<Float> (id (Param::swirl), name (" Swirl"), linear (0.0f, 1.0f, 0.001f), swirlDefault, unitPercentText()));
+    group->addChild (std::make_unique<Float> (id (Param::pan), name (" Pan"), linear (-1.0f, 1.0f, 0.001f), 0.0f, panPercentText()));
+    group->addChild (std::make_unique<Float> (id (Param::level), name (" Level"), linear (-24.0f, 24.0f, 0.01f), 0.0f, levelDbText (-24.0f)));
 
     layout.add (std::move (group));
 }

@@ -11,10 +11,10 @@ namespace
 {
     constexpr double hpfOffValue = 0.0;
     constexpr double lpfOffValue = 20001.0;
-    constexpr double filterLowestHz = 10.0;
-    constexpr double filterHighestHz = 20000.0;
+    constexpr double sliderFilterLowestHz = 10.0;
+    constexpr double sliderFilterHighestHz = 20000.0;
 
-    juce::uint32 nowMs()
+    juce::uint32 sliderNowMs()
     {
         return tovrin::ui::UiClock::millisecondCounter();
     }
@@ -154,8 +154,8 @@ double InteractiveSlider::getPercentFactor() const
 
 juce::String InteractiveSlider::getTextFromValue (double value)
 {
-    if ((isHighPassFilter() && std::round (value) < filterLowestHz)
-        || (isLowPassFilter() && std::round (value) > filterHighestHz))
+    if ((isHighPassFilter() && std::round (value) < sliderFilterLowestHz)
+        || (isLowPassFilter() && std::round (value) > sliderFilterHighestHz))
         return "OFF";
 
     if (textFromValue != nullptr)
@@ -204,10 +204,10 @@ double InteractiveSlider::getValueFromText (const juce::String& text)
     const auto x = *parsed;
 
     if (isHighPassFilter())
-        return x < filterLowestHz ? hpfOffValue : juce::jlimit (filterLowestHz, filterHighestHz, std::round (x));
+        return x < sliderFilterLowestHz ? hpfOffValue : juce::jlimit (sliderFilterLowestHz, sliderFilterHighestHz, std::round (x));
 
     if (isLowPassFilter())
-        return x > filterHighestHz ? lpfOffValue : juce::jlimit (filterLowestHz, filterHighestHz, std::round (x));
+        return x > sliderFilterHighestHz ? lpfOffValue : juce::jlimit (sliderFilterLowestHz, sliderFilterHighestHz, std::round (x));
 
     if (isPercentMode())
         return juce::jlimit (getMinimum(), getMaximum(), std::round (x) / getPercentFactor());
@@ -326,7 +326,7 @@ void InteractiveSlider::valueChanged()
 void InteractiveSlider::setDisplayState (int newState)
 {
     displayState = newState;
-    displayStateStartMs = nowMs();
+    displayStateStartMs = sliderNowMs();
 }
 
 void InteractiveSlider::setCaptionAlpha (float alpha)
@@ -350,7 +350,7 @@ void InteractiveSlider::startValueDisplay()
     {
         // Pressed again during the hold: the value stays, and the hold keeps restarting while
         // the press lasts, so the timer keeps running.
-        displayStateStartMs = nowMs();
+        displayStateStartMs = sliderNowMs();
         startTimer (captionStepMs);
         return;
     }
@@ -419,7 +419,7 @@ void InteractiveSlider::captionTimerStep()
         return;
     }
 
-    const auto elapsed = nowMs() - displayStateStartMs;
+    const auto elapsed = sliderNowMs() - displayStateStartMs;
 
     switch (displayState)
     {
@@ -475,7 +475,7 @@ void InteractiveSlider::holdCaptionValueAfterRelease (juce::uint32 elapsed)
 
     // A new drag restarts the hold.
     if (dragging)
-        displayStateStartMs = nowMs();
+        displayStateStartMs = sliderNowMs();
     else if ((int) elapsed >= valueHoldMs)
         setDisplayState (5);
 }
@@ -524,12 +524,12 @@ void InteractiveSlider::insideTimerStep()
     if (! insideFadeStarted)
     {
         insideFadeStarted = true;
-        insideFadeStartMs = nowMs();
+        insideFadeStartMs = sliderNowMs();
         startTimer (insideFadeStepMs);
         return;
     }
 
-    const auto elapsed = nowMs() - insideFadeStartMs;
+    const auto elapsed = sliderNowMs() - insideFadeStartMs;
     valueAlpha = 1.0f - fraction (elapsed, insideFadeMs);
     repaint();
 

@@ -6,14 +6,14 @@
 
 namespace
 {
-    constexpr int lastPosition = (int) divisionOrder.size() - 1;
+    constexpr int lastDivisionPosition = (int) divisionOrder.size() - 1;
 
     double positionToKnobValue (int position) noexcept
     {
-        return (double) position / (double) lastPosition;
+        return (double) position / (double) lastDivisionPosition;
     }
 
-    double roundToMultiple (double x, double step) noexcept
+    double roundKnobValueToMultiple (double x, double step) noexcept
     {
         return std::round (x / step) * step;
     }
@@ -21,7 +21,7 @@ namespace
 
 int divisionPositionOfIndex (int divisionIndex) noexcept
 {
-    for (int s = 0; s <= lastPosition; ++s)
+    for (int s = 0; s <= lastDivisionPosition; ++s)
         if (divisionOrder[(size_t) s] == divisionIndex)
             return s;
 
@@ -34,7 +34,7 @@ int divisionPositionOfKnobValue (double knobValue) noexcept
         return 0;
 
     const auto clamped = juce::jlimit (0.0, 1.0, knobValue);
-    return juce::jlimit (0, lastPosition, (int) std::round ((double) lastPosition * clamped));
+    return juce::jlimit (0, lastDivisionPosition, (int) std::round ((double) lastDivisionPosition * clamped));
 }
 
 juce::String rateValueToText (double value, bool divisionMode)
@@ -95,7 +95,7 @@ juce::String formatKnobNumber (double number, int decimals)
 
 juce::String formatKnobPercent (double value, double scale)
 {
-    return formatKnobNumber (roundToMultiple (value * scale, 0.1), 1) + "%";
+    return formatKnobNumber (roundKnobValueToMultiple (value * scale, 0.1), 1) + "%";
 }
 
 std::optional<double> parseStrictNumber (const juce::String& text)
@@ -149,7 +149,7 @@ double parseScaledKnobText (const juce::String& text, double scale, double minim
     if (std::isnan (number))
         return notATypedValue;
 
-    auto x = roundToMultiple (number / scale, 0.001);
+    auto x = roundKnobValueToMultiple (number / scale, 0.001);
     if (! std::isfinite (x))
         x = 0.0;
 

@@ -10,7 +10,7 @@ namespace
     constexpr int captionFadeInMs = 50;
     constexpr int captionHoldMs = 2500;
     constexpr int captionFadeOutMs = 100;
-    constexpr int animationIntervalMs = 16;
+    constexpr int rangeAnimationIntervalMs = 16;
     constexpr float defaultHandleHalfWidth = 24.0f;
 
     /** The smallest gap the high frequency keeps above the low one. */
@@ -25,7 +25,7 @@ namespace
         return high >= 220.0f ? high / 1.1f : high - 20.0f;
     }
 
-    juce::uint32 nowMs()
+    juce::uint32 rangeSliderNowMs()
     {
         return tovrin::ui::UiClock::millisecondCounter();
     }
@@ -368,7 +368,7 @@ void OrvanelWidthRangeSlider::handleAsyncUpdate()
 void OrvanelWidthRangeSlider::setDisplayState (int newState)
 {
     displayState = newState;
-    displayStateStartMs = nowMs();
+    displayStateStartMs = rangeSliderNowMs();
 }
 
 void OrvanelWidthRangeSlider::showRangeValue (bool restart)
@@ -388,7 +388,7 @@ void OrvanelWidthRangeSlider::showRangeValue (bool restart)
 
     captionLabel->setAlpha (0.0f);
     setDisplayState (1);
-    startTimer (animationIntervalMs);
+    startTimer (rangeAnimationIntervalMs);
 }
 
 void OrvanelWidthRangeSlider::holdRangeValue()
@@ -400,7 +400,7 @@ void OrvanelWidthRangeSlider::holdRangeValue()
     captionLabel->setAlpha (1.0f);
     valueShown = true;
     setDisplayState (3);
-    startTimer (animationIntervalMs);
+    startTimer (rangeAnimationIntervalMs);
 }
 
 void OrvanelWidthRangeSlider::timerCallback()
@@ -411,7 +411,7 @@ void OrvanelWidthRangeSlider::timerCallback()
         return;
     }
 
-    const auto elapsed = (int) (nowMs() - displayStateStartMs);
+    const auto elapsed = (int) (rangeSliderNowMs() - displayStateStartMs);
     const auto fraction = [elapsed] (int duration)
     {
         return juce::jlimit (0.0f, 1.0f, (float) elapsed / (float) duration);

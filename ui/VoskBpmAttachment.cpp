@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr double lastPosition = 18.0;
+    constexpr double lastKnobPosition = 18.0;
 
     /** The knob position of a 0..1 parameter value, the fallback when it has none. */
     int positionOfParameterValue (float value) noexcept
@@ -15,7 +15,7 @@ namespace
         if (! std::isfinite (value) || std::abs (value) > 1.0e6f)
             return fallbackDivisionPosition;
 
-        return divisionPositionOfIndex ((int) std::round (lastPosition * (double) value));
+        return divisionPositionOfIndex ((int) std::round (lastKnobPosition * (double) value));
     }
 }
 
@@ -23,10 +23,10 @@ VoskBpmAttachment::VoskBpmAttachment (juce::RangedAudioParameter& divisionParame
     : slider (s),
       attachment (divisionParameter, [this] (float value) { setKnobFromParameter (value); }, nullptr)
 {
-    slider.setRange (0.0, 1.0, 1.0 / lastPosition);
+    slider.setRange (0.0, 1.0, 1.0 / lastKnobPosition);
 
     const auto defaultPosition = positionOfParameterValue (divisionParameter.getDefaultValue());
-    slider.setDoubleClickReturnValue (true, defaultPosition / lastPosition, juce::ModifierKeys::altModifier);
+    slider.setDoubleClickReturnValue (true, defaultPosition / lastKnobPosition, juce::ModifierKeys::altModifier);
 
     attachment.sendInitialUpdate();
     slider.addListener (this);
@@ -44,7 +44,7 @@ VoskBpmAttachment::~VoskBpmAttachment()
 void VoskBpmAttachment::sliderValueChanged (juce::Slider*)
 {
     const auto position = divisionPositionOfKnobValue (slider.getValue());
-    const auto value = (float) divisionOrder[(size_t) position] / (float) lastPosition;
+    const auto value = (float) divisionOrder[(size_t) position] / (float) lastKnobPosition;
 
     if (gestureActive)
         attachment.setValueAsPartOfGesture (value);
@@ -66,7 +66,7 @@ void VoskBpmAttachment::sliderDragEnded (juce::Slider*)
 
 void VoskBpmAttachment::setKnobFromParameter (float value)
 {
-    slider.setValue (positionOfParameterValue (value) / lastPosition, juce::dontSendNotification);
+    slider.setValue (positionOfParameterValue (value) / lastKnobPosition, juce::dontSendNotification);
 }
 
 std::unique_ptr<VoskBpmAttachment> makeVoskBpmAttachment (juce::RangedAudioParameter& divisionParameter,

@@ -12,18 +12,6 @@ using namespace slottest;
 
 namespace
 {
-    juce::MemoryBlock chunkOf (OrvanelAudioProcessor& p)
-    {
-        juce::MemoryBlock chunk;
-        p.getStateInformation (chunk);
-        return chunk;
-    }
-
-    void restore (OrvanelAudioProcessor& p, const juce::MemoryBlock& chunk)
-    {
-        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    }
-
     using chunktext::framed;
     using chunktext::repeated;
 

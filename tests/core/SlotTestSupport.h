@@ -60,6 +60,20 @@ namespace slottest
         return values;
     }
 
+    /** The processor's state chunk, as a host saves it. */
+    inline juce::MemoryBlock chunkOf (OrvanelAudioProcessor& p)
+    {
+        juce::MemoryBlock chunk;
+        p.getStateInformation (chunk);
+        return chunk;
+    }
+
+    /** Hands a chunk to the processor, as a host restores it. */
+    inline void restore (OrvanelAudioProcessor& p, const juce::MemoryBlock& chunk)
+    {
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    }
+
     /** A test clock: the suppression windows read it instead of the system counter. */
     inline std::atomic<juce::uint32> fakeNow { 0 };
     inline juce::uint32 fakeClock() { return fakeNow.load(); }

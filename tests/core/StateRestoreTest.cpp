@@ -9,12 +9,7 @@ using namespace slottest;
 
 namespace
 {
-    juce::MemoryBlock chunkOf (OrvanelAudioProcessor& p)
-    {
-        juce::MemoryBlock chunk;
-        p.getStateInformation (chunk);
-        return chunk;
-    }
+    using slottest::chunkOf;
 
     std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& chunk)
     {
@@ -26,11 +21,6 @@ namespace
         juce::MemoryBlock chunk;
         juce::AudioProcessor::copyXmlToBinary (xml, chunk);
         return chunk;
-    }
-
-    void restore (OrvanelAudioProcessor& p, const juce::MemoryBlock& chunk)
-    {
-        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
     }
 
     std::vector<float> baselineOf (OrvanelAudioProcessor& p, int slot)

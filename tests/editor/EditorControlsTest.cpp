@@ -12,7 +12,7 @@ namespace
 {
     using I = EditorInspector;
 
-    void click (juce::Button& button)
+    void clickAndSettle (juce::Button& button)
     {
         button.triggerClick();
         runMessageLoop (30);
@@ -44,7 +44,7 @@ TEST_F (EditorControls, VintageFollowsAutomationAndAClickTogglesItOnce)
     EXPECT_EQ (host.eventsOf ("vintage"), std::vector<juce::String> { "set" });
 
     host.clear();
-    click (vintage);
+    clickAndSettle (vintage);
     EXPECT_FLOAT_EQ (value ("vintage"), 0.0f);
     EXPECT_FALSE (vintage.getToggleState());
     EXPECT_EQ (vintage.getButtonText(), "VINTAGE");
@@ -63,7 +63,7 @@ TEST_F (EditorControls, LimiterModeCyclesOffSafeAggro)
         runMessageLoop (30);
         host.clear();
 
-        click (button);
+        clickAndSettle (button);
         EXPECT_FLOAT_EQ (value ("safeLimiterMode"), (float) c.to);
         EXPECT_EQ (button.getButtonText(), c.text);
         EXPECT_EQ (button.getCurrentFillColour().getARGB(), c.fill);
@@ -84,7 +84,7 @@ TEST_F (EditorControls, WaveformButtonStepsToTheNextShapeAsOneGesture)
         runMessageLoop (30);
         host.clear();
 
-        click (static_cast<juce::Button&> (button));
+        clickAndSettle (static_cast<juce::Button&> (button));
         const auto expected = (from + 1) % 5;
         EXPECT_FLOAT_EQ (value ("waveformTwo"), (float) expected);
         EXPECT_EQ (host.eventsOf ("waveformTwo"), oneGesture);
@@ -100,10 +100,10 @@ TEST_F (EditorControls, ModeButtonsChangeTheirLookOnly)
     auto& filter = I::bar (*editor, "filterMode");
     EXPECT_EQ (one.getButtonText(), "ONE OFF");
 
-    click (one);
-    click (two);
-    click (two);
-    click (filter);
+    clickAndSettle (one);
+    clickAndSettle (two);
+    clickAndSettle (two);
+    clickAndSettle (filter);
 
     EXPECT_EQ (one.getButtonText(), "ONE SOFT");
     EXPECT_EQ (two.getButtonText(), "TWO SOFT");
@@ -119,12 +119,12 @@ TEST_F (EditorControls, LockButtonMirrorsTheStoreFlag)
     ASSERT_TRUE (store.controlsLocked);
     EXPECT_EQ (lock.getButtonText(), "LOCK ON");
 
-    click (lock);
+    clickAndSettle (lock);
     EXPECT_FALSE (store.controlsLocked);
     EXPECT_EQ (lock.getButtonText(), "LOCK OFF");
     EXPECT_EQ (lock.getCurrentFillColour().getARGB(), 0xFF2D2D2Du);
 
-    click (lock);
+    clickAndSettle (lock);
     EXPECT_TRUE (store.controlsLocked);
     EXPECT_EQ (lock.getButtonText(), "LOCK ON");
 }
@@ -137,7 +137,7 @@ TEST_F (EditorControls, ClickFlashLandsOverTheClickedButtonInItsParent)
     {
         SCOPED_TRACE (name);
         auto& button = I::bar (*editor, name);
-        click (button);
+        clickAndSettle (button);
 
         EXPECT_EQ (flash.getParentComponent(), button.getParentComponent());
         EXPECT_EQ (flash.getBounds(), button.getBounds());
@@ -156,12 +156,12 @@ TEST_F (EditorControls, ClickFlashLandsOverTheClickedButtonInItsParent)
 
 TEST_F (EditorControls, SlotButtonsSwitchTheLiveSlot)
 {
-    click (I::slotB (*editor));
+    clickAndSettle (I::slotB (*editor));
     EXPECT_EQ (processor.getActiveSlot(), 1);
     EXPECT_TRUE (I::slotB (*editor).isSelected());
     EXPECT_FALSE (I::slotA (*editor).isSelected());
 
-    click (I::slotA (*editor));
+    clickAndSettle (I::slotA (*editor));
     EXPECT_EQ (processor.getActiveSlot(), 0);
     EXPECT_TRUE (I::slotA (*editor).isSelected());
     EXPECT_FALSE (I::slotB (*editor).isSelected());

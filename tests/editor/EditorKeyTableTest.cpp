@@ -3,7 +3,8 @@
 #include "editor/OrvanelAudioProcessorEditor.h"
 #include "editor/EditorKeyTable.h"
 
-namespace
+// Short names (on, off, letter, cases) that other editor tests use for their own things.
+namespace keytabletest
 {
     using Editor = OrvanelAudioProcessorEditor;
     using Action = EditorKeyDecision::Action;
@@ -114,6 +115,8 @@ namespace
 
 TEST (EditorKeyTable, EveryKeyInEveryContext)
 {
+    using namespace keytabletest;
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -126,6 +129,8 @@ TEST (EditorKeyTable, EveryKeyInEveryContext)
 
 TEST (EditorKeyTable, ShortcutsOffLeaveOnlyTheAdvancedPanel)
 {
+    using namespace keytabletest;
+
     // Every printable key and the arrows with every modifier set: with shortcuts off only a
     // typed "g" is ever consumed (Ctrl types none).
     for (int mods : { 0, shift, ctrl, alt, shift | ctrl, ctrl | alt })

@@ -39,7 +39,7 @@ namespace
         { "swirlTwo", "swirlTwo", { { false, false }, { false, true } } },
         { "depthOne", "depthOne", { { false, false }, { false, false } } },
     };
-    constexpr Flags none { { false, false }, { false, false } };
+    constexpr Flags noFlags { { false, false }, { false, false } };
 }
 
 TEST (EditorKnobHeld, PressSetsOnlyThatKnobsFlagAndReleaseClearsIt)
@@ -54,7 +54,7 @@ TEST (EditorKnobHeld, PressSetsOnlyThatKnobsFlagAndReleaseClearsIt)
         slider.mouseDown (testmouse::at (slider, testmouse::leftButton()));
         EXPECT_EQ (flagsOf (processor), k.whileHeld);
         slider.mouseUp (testmouse::at (slider, testmouse::leftButton()));
-        EXPECT_EQ (flagsOf (processor), none);
+        EXPECT_EQ (flagsOf (processor), noFlags);
     }
 }
 
@@ -75,7 +75,7 @@ TEST (EditorKnobHeld, ClosingTheWindowMidDragClearsTheFlagAndEndsTheGesture)
             ASSERT_FALSE (host.eventsOf (k.parameter).empty());
         }
 
-        EXPECT_EQ (flagsOf (processor), none);
+        EXPECT_EQ (flagsOf (processor), noFlags);
         EXPECT_EQ (host.eventsOf (k.parameter).back(), "end");
         EXPECT_TRUE (host.gesturesBalanced());
     }

@@ -9,14 +9,6 @@
 
 #include <thread>
 
-namespace
-{
-void pumpMessages (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-}
-
 TEST (EditorLifecycle, CreateEditorBuildsTheFixedSizeWindow)
 {
     OrvanelAudioProcessor processor;
@@ -77,7 +69,7 @@ TEST (EditorLifecycle, ClosingDuringADragEndsItsGestureClearsEveryKnobHeldFlagAn
     }
 
     // The slider's value display and any posted call run on nothing: this pumps them.
-    pumpMessages (200);
+    pump (200);
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
 }
 
@@ -94,11 +86,11 @@ TEST (EditorLifecycle, ClosingWithADialogOpenDeletesItWithoutAnAnswer)
         ASSERT_EQ (editor->getDialogCount(), 1);
         host = editor->getTopModalDialog();
         ASSERT_NE (host.getComponent(), nullptr);
-        pumpMessages (50);
+        pump (50);
     }
 
     EXPECT_EQ (host.getComponent(), nullptr);
-    pumpMessages (400);
+    pump (400);
     EXPECT_EQ (answers, 0);
 }
 
@@ -132,13 +124,13 @@ TEST (EditorLifecycle, FiftyOpenCloseCyclesWhileAnotherThreadAutomatesEveryParam
         OpenEditor editor (processor);
         buffer.clear();
         processor.processBlock (buffer, midi);
-        pumpMessages (4);
+        pump (4);
         EXPECT_EQ (editor->getWidth(), 848) << cycle;
     }
 
     stop = true;
     automation.join();
-    pumpMessages (50);
+    pump (50);
 
     EXPECT_EQ ((int) processor.getParameters().size(), 39);
     EXPECT_GT (automated.load(), 39 * 50) << "the automation ran alongside the cycles";

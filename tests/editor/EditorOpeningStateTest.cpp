@@ -26,11 +26,6 @@ std::vector<float> allValues (OrvanelAudioProcessor& p)
 
     return values;
 }
-
-void pumpMessages (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
 }
 
 TEST (EditorOpeningState, ShowsSlotBBypassVintageAggroAndTheMonoCoverWithoutTouchingAParameter)
@@ -41,7 +36,7 @@ TEST (EditorOpeningState, ShowsSlotBBypassVintageAggroAndTheMonoCoverWithoutTouc
     setParameter (processor, "vintage", 1.0f);
     setParameter (processor, "safeLimiterMode", 2.0f);
     makeMono (processor);
-    pumpMessages (60);
+    pump (60);
 
     HostEar ear;
     processor.addListener (&ear);
@@ -53,7 +48,7 @@ TEST (EditorOpeningState, ShowsSlotBBypassVintageAggroAndTheMonoCoverWithoutTouc
         auto& veil = EditorInspector::bypassOverlay (e);
         auto& cover = EditorInspector::widthCover (e);
         finishFades ({ &veil, &cover });
-        pumpMessages (60);
+        pump (60);
 
         EXPECT_TRUE (EditorInspector::slotB (e).isSelected());
         EXPECT_FALSE (EditorInspector::slotA (e).isSelected());
@@ -81,7 +76,7 @@ TEST (EditorOpeningState, ShowsSlotBBypassVintageAggroAndTheMonoCoverWithoutTouc
         EXPECT_FALSE (self || children) << "a mono window's width slider takes no click";
     }
 
-    pumpMessages (60);
+    pump (60);
     const auto after = allValues (processor);
 
     for (size_t i = 0; i < before.size(); ++i)
@@ -121,7 +116,7 @@ TEST (EditorOpeningState, OpeningNeverFlashesABypassButtonAHostChangeMay)
         SCOPED_TRACE (bypassed ? "bypassed project" : "live project");
         OrvanelAudioProcessor processor;
         setParameter (processor, "bypassOn", bypassed ? 1.0f : 0.0f);
-        pumpMessages (20);
+        pump (20);
 
         OpenEditor editor (processor);
         auto& e = *editor;
@@ -132,7 +127,7 @@ TEST (EditorOpeningState, OpeningNeverFlashesABypassButtonAHostChangeMay)
 
         // The same state coming back from the host afterwards flashes the button it changes.
         setParameter (processor, "bypassOn", bypassed ? 0.0f : 1.0f);
-        pumpMessages (40);
+        pump (40);
         EXPECT_EQ (flash.getParentComponent(), EditorInspector::bypassButton (e).getParentComponent());
         EXPECT_EQ (flash.getBounds(), EditorInspector::bypassButton (e).getBounds());
     }

@@ -142,6 +142,12 @@ inline void setParameter (OrvanelAudioProcessor& processor, const juce::String& 
     p->setValueNotifyingHost (p->convertTo0to1 (realValue));
 }
 
+/** Runs the message loop for a while, delivering what the window and the processor posted. */
+inline void pump (int ms = 20)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
 /** Opens the window the way a host does and closes it on destruction. */
 struct OpenEditor
 {

@@ -11,8 +11,6 @@
 
 namespace
 {
-void pump (int ms = 20) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
 struct SettingsWindow : ::testing::Test
 {
     ~SettingsWindow() override

@@ -14,8 +14,6 @@ using namespace slottest;
 namespace
 {
 
-void pump (int ms = 20) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
 /** Runs what the message loop would run for the processor's pending change message. */
 void deliverChanges (OrvanelAudioProcessor& p)
 {

@@ -36,8 +36,6 @@ struct GestureLog : juce::AudioProcessorListener
     std::vector<std::string> events;
 };
 
-void pump (int ms = 20) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
 struct WaveformWindow : ::testing::Test
 {
     /** Right-clicks engine e's waveform button; the menu that opened in a call-out, or null. */

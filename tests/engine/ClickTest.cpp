@@ -23,8 +23,8 @@
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 256;
+    constexpr double clickSampleRate = 48000.0;
+    constexpr int clickBlockSize = 256;
     constexpr float sineHz = 50.0f;
     constexpr float sineAmplitude = 0.05f;
     constexpr float boundInInputSteps = 16.0f;
@@ -57,7 +57,7 @@ namespace
 
     float inputStep()
     {
-        return sineAmplitude * 2.0f * juce::MathConstants<float>::pi * sineHz / (float) sampleRate;
+        return sineAmplitude * 2.0f * juce::MathConstants<float>::pi * sineHz / (float) clickSampleRate;
     }
 
     struct Run
@@ -74,13 +74,13 @@ namespace
         OrvanelAudioProcessor processor;
         processor.setRandomSeed (7);
         c.before (processor);
-        processor.prepareToPlay (sampleRate, blockSize);
+        processor.prepareToPlay (clickSampleRate, clickBlockSize);
 
-        const auto settleBlocks = (int) (settleSeconds * sampleRate) / blockSize;
-        const auto totalBlocks = settleBlocks + (int) (watchSeconds * sampleRate) / blockSize;
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        const auto settleBlocks = (int) (settleSeconds * clickSampleRate) / clickBlockSize;
+        const auto totalBlocks = settleBlocks + (int) (watchSeconds * clickSampleRate) / clickBlockSize;
+        juce::AudioBuffer<float> buffer (2, clickBlockSize);
         juce::MidiBuffer midi;
-        const auto phaseStep = juce::MathConstants<double>::twoPi * sineHz / sampleRate;
+        const auto phaseStep = juce::MathConstants<double>::twoPi * sineHz / clickSampleRate;
         long long sample = 0;
         float last[2] = { 0.0f, 0.0f };
         Run run;
@@ -90,7 +90,7 @@ namespace
             if (b == settleBlocks)
                 c.change (processor);
 
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < clickBlockSize; ++i)
             {
                 const auto x = (float) (sineAmplitude * std::sin (phaseStep * (double) (sample + i)));
                 buffer.setSample (0, i, x);
@@ -100,17 +100,17 @@ namespace
             processor.processBlock (buffer, midi);
 
             for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
+                for (int i = 0; i < clickBlockSize; ++i)
                 {
                     const auto y = buffer.getSample (ch, i);
                     const auto step = std::abs (y - last[ch]);
                     last[ch] = y;
 
                     if (b >= settleBlocks && step > run.largestStep)
-                        run = { step, (b - settleBlocks) * blockSize + i, ch };
+                        run = { step, (b - settleBlocks) * clickBlockSize + i, ch };
                 }
 
-            sample += blockSize;
+            sample += clickBlockSize;
         }
 
         return run;

@@ -8,13 +8,13 @@
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int block = 512;
+    constexpr double sustainRate = 48000.0;
+    constexpr int sustainBlock = 512;
 
     /** RMS in dB of both channels over [from, to) seconds. */
     float rmsDb (const juce::AudioBuffer<float>& b, double from, double to)
     {
-        const auto start = (int) (from * rate), end = (int) (to * rate);
+        const auto start = (int) (from * sustainRate), end = (int) (to * sustainRate);
         double sum = 0.0;
         for (int ch = 0; ch < b.getNumChannels(); ++ch)
             for (int i = start; i < end; ++i)
@@ -42,13 +42,13 @@ namespace
         setParameter (processor, "powerTwo", 0.0f);
         setParameter (processor, "swirlTwo", 0.0f);
         setParameter (processor, "safeLimiterMode", 0.0f);
-        processor.prepareToPlay (rate, block);
+        processor.prepareToPlay (sustainRate, sustainBlock);
 
-        auto signal = makeNoise (2, (int) (6.0 * rate), 11, 0.5f);
+        auto signal = makeNoise (2, (int) (6.0 * sustainRate), 11, 0.5f);
         for (int ch = 0; ch < 2; ++ch)
-            signal.clear (ch, (int) (0.05 * rate), signal.getNumSamples() - (int) (0.05 * rate));
+            signal.clear (ch, (int) (0.05 * sustainRate), signal.getNumSamples() - (int) (0.05 * sustainRate));
 
-        return processInBlocks (processor, signal, { block });
+        return processInBlocks (processor, signal, { sustainBlock });
     }
 }
 

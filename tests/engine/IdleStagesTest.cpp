@@ -16,8 +16,8 @@
 
 namespace
 {
-    constexpr float rate = 48000.0f;
-    constexpr int block = 64;
+    constexpr float idleRate = 48000.0f;
+    constexpr int idleBlock = 64;
     /** -60 dBFS. */
     constexpr float largestClick = 0.001f;
 
@@ -48,7 +48,7 @@ namespace
     {
         for (auto& channel : x)
             for (size_t i = 0; i < channel.size(); ++i)
-                channel[i] += 0.4f * std::sin (juce::MathConstants<float>::twoPi * hz * (float) i / rate);
+                channel[i] += 0.4f * std::sin (juce::MathConstants<float>::twoPi * hz * (float) i / idleRate);
     }
 
     struct ToneSwitchCase
@@ -79,11 +79,11 @@ namespace
         c.setUp (params);
         ToneStages skipping, running;
         ToneStagesProbe::idleSkipping (running) = false;
-        skipping.prepare (rate, block, params, false, 0.3f);
-        running.prepare (rate, block, params, false, 0.3f);
+        skipping.prepare (idleRate, idleBlock, params, false, 0.3f);
+        running.prepare (idleRate, idleBlock, params, false, 0.3f);
 
         const auto& timeline = c.timeline;
-        const auto length = (int) (1.1 * rate);
+        const auto length = (int) (1.1 * idleRate);
         auto input = wetNoise (length, 11);
         if (c.sineHz > 0.0f)
             addSine (input, c.sineHz);
@@ -93,10 +93,10 @@ namespace
         bool restedIdle = false;
         float depthSum = c.depthSumOff, depthSumTarget = c.depthSumOff;
 
-        for (int start = 0; start < length; start += block)
+        for (int start = 0; start < length; start += idleBlock)
         {
             for (const auto& [at, on] : timeline)
-                if (start == (int) (at * rate) / block * block)
+                if (start == (int) (at * idleRate) / idleBlock * idleBlock)
                 {
                     c.engage (params, on);
                     depthSumTarget = on ? c.depthSumOn : c.depthSumOff;
@@ -107,13 +107,13 @@ namespace
 
             for (auto* stages : { &skipping, &running })
                 stages->setBlockTargets (params, false);
-            skipping.process (a[0].data() + start, a[1].data() + start, block, 0.0f, depthSum);
-            running.process (b[0].data() + start, b[1].data() + start, block, 0.0f, depthSum);
+            skipping.process (a[0].data() + start, a[1].data() + start, idleBlock, 0.0f, depthSum);
+            running.process (b[0].data() + start, b[1].data() + start, idleBlock, 0.0f, depthSum);
 
             restedIdle = restedIdle || skipping.*c.idleFlag;
 
             for (int ch = 0; ch < 2; ++ch)
-                for (int i = start; i < start + block; ++i)
+                for (int i = start; i < start + idleBlock; ++i)
                 {
                     const auto diff = std::abs (a[(size_t) ch][(size_t) i] - b[(size_t) ch][(size_t) i]);
                     if (diff > largestDiff)
@@ -125,7 +125,7 @@ namespace
         }
 
         EXPECT_TRUE (restedIdle) << "the stage never skipped its work";
-        EXPECT_LT (largestDiff, largestClick) << "at " << largestAt / rate << " s: "
+        EXPECT_LT (largestDiff, largestClick) << "at " << largestAt / idleRate << " s: "
                                               << juce::Decibels::gainToDecibels (largestDiff) << " dBFS";
     }
 
@@ -173,7 +173,7 @@ namespace
     TEST_P (VoskSwitchOn, WakesLikeUnitsThatRanAllAlong)
     {
         const auto& c = GetParam();
-        EngineTestRig skipping (c.engineIndex, rate, block), running (c.engineIndex, rate, block);
+        EngineTestRig skipping (c.engineIndex, idleRate, idleBlock), running (c.engineIndex, idleRate, idleBlock);
         ChorusEngineProbe::voskIdleSkipping (running.engine) = false;
 
         for (auto* rig : { &skipping, &running })
@@ -184,16 +184,16 @@ namespace
             rig->prepare();
         }
 
-        const auto length = (int) (1.1 * rate);
+        const auto length = (int) (1.1 * idleRate);
         const auto input = wetNoise (length, 23);
         float largestDiff = 0.0f;
         int largestAt = 0;
         bool restedIdle = false;
 
-        for (int start = 0; start < length; start += block)
+        for (int start = 0; start < length; start += idleBlock)
         {
             for (const auto& [at, on] : restOnRestOn)
-                if (start == (int) (at * rate) / block * block)
+                if (start == (int) (at * idleRate) / idleBlock * idleBlock)
                     for (auto* rig : { &skipping, &running })
                     {
                         rig->set (ChorusEngine::voskParam, on ? 1.0f : 0.0f);
@@ -201,12 +201,12 @@ namespace
                     }
 
             for (auto* rig : { &skipping, &running })
-                rig->block (input[0].data() + start, input[1].data() + start, block);
+                rig->block (input[0].data() + start, input[1].data() + start, idleBlock);
 
             restedIdle = restedIdle || ChorusEngineProbe::voskResting (skipping.engine);
 
             for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < block; ++i)
+                for (int i = 0; i < idleBlock; ++i)
                 {
                     const auto diff = std::abs (skipping.wet.getSample (ch, i) - running.wet.getSample (ch, i));
                     if (diff > largestDiff)
@@ -219,7 +219,7 @@ namespace
 
         EXPECT_TRUE (restedIdle) << "the vosk units never rested";
         EXPECT_FALSE (ChorusEngineProbe::voskResting (running.engine));
-        EXPECT_LT (largestDiff, largestClick) << "at " << largestAt / rate << " s: "
+        EXPECT_LT (largestDiff, largestClick) << "at " << largestAt / idleRate << " s: "
                                               << juce::Decibels::gainToDecibels (largestDiff) << " dBFS";
     }
 

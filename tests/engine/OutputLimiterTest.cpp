@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr float rate = 48000.0f;
+constexpr float limiterRate = 48000.0f;
 
 /** Two channels of audio with a helper to run the limiter over all of it. */
 struct StereoSignal
@@ -35,7 +35,7 @@ float db (float gain) { return 20.0f * std::log10 (gain); }
 TEST (OutputLimiter, OffLeavesAudioUntouched)
 {
     OutputLimiter limiter;
-    limiter.prepare (rate, OutputLimiter::off);
+    limiter.prepare (limiterRate, OutputLimiter::off);
 
     StereoSignal signal (4800);
     juce::Random random (7);
@@ -67,7 +67,7 @@ TEST (OutputLimiter, SpikeComesOutAtTheCeilingAndRecoversWithTheModesTimeConstan
     {
         SCOPED_TRACE (c.mode);
         OutputLimiter limiter;
-        limiter.prepare (rate, c.mode);
+        limiter.prepare (limiterRate, c.mode);
 
         StereoSignal spike (64, 0.001f);
         spike.left[63] = 2.0f;
@@ -80,7 +80,7 @@ TEST (OutputLimiter, SpikeComesOutAtTheCeilingAndRecoversWithTheModesTimeConstan
 
         // Recovery over one time constant (from the spike, in silence).
         const float start = limiter.limiterGain;
-        const int tau = (int) std::lround (c.seconds * rate);
+        const int tau = (int) std::lround (c.seconds * limiterRate);
         StereoSignal quiet (tau, 0.0f);
         quiet.run (limiter, c.mode);
         const float remaining = (1.0f - limiter.limiterGain) / (1.0f - start);
@@ -94,9 +94,9 @@ TEST (OutputLimiter, SettledLimitingNeverExceedsTheClipLevel)
     {
         SCOPED_TRACE (mode);
         OutputLimiter limiter;
-        limiter.prepare (rate, mode);
+        limiter.prepare (limiterRate, mode);
 
-        StereoSignal loud ((int) rate);
+        StereoSignal loud ((int) limiterRate);
         juce::Random random (3);
         for (size_t i = 0; i < loud.left.size(); ++i)
         {
@@ -114,8 +114,8 @@ TEST (OutputLimiter, SettledLimitingNeverExceedsTheClipLevel)
 TEST (OutputLimiter, OffToSafeBlendsInOver23ms)
 {
     OutputLimiter limiter;
-    limiter.prepare (rate, OutputLimiter::off);
-    const int ramp = (int) std::floor (0.023 * rate);
+    limiter.prepare (limiterRate, OutputLimiter::off);
+    const int ramp = (int) std::floor (0.023 * limiterRate);
 
     StereoSignal loud (ramp + 200, 2.0f);
     const float smallest = loud.run (limiter, OutputLimiter::safe);
@@ -135,7 +135,7 @@ TEST (OutputLimiter, OffToSafeBlendsInOver23ms)
 TEST (OutputLimiter, ResetForgetsGainReduction)
 {
     OutputLimiter limiter;
-    limiter.prepare (rate, OutputLimiter::safe);
+    limiter.prepare (limiterRate, OutputLimiter::safe);
     StereoSignal spike (16, 3.0f);
     spike.run (limiter, OutputLimiter::safe);
     ASSERT_LT (limiter.limiterGain, 0.5f);

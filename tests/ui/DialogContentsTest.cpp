@@ -19,7 +19,7 @@ juce::String repeated (const juce::String& sentence, int times)
     return text;
 }
 
-const juce::String oneLine ("Delete the preset \"Wide Room\"?");
+const juce::String oneLineMessage ("Delete the preset \"Wide Room\"?");
 const juce::String fourLines = repeated ("The preset folder could not be written. ", 12);
 const juce::String veryLong = repeated ("The preset folder could not be written. ", 80);
 
@@ -82,10 +82,10 @@ TEST_P (ConfirmContentGeometry, SizesItselfAndPlacesItsChildren)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ConfirmContentGeometry, ::testing::Values (
-    ConfirmCase { "short", oneLine, "Delete", "Cancel", 180, "DELETE", true },
-    ConfirmCase { "mixedCase", oneLine, "oVeRwRiTe", "keep it", 180, "OVERWRITE", true },
-    ConfirmCase { "noCancel", oneLine, "ok", "", 180, "OK", false },
-    ConfirmCase { "emptyConfirm", oneLine, "", "", 180, "OK", false },
+    ConfirmCase { "short", oneLineMessage, "Delete", "Cancel", 180, "DELETE", true },
+    ConfirmCase { "mixedCase", oneLineMessage, "oVeRwRiTe", "keep it", 180, "OVERWRITE", true },
+    ConfirmCase { "noCancel", oneLineMessage, "ok", "", 180, "OK", false },
+    ConfirmCase { "emptyConfirm", oneLineMessage, "", "", 180, "OK", false },
     ConfirmCase { "medium", fourLines, "Retry", "Cancel", 0, "RETRY", true },
     ConfirmCase { "long", veryLong, "OK", "", 360, "OK", false }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
@@ -99,14 +99,14 @@ TEST (ConfirmContent, ALongMessageScrollsInsideTheClampedDialog)
 
 TEST (ConfirmContent, TextStylesFollowTheDialogLook)
 {
-    ConfirmContent content ("Overwrite", oneLine, "Yes", "No");
+    ConfirmContent content ("Overwrite", oneLineMessage, "Yes", "No");
 
     EXPECT_EQ (content.headerLabel.getText(), "tovrin  |");
     EXPECT_EQ (content.titleLabel.getText(), "Overwrite");
-    EXPECT_EQ (content.messageLabel.getText(), oneLine);
+    EXPECT_EQ (content.messageLabel.getText(), oneLineMessage);
 
-    struct Style { juce::Label* label; juce::Colour colour; juce::Justification justification; float height; bool bold; };
-    const Style styles[] = {
+    struct LabelStyle { juce::Label* label; juce::Colour colour; juce::Justification justification; float height; bool bold; };
+    const LabelStyle styles[] = {
         { &content.headerLabel, juce::Colour (0xfff2f0e9), juce::Justification::centredLeft, 16.0f, true },
         { &content.titleLabel, juce::Colour (0xfff2f0e9), juce::Justification::centredLeft, 16.0f, false },
         { &content.messageLabel, juce::Colour (0xffffffff), juce::Justification::centred, 15.0f, false },
@@ -127,7 +127,7 @@ TEST (ConfirmContent, TextStylesFollowTheDialogLook)
 TEST (ConfirmContent, EveryDialogButtonIsAFilledBarThatHoversPink)
 {
     tovrin::ui::UiClock::ManualClock clock;
-    ConfirmContent confirm ("t", oneLine, "Yes", "No");
+    ConfirmContent confirm ("t", oneLineMessage, "Yes", "No");
     PresetNameContent name ("t", "m", "x");
 
     for (auto* button : { &confirm.confirmButton, &confirm.cancelButton, &name.confirmButton, &name.cancelButton })
@@ -146,7 +146,7 @@ TEST (ConfirmContent, EveryDialogButtonIsAFilledBarThatHoversPink)
 
 TEST (ConfirmContent, LayoutNeverGoesNegativeInATinyArea)
 {
-    ConfirmContent content ("T", oneLine, "OK", "Cancel");
+    ConfirmContent content ("T", oneLineMessage, "OK", "Cancel");
 
     for (auto size : { juce::Point<int> (0, 0), juce::Point<int> (10, 10), juce::Point<int> (30, 45) })
     {

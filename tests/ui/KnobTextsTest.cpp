@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DivisionNames.h"
 #include "parameters/ValueTexts.h"
 #include "ui/KnobTexts.h"
 
@@ -11,10 +12,7 @@ namespace
 {
     constexpr double qnan = std::numeric_limits<double>::quiet_NaN();
 
-    // The division a knob position stands for, short to long.
-    const char* const namesByPosition[] = { "1/64", "1/32T", "1/64D", "1/32", "1/16T", "1/32D", "1/16",
-                                            "1/8T", "1/16D", "1/8", "1/4T", "1/8D", "1/4", "1/2T",
-                                            "1/4D", "1/2", "1/2D", "1 Bar", "2 Bars" };
+    using divisiontext::namesByPosition;
 
     double knobValue (int position) { return position / 18.0; }
 }

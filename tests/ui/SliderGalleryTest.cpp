@@ -19,7 +19,7 @@ using tovrin::ui::UiClock;
 
 namespace
 {
-juce::Image picture (const char* data, int size, int w, int h)
+juce::Image sliderPicture (const char* data, int size, int w, int h)
 {
     auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
     return image.isValid() ? image.rescaled (w, h, juce::Graphics::highResamplingQuality) : image;
@@ -29,7 +29,7 @@ juce::Image picture (const char* data, int size, int w, int h)
 struct KnobCell : gallery::Stage
 {
     explicit KnobCell (bool withCaption)
-        : knobLook (picture (BinaryData::orvanel_KNOB_BLUE_png, BinaryData::orvanel_KNOB_BLUE_pngSize, 96, 96))
+        : knobLook (sliderPicture (BinaryData::orvanel_KNOB_BLUE_png, BinaryData::orvanel_KNOB_BLUE_pngSize, 96, 96))
     {
         setSize (140, 150);
         addAndMakeVisible (slider);
@@ -192,7 +192,7 @@ TEST_F (SliderGalleryTest, RangeSlider)
 
     range.setCaptionLabel (&caption);
     range.showCentreLine = true;
-    const auto dot = picture (BinaryData::orvanel_SLIDER_SKYBLUE_png, BinaryData::orvanel_SLIDER_SKYBLUE_pngSize, 40, 40);
+    const auto dot = sliderPicture (BinaryData::orvanel_SLIDER_SKYBLUE_png, BinaryData::orvanel_SLIDER_SKYBLUE_pngSize, 40, 40);
     range.setHandleImages (dot, dot);
     range.mouseDown (testmouse::event (range, { range.getHandleX (4500.0f), 30.0f }, testmouse::leftButton()));
     clock.advance (60);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DivisionNames.h"
 #include "MouseEvents.h"
 #include "ParameterHost.h"
 #include "parameters/ValueTexts.h"
@@ -12,9 +13,7 @@
 
 namespace
 {
-    const char* const namesByPosition[] = { "1/64", "1/32T", "1/64D", "1/32", "1/16T", "1/32D", "1/16",
-                                            "1/8T", "1/16D", "1/8", "1/4T", "1/8D", "1/4", "1/2T",
-                                            "1/4D", "1/2", "1/2D", "1 Bar", "2 Bars" };
+    using divisiontext::namesByPosition;
 
     juce::ModifierKeys withAlt (juce::ModifierKeys mods)
     {
