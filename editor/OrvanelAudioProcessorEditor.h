@@ -344,6 +344,8 @@ private:
 
     // Overlays
     EphemeralOverlay bypassOverlay, presetFlashOverlay, clickFlashOverlay, widthCoverOverlay;
+    /** How opaque the veil over the window is while the plug-in is bypassed. */
+    static constexpr float bypassVeilAlpha = 0.8f;
 
     //==============================================================================
     // State shared with other threads, and window state.

@@ -70,7 +70,6 @@ namespace
     const juce::Colour dimmedLetterColour { 0xFF6A9BD1 };
     constexpr float dimmedLetterAlpha = 0.7f;
     constexpr float widthCoverAlpha = 0.38f;
-    constexpr float bypassVeilAlpha = 0.8f;
 
     juce::Rectangle<int> centredCaption (juce::Rectangle<int> knob, int width, int y, int height)
     {

@@ -7,11 +7,6 @@
 
 #include <algorithm>
 
-namespace
-{
-    constexpr float listenerBypassVeilAlpha = 0.8f;
-}
-
 void OrvanelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != &processor || isClosing.load())
@@ -72,7 +67,7 @@ void OrvanelAudioProcessorEditor::handleAsyncUpdate()
             if (on)
             {
                 bypassOverlay.toFront (false);
-                bypassOverlay.fadeIn (listenerBypassVeilAlpha);
+                bypassOverlay.fadeIn (bypassVeilAlpha);
                 if (infoPanel.isVisible())
                     infoPanel.toFront (true);
                 if (settingsPanel.isVisible())
