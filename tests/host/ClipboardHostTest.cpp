@@ -20,11 +20,11 @@ namespace
 /** An X connection of the test's own, for interning the window-manager atoms that a bare
     server lacks (before JUCE starts) and for faking pointer input. libX11 and libXtst are
     opened at run time, as JUCE opens libX11. */
-struct FakePointer
+struct ClipboardPointer
 {
     using Display = void;
 
-    FakePointer()
+    ClipboardPointer()
     {
         // It moves the real pointer: only on the throw-away server that the test run starts.
         if (juce::SystemStats::getEnvironmentVariable ("ORVANEL_HOST_DISPLAY_TESTS", {}) != "1")
@@ -52,9 +52,9 @@ struct FakePointer
         }
     }
 
-    static FakePointer& get()
+    static ClipboardPointer& get()
     {
-        static FakePointer pointer;
+        static ClipboardPointer pointer;
         return pointer;
     }
 
@@ -80,12 +80,7 @@ struct FakePointer
 };
 
 // Before main: JUCE reads the atoms when its X11 layer starts.
-const bool xReady = FakePointer::get().ready();
-
-void pump (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
+const bool xReady = ClipboardPointer::get().ready();
 
 constexpr unsigned leftButton = 1, rightButton = 3;
 
@@ -102,7 +97,7 @@ public:
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        pump (600);  // the plug-in attaches its view and paints
+        host::pump (600);  // the plug-in attaches its view and paints
     }
 
     ~OpenWindow()
@@ -111,7 +106,7 @@ public:
         {
             editor->setVisible (false);
             delete editor;
-            pump (100);
+            host::pump (100);
         }
     }
 
@@ -120,16 +115,16 @@ public:
     /** Clicks with a button at a point of the plug-in's window, as a hand on the mouse would. */
     void click (juce::Point<int> inWindow, unsigned buttonNumber)
     {
-        auto& pointer = FakePointer::get();
+        auto& pointer = ClipboardPointer::get();
         const auto screen = editor->getScreenPosition() + inWindow;
         pointer.moveTo (screen + juce::Point<int> (-30, 40));
-        pump (60);
+        host::pump (60);
         pointer.moveTo (screen);
-        pump (60);
+        host::pump (60);
         pointer.press (buttonNumber, true);
-        pump (60);
+        host::pump (60);
         pointer.press (buttonNumber, false);
-        pump (400);  // menus fade in and out over 250 ms
+        host::pump (400);  // menus fade in and out over 250 ms
     }
 
 private:
@@ -197,7 +192,7 @@ TEST (HostDisplayClipboard, ASlotCopiedInOneInstancePastesIntoSlotBOfAnother)
     set (*first, "Mix", 0.37f);
     set (*first, "Two Waveform", 0.75f);
     set (*first, "Width", 0.2f);
-    pump (300);  // past the new instance's quiet window, so the changes count as edits
+    host::pump (300);  // past the new instance's quiet window, so the changes count as edits
     set (*first, "One Depth", 0.61f);
 
     const auto firstProject = orvanelStateOf (*first);

@@ -155,8 +155,6 @@ struct XKeyboard
 //==============================================================================
 // The plug-in's own state inside the host's chunk (JUCE's hosting wraps the component's bytes
 // in XML, and JUCE's client appends its private data after the plug-in's bytes).
-constexpr const char* privateDataMagic = "JUCEPrivateData";
-
 /** The chunk with the plug-in's shortcut flag switched off. */
 juce::MemoryBlock withShortcutsOff (const juce::MemoryBlock& chunk)
 {
@@ -171,12 +169,12 @@ juce::MemoryBlock withShortcutsOff (const juce::MemoryBlock& chunk)
     juce::MemoryBlock bytes;
     bytes.fromBase64Encoding (component->getAllSubText());
 
-    const auto magicSize = std::strlen (privateDataMagic);
+    const auto magicSize = std::strlen (host::privateDataMagic);
     const auto* data = static_cast<const char*> (bytes.getData());
     auto size = bytes.getSize();
     juce::MemoryBlock suffix;
 
-    if (size >= magicSize + 16 && std::memcmp (data + size - magicSize, privateDataMagic, magicSize) == 0)
+    if (size >= magicSize + 16 && std::memcmp (data + size - magicSize, host::privateDataMagic, magicSize) == 0)
     {
         juce::int64 privateSize = 0;
         std::memcpy (&privateSize, data + size - magicSize - 8, 8);

@@ -12,7 +12,6 @@
 
 namespace
 {
-    void pump (int ms = 150) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
     /** Runs a few blocks so that parameter changes reach the plug-in's processor, then lets its
         message thread work. */
@@ -25,7 +24,7 @@ namespace
             buffer.clear();
             instance.processBlock (buffer, midi);
         }
-        pump();
+        host::pump (150);
     }
 
     /** Counts the component restarts the plug-in asks for (the host reports each as a change). */

@@ -15,4 +15,10 @@ namespace host
 
     /** The host-side parameter with this VST 3 parameter name, or nullptr. */
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance&, const juce::String& name);
+
+    /** The mark that ends the trailer JUCE's VST 3 client appends to the plug-in's state. */
+    inline constexpr const char* privateDataMagic = "JUCEPrivateData";
+
+    /** Lets the message thread run for ms milliseconds (the plug-in's timers and async calls). */
+    inline void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 }

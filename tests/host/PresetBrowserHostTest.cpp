@@ -31,17 +31,12 @@ struct ViewGeometry
     static constexpr int rowHeight = 28;
 };
 
-void pump (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
 #if JUCE_LINUX
 /** Real pointer input through the X server's test extension, on a connection of our own. */
-class FakePointer
+class BrowserPointer
 {
 public:
-    FakePointer()
+    BrowserPointer()
     {
         auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
         auto* xtst = dlopen ("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
@@ -64,13 +59,13 @@ public:
     {
         motion (display, -1, screenPosition.x, screenPosition.y, 0);
         flush (display);
-        pump (60);
+        host::pump (60);
         button (display, 1, 1, 0);
         flush (display);
-        pump (30);
+        host::pump (30);
         button (display, 1, 0, 0);
         flush (display);
-        pump (120);
+        host::pump (120);
     }
 
 private:
@@ -125,7 +120,7 @@ TEST (HostPresetBrowser, ChoosingAPresetPutsItInTheStateChunk)
     if (! xReadyForBrowser)
         GTEST_SKIP() << "no display: the host cannot show the plug-in's window";
 
-    FakePointer pointer;
+    BrowserPointer pointer;
     if (! pointer.isReady())
         GTEST_SKIP() << "the X server offers no test extension";
 
@@ -142,7 +137,7 @@ TEST (HostPresetBrowser, ChoosingAPresetPutsItInTheStateChunk)
     window->setTopLeftPosition (0, 0);
     window->addToDesktop (0);
     window->setVisible (true);
-    pump (400);
+    host::pump (400);
 
     const auto origin = window->getScreenPosition();
     pointer.click (origin + juce::Point<int> (ViewGeometry::presetDisplayCentreX, ViewGeometry::presetDisplayCentreY));
@@ -179,7 +174,7 @@ TEST (HostPresetBrowser, ChoosingAPresetPutsItInTheStateChunk)
     EXPECT_GE (compared, 30);
 
     window.reset();
-    pump (50);
+    host::pump (50);
    #else
     GTEST_SKIP() << "real pointer input is driven through X11 only";
    #endif

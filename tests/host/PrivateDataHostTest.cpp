@@ -11,8 +11,6 @@
 
 namespace
 {
-    constexpr const char* privateDataMagic = "JUCEPrivateData";
-
     /** The component stream inside the host's chunk (JUCE's hosting code wraps it in XML). */
     juce::MemoryBlock componentOf (const juce::MemoryBlock& chunk)
     {
@@ -35,11 +33,11 @@ namespace
     /** The plug-in's own bytes: the component stream without the client's trailer. */
     juce::MemoryBlock pluginStateOf (const juce::MemoryBlock& component)
     {
-        const auto magicSize = std::strlen (privateDataMagic);
+        const auto magicSize = std::strlen (host::privateDataMagic);
         const auto* bytes = static_cast<const char*> (component.getData());
         auto size = component.getSize();
 
-        if (size >= magicSize + 16 && std::memcmp (bytes + size - magicSize, privateDataMagic, magicSize) == 0)
+        if (size >= magicSize + 16 && std::memcmp (bytes + size - magicSize, host::privateDataMagic, magicSize) == 0)
         {
             juce::uint64 privateSize = 0;
             std::memcpy (&privateSize, bytes + size - magicSize - 8, 8);
@@ -56,7 +54,7 @@ namespace
         out.write (pluginState.getData(), pluginState.getSize());
         out.writeInt64 (0);
         out.writeInt64 ((juce::int64) declaredSize);
-        out << privateDataMagic;
+        out << host::privateDataMagic;
         return out.getMemoryBlock();
     }
 

@@ -12,8 +12,6 @@
 
 namespace
 {
-    constexpr const char* privateDataMagic = "JUCEPrivateData";
-
     struct HostChunk
     {
         juce::MemoryBlock pluginState;   // what the plug-in's getStateInformation wrote
@@ -31,11 +29,11 @@ namespace
         if (auto* element = xml->getChildByName ("IComponent"))
             component.fromBase64Encoding (element->getAllSubText());
 
-        const auto magicSize = std::strlen (privateDataMagic);
+        const auto magicSize = std::strlen (host::privateDataMagic);
         const auto* bytes = static_cast<const char*> (component.getData());
         auto size = component.getSize();
 
-        if (size >= magicSize + 16 && std::memcmp (bytes + size - magicSize, privateDataMagic, magicSize) == 0)
+        if (size >= magicSize + 16 && std::memcmp (bytes + size - magicSize, host::privateDataMagic, magicSize) == 0)
         {
             juce::int64 privateSize = 0;
             std::memcpy (&privateSize, bytes + size - magicSize - 8, 8);
