@@ -4,6 +4,7 @@
 #include "editor/OrvanelAudioProcessorEditor.h"
 
 #include "editor/EditorLinks.h"
+#include "ui/DialogLaunchers.h"
 #include "parameters/ParameterIds.h"
 
 namespace
@@ -142,13 +143,13 @@ bool OrvanelAudioProcessorEditor::handlePanelClick (juce::Button& button)
     {
         updateFilterModeButton();
     }
-    else if (&button == &manualButton)
+    else if (&button == &manualButton || &button == &websiteButton)
     {
-        EditorLinks::openManual();
-    }
-    else if (&button == &websiteButton)
-    {
-        EditorLinks::openWebsite();
+        const auto manual = &button == &manualButton;
+
+        // The panel stays open; the notice tells why nothing else happened.
+        if ((manual ? EditorLinks::openManual() : EditorLinks::openWebsite()) == EditorLinks::Outcome::noOpener)
+            TovDialog::showConfirmDialog (this, EditorLinks::noBrowserTitle, EditorLinks::noBrowserMessage (manual), "OK", {}, nullptr);
     }
     else if (&button == &shortcutsButton)
     {
