@@ -109,3 +109,7 @@ orvanel_use_patched_juce_source(juce_audio_plugin_client_VST3 juce_audio_plugin_
 # juce_core: child processes started without forking the host.
 orvanel_use_patched_juce_source(juce_core juce_core.cpp
     "${orvanel_juce_patches}/juce-core-posix-spawn.patch")
+
+# juce_gui_basics: no programs started to ask the desktop for a theme or scale a plug-in ignores.
+orvanel_use_patched_juce_source(juce_gui_basics juce_gui_basics.cpp
+    "${orvanel_juce_patches}/juce-gui-basics-no-desktop-queries-in-plugins.patch")
