@@ -3,7 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 /** The four typefaces compiled into the module. Each is parsed once per process on first use
-    and shared; every accessor returns a new reference to the same object. */
+    and shared; every accessor returns a new reference to the same object, from any thread. */
 juce::Typeface::Ptr getMontserratBoldTypeface();
 juce::Typeface::Ptr getMontserratLightTypeface();
 juce::Typeface::Ptr getMontserratMediumTypeface();
