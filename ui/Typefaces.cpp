@@ -106,3 +106,11 @@ juce::Typeface::Ptr typefaceForFont (const juce::Font& font)
 
     return getMontserratMediumTypeface();
 }
+
+juce::Font withEmbeddedTypeface (const juce::Font& font)
+{
+    auto embedded = makeFont (typefaceForFont (font), font.getHeight());
+    embedded.setHorizontalScale (font.getHorizontalScale());
+    embedded.setExtraKerningFactor (font.getExtraKerningFactor());
+    return embedded;
+}
