@@ -15,14 +15,21 @@
         count x { uint16 id length (1..127), id bytes (UTF-8), float32 value }
 
     A record of the 38 slot ids is 515 bytes. Blocks of exactly 152 bytes are the legacy form:
-    38 raw floats in slotParameterIds order with no header. */
+    the 38 slot parameters of the first release as raw floats in slotParameterIds order, with
+    no header. */
 namespace SlotBaseline
 {
     using Values = std::array<float, numSlotParameters>;
 
     constexpr juce::int32 magic = ('O' << 24) | ('V' << 16) | ('B' << 8) | 'L';
     constexpr juce::uint16 version = 1;
-    constexpr size_t legacySize = (size_t) numSlotParameters * sizeof (float);
+    /** The legacy form is frozen: it holds the first release's 38 slot parameters, whatever the
+        slots hold now. A slot parameter added later must not shift what its values mean: the
+        build stops here until the legacy values are mapped to their ids. */
+    constexpr int legacyCount = 38;
+    constexpr size_t legacySize = (size_t) legacyCount * sizeof (float);
+    static_assert (numSlotParameters == legacyCount,
+                   "the slots changed: map the legacy baseline's 38 values to the ids they belonged to");
     constexpr int maxIdLength = 127;
 
     /** Replaces the block's contents with the record of the values, ids in slotParameterIds order. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/ParameterLaws.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -14,7 +16,8 @@
 /** Knob position s (0..18) of a division knob stands for the division index divisionOrder[s],
     so the knob runs from the shortest note to the longest. Swapping the pairs 1/2, 4/5, 7/8,
     10/11 and 13/14 makes the table its own inverse. */
-inline constexpr std::array<int, 19> divisionOrder { 0, 2, 1, 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13, 15, 16, 17, 18 };
+inline constexpr std::array divisionOrder { 0, 2, 1, 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13, 15, 16, 17, 18 };
+static_assert ((int) divisionOrder.size() == ParameterLaws::numRateDivisions, "one knob position per division");
 
 /** What the text-to-value functions give for text they cannot read: not a number, which an
     InteractiveSlider takes as "keep the value" (no change, no gesture). */
