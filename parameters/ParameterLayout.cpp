@@ -1,4 +1,6 @@
 #include "parameters/ParameterLayout.h"
+
+#include "parameters/OrvanelParameters.h"
 #include "parameters/ValueTexts.h"
 
 namespace
@@ -24,29 +26,36 @@ namespace
         return d.inRateHz ? rateHzToNormalised (d.value) : d.value;
     }
 
-    juce::AudioParameterFloatAttributes floatTextsOf (const Description& row)
+    struct FloatTexts
+    {
+        OrvanelFloatParameter::ToText toText;
+        OrvanelFloatParameter::FromText fromText;
+    };
+
+    FloatTexts floatTextsOf (const Description& row)
     {
         using namespace ValueTexts;
 
         switch (row.valueText)
         {
-            case ValueText::unitPercent:  return unitPercentText();
-            case ValueText::widthPercent: return widthPercentText();
-            case ValueText::panPercent:   return panPercentText();
-            case ValueText::rateHz:       return rateHzText();
-            case ValueText::division:     return divisionText();
-            case ValueText::spaceMs:      return spaceMsText();
-            case ValueText::levelDb:      return levelDbText (row.range.start);
-            case ValueText::toneDb:       return toneDbText (row.range.start);
-            case ValueText::hpfHz:        return hpfHzText();
-            case ValueText::lpfHz:        return lpfHzText();
+            case ValueText::unitPercent:  return { unitPercentToText, unitPercentFromText };
+            case ValueText::widthPercent: return { widthPercentToText, widthPercentFromText };
+            case ValueText::panPercent:   return { panPercentToText, panPercentFromText };
+            case ValueText::rateHz:       return { rateHzToText, rateHzFromText };
+            case ValueText::division:     return { divisionToText, divisionFromText };
+            case ValueText::spaceMs:      return { spaceMsToText, spaceMsFromText };
+            case ValueText::levelDb:      return { levelDbToText, dbFromText };
+            case ValueText::toneDb:       return { toneDbToText, dbFromText };
+            case ValueText::hpfHz:        return { hpfHzToText, hpfHzFromText };
+            case ValueText::lpfHz:        return { lpfHzToText, lpfHzFromText };
             case ValueText::onOff:
             case ValueText::syncMode:
             case ValueText::choiceNames:  break;
         }
 
-        jassertfalse;  // a number row with a switch's or a choice's texts
-        return {};
+        // A number row with a switch's or a choice's texts: the table's checks keep this out.
+        jassertfalse;
+        return { levelDbToText, dbFromText };
     }
 
     juce::AudioParameterBoolAttributes switchTextsOf (const Description& row)
@@ -65,15 +74,16 @@ namespace
                 return std::make_unique<juce::AudioParameterBool> (parameterId, name, d.value > 0.5f, switchTextsOf (row));
 
             case Kind::choice:
-                return std::make_unique<juce::AudioParameterChoice> (parameterId, name, ParameterTable::choiceNames (row),
-                                                                     juce::roundToInt (d.value));
+                return std::make_unique<OrvanelChoiceParameter> (parameterId, name, ParameterTable::choiceNames (row),
+                                                                 juce::roundToInt (d.value));
 
             case Kind::number:
                 break;
         }
 
-        return std::make_unique<juce::AudioParameterFloat> (parameterId, name, rangeOf (row.range), defaultOf (d),
-                                                            floatTextsOf (row));
+        const auto texts = floatTextsOf (row);
+        return std::make_unique<OrvanelFloatParameter> (parameterId, name, rangeOf (row.range), defaultOf (d),
+                                                        texts.toText, texts.fromText);
     }
 
     constexpr const char* engineGroupIds[ID::numEngines] { "one", "two" };

@@ -366,6 +366,18 @@ namespace ParameterTable
             return true;
         }
 
+        constexpr bool valueTextsFitTheirKind()
+        {
+            for (const auto& row : all)
+            {
+                const auto isSwitchText = row.valueText == ValueText::onOff || row.valueText == ValueText::syncMode;
+                const auto isChoiceText = row.valueText == ValueText::choiceNames;
+                if (isSwitchText != (row.kind == Kind::toggle) || isChoiceText != (row.kind == Kind::choice))
+                    return false;
+            }
+            return true;
+        }
+
         constexpr bool knobsOnlyOnNumberRows()
         {
             for (const auto& row : all)
@@ -395,6 +407,7 @@ namespace ParameterTable
     static_assert (detail::engineRowsFollowTheIds(), "engine rows in ID::EngineParam order, each with its own base id");
     static_assert (detail::idsAreDistinct(), "every id names one parameter");
     static_assert (detail::choicesOnlyOnChoiceRows(), "choice rows, and only they, name their choices");
+    static_assert (detail::valueTextsFitTheirKind(), "switches show On/Off or BPM/Hz, choices their names, numbers a number");
     static_assert (detail::knobsOnlyOnNumberRows(), "every number has a knob text, switches and choices none");
     static_assert (engineRow (ID::EngineParam::waveform).choices.names == waveformNames.data(),
                    "the waveform parameters choose among waveformNames");

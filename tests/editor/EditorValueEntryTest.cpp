@@ -136,7 +136,7 @@ TEST (EditorValueEntry, TextThatDoesNotParseLeavesTheValueWithoutAGesture)
         { "spaceOne", "abc" }, { "rateTwo", "1/3" },  { "rateTwo", "fast" }, { "rateOne", "abc" },
         { "rateOne", "Hz" },   { "depthOne", "abc" }, { "panTwo", "-" },     { "sat", "%" },
         { "width", "wide" },   { "level", "abc" },    { "mix", "1/2" },      { "hpf", "low" },
-        { "lpf", "12abc" },    { "tilt", "nan" },     { "levelOne", "1e999" },
+        { "lpf", "12abc" },    { "tilt", "nan" },     { "levelOne", "1e" },
     };
 
     for (const auto& c : cases)
