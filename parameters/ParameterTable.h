@@ -400,9 +400,6 @@ namespace ParameterTable
     /** The row of one engine parameter. */
     constexpr const Description& engineRow (ID::EngineParam param) { return all[detail::engineRowIndex ((int) param)]; }
 
-    /** The row of slotParameterIds[index]. */
-    constexpr const Description& slotRow (int index) { return all[detail::slotRows[(size_t) index]]; }
-
     static_assert (numEngineRows == ID::numEngineParams, "one engine row per ID::EngineParam");
     static_assert (detail::engineRowsFollowTheIds(), "engine rows in ID::EngineParam order, each with its own base id");
     static_assert (detail::idsAreDistinct(), "every id names one parameter");
