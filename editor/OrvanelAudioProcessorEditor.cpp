@@ -1,9 +1,9 @@
 #include "editor/OrvanelAudioProcessorEditor.h"
 
 #include "core/EmbeddedResources.h"
-#include "core/ParameterLayout.h"
 #include "editor/ControlStyle.h"
 #include "editor/EditorPictures.h"
+#include "editor/WindowSize.h"
 #include "parameters/ParameterIds.h"
 
 namespace
@@ -28,7 +28,7 @@ OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor&
       engineControls { EngineControls { 0, p.getParameterState() }, EngineControls { 1, p.getParameterState() } }
 {
     // setSize runs resized before most children are set up; every layout step is guarded.
-    setSize (editorWidth, editorHeight);
+    setSize (WindowSize::width, WindowSize::height);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     setWantsKeyboardFocus (true);
     setLookAndFeel (&orvanelLookAndFeel);
@@ -136,7 +136,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
     calloutLookAndFeel.reset();
     processor.removeChangeListener (this);
 
-    for (auto* id : slotParameterIds)
+    for (auto* id : ID::slotParameters)
         processor.getParameterState().removeParameterListener (id, this);
 
     processor.getParameterState().removeParameterListener (ID::bypassOn, this);
@@ -493,7 +493,7 @@ void OrvanelAudioProcessorEditor::registerParameterListeners()
 {
     auto& state = processor.getParameterState();
 
-    for (auto* id : slotParameterIds)
+    for (auto* id : ID::slotParameters)
         if (state.getParameter (id) != nullptr)
             state.addParameterListener (id, this);
 

@@ -51,9 +51,6 @@ class OrvanelAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public TovDialog::DialogOwner
 {
 public:
-    static constexpr int editorWidth = 848;
-    static constexpr int editorHeight = 640;
-
     /** Commands of handleCommandMessage; the shortcut keys call it directly. */
     enum CommandId
     {
