@@ -7,10 +7,22 @@ namespace
     constexpr float linearValueFontHeight = 18.0f;
     constexpr float knobValueFontHeight = 14.0f;
     constexpr float captionFontHeight = 19.0f;
+    constexpr float sliderDragScale = 0.5f;
+    const juce::Colour sliderValueColour { 0xFF1C1C1C };
 }
 
 namespace ControlStyle
 {
+    void styleSlider (InteractiveSlider& slider)
+    {
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        slider.setColour (juce::Slider::textBoxTextColourId, sliderValueColour);
+        slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+        slider.setWantsKeyboardFocus (false);
+        slider.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        slider.dragScale = sliderDragScale;
+    }
+
     void styleLinearValue (InteractiveSlider& slider)
     {
         slider.valueFontHeight = linearValueFontHeight;

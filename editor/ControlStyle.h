@@ -11,6 +11,11 @@ namespace ControlStyle
     /** The pale blue of the engine captions and the slider values shown in them. */
     inline const juce::Colour captionColour { 0xFFA3C1E2 };
 
+    /** What every slider of the window shares: no text box (values show in captions or inside
+        knobs), dark value text, no keyboard focus, a dragging hand, and half the usual drag
+        travel per pixel. */
+    void styleSlider (InteractiveSlider& slider);
+
     /** A linear slider that shows its value in its caption, with short fades, and moves
         relative to where a drag starts. */
     void styleLinearValue (InteractiveSlider& slider);

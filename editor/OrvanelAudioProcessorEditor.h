@@ -3,6 +3,7 @@
 #include "core/OrvanelAudioProcessor.h"
 #include "editor/DeferredCalls.h"
 #include "editor/EngineControls.h"
+#include "editor/GlobalControls.h"
 #include "editor/PresetListOrdering.h"
 #include "editor/SettingsPanelDismissLayer.h"
 #include "editor/SettingsPanelToggleButton.h"
@@ -72,18 +73,12 @@ public:
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
 
-    /** Clears the button's text and shows waveform icon round (value) (0..4). */
-    void setWaveformIcon (juce::Button& button, float value);
     bool hasModalDialog() const noexcept { return dialogCount.load() > 0; }
     juce::Component* getTopModalDialog() const noexcept { return topDialog.getComponent(); }
 
     //==============================================================================
     // Layout and overlays
     void resized() override;
-    /** One child and where the layout puts it, in its parent's coordinates. */
-    struct Placement { juce::Component* child; juce::Rectangle<int> bounds; };
-    /** The whole fixed layout for a w x h window: every child the layout places, once. */
-    std::vector<Placement> layoutTable (int w, int h);
     /** The single routine that re-establishes the stacking order of layers, panels, the top
         bar, call-outs and the top dialog. Safe before every child exists. */
     void refreshOverlayOrder();
@@ -106,7 +101,6 @@ public:
     void flashClickedBar (BarButton& bar);
     bool handleTopBarClick (juce::Button& button);
     bool handlePanelClick (juce::Button& button);
-    void handleEngineClick (juce::Button& button);
 
     bool isTextEditorFocused() const;
     void setBarButtonColours (BarButton& button, juce::Colour fill, juce::Colour text, juce::Colour hoverFill);
@@ -119,18 +113,6 @@ public:
     void toggleInfoPanel();
     /** Loads the previous (-1) or next (+1) preset of the browser order, wrapping at the ends. */
     void stepPreset (int direction);
-
-    //==============================================================================
-    // Rate knobs and knob texts
-    /** Attaches engine e's rate slider (0 One, 1 Two) to its hertz or note-division parameter. */
-    void rebuildRateAttachment (int engine);
-    /** Installs every knob's value-to-text and text-to-value functions. */
-    void runKnobFormatterSetup();
-    /** The space and swirl sliders set the processor's knob-held flags while held. */
-    void installKnobHeldActions();
-
-    /** Runs after a click on a time button: the button text, then the rate attachment. */
-    void showTimeSwitchAfterClick (int engine);
 
     //==============================================================================
     // Preset list
@@ -198,12 +180,6 @@ public:
     void refreshAfterSlotCopy();
 
     //==============================================================================
-    // Waveform menu
-    void openWaveformMenu (juce::Button& anchor, const juce::String& parameterId);
-    void setWaveformParameter (const juce::String& parameterId, int index);
-    void refreshWaveformIcons();
-
-    //==============================================================================
     // Settings panel
     void toggleSettingsPanel();
     void updateShortcutsButton();
@@ -217,7 +193,6 @@ public:
     // Read-outs for tests.
     bool isClosingDown() const noexcept { return isClosing.load(); }
     bool isBypassShown() const noexcept { return bypassShown; }
-    bool isWidthDimmed() const noexcept { return widthDimmed; }
     bool isAdvancedPanelRequested() const noexcept { return advancedPanelRequested; }
     int getDialogCount() const noexcept { return dialogCount.load(); }
     juce::Component* getPresetCallout() const noexcept { return presetCallout.getComponent(); }
@@ -227,28 +202,17 @@ public:
 
 private:
     /** Constructor steps, in the order they run. */
-    void loadPictures();
     void setUpTopBar();
     void setUpOverlays();
     void setUpInfoAndAdvancedPanels();
     void setUpSettingsPanel();
-    void setUpEngineButtons();
-    void applyEngineButtonColours();
-    void setUpSliders();
-    void attachSliders();
-    void setUpCaptions();
     void applyInitialBypassLook();
     void registerParameterListeners();
 
     /** Destructor steps. */
     void clearCallbacksAndListeners();
-    void endDragsInProgress();
     void destroyAttachments();
     void detachLookAndFeels();
-
-    /** Parts of the layout table: both engines' controls, then the centre knobs and letters. */
-    void addEnginePlacements (std::vector<Placement>& table);
-    void addCentreKnobPlacements (std::vector<Placement>& table);
 
     /** openPresetBrowser's steps: the navigation buttons stay lit while the browser is open;
         the box is put back in place once it has settled, then fades in. */
@@ -260,6 +224,8 @@ private:
 
     OrvanelAudioProcessor& processor;
     PresetStore* presetStore = nullptr;
+    std::atomic<bool> isClosing { false };
+    DeferredCalls deferredCalls;
 
     //==============================================================================
     // Fields are declared so that the members are destroyed in the order tear-down needs:
@@ -278,9 +244,6 @@ private:
     juce::uint32 reopenBlockedUntilMs = 0;
 
     std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
-
-    juce::Image backgroundImage, azureSliderDot, skyBlueSliderDot;
-    juce::Image blueKnobImage, azureKnobImage, skyBlueKnobImage;
 
     std::unique_ptr<SoftenBackgroundLayer> backgroundLayer;
 
@@ -316,54 +279,29 @@ private:
     //==============================================================================
     // Parameter attachments
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
     std::unique_ptr<ButtonAttachment> bypassAttachment;
     std::unique_ptr<ButtonAttachment> vintageAttachment;
-    std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
-
-    OrvanelButtonLAF buttonLookAndFeel;
 
     //==============================================================================
-    // The two engines' controls (sliders, buttons, captions and their attachments), then the
-    // global sliders and their captions.
+    // The sections: each engine's controls, then the global controls.
     std::array<EngineControls, ID::numEngines> engineControls;
+    GlobalControls globalControls;
 
-    InteractiveSlider levelSlider, mixSlider, depthSlider, tiltSlider, satSlider, widthSlider, hpfSlider, lpfSlider;
-
-    juce::Label levelCaption, mixCaption, depthCaption, tiltCaption;
-    juce::Label satCaption, widthCaption;
-
-    std::unique_ptr<OrvanelHorizontalDotLAF> horizontalDotLookAndFeel;
-    std::unique_ptr<OrvanelThumbLAF> thumbLookAndFeel;
-    std::unique_ptr<OrvanelKnobLAF> blueKnobLookAndFeel, azureKnobLookAndFeel, skyBlueKnobLookAndFeel;
     OrvanelLookAndFeel orvanelLookAndFeel;
 
     // Overlays
-    EphemeralOverlay bypassOverlay, presetFlashOverlay, clickFlashOverlay, widthCoverOverlay;
+    EphemeralOverlay bypassOverlay, presetFlashOverlay, clickFlashOverlay;
     /** How opaque the veil over the window is while the plug-in is bypassed. */
     static constexpr float bypassVeilAlpha = 0.8f;
 
     //==============================================================================
     // State shared with other threads, and window state.
-    std::atomic<bool> isClosing { false };
-    DeferredCalls deferredCalls;
     int lastStateChangeCount = 0;
     std::atomic<bool> pendingBypassUpdate { false };
     std::atomic<bool> pendingBypassValue { false };
     bool bypassShown = false;
-    bool widthDimmed = false;
     bool advancedPanelRequested = false;
-
-    //==============================================================================
-    // Tables the construction, layout and tests walk.
-    using SliderRef = EngineControls::SliderRef;
-    /** All 24 sliders with the parameter each controls ("rateOne"/"rateTwo" for the rate knobs). */
-    std::vector<SliderRef> allSliders();
-    /** The global sliders, in the order of allSliders. */
-    std::vector<SliderRef> globalSliders();
-    std::vector<AnimatedOrvanelTextButton*> engineButtons();
-    std::vector<juce::Label*> allCaptions();
 
     friend struct EditorInspector;   // tests read the children through it
 

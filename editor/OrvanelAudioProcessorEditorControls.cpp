@@ -48,8 +48,8 @@ void OrvanelAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (auto* bar = dynamic_cast<BarButton*> (button); bar != nullptr && bar != &presetDisplay)
         flashClickedBar (*bar);
 
-    if (! handleTopBarClick (*button) && ! handlePanelClick (*button))
-        handleEngineClick (*button);
+    if (! handleTopBarClick (*button))
+        handlePanelClick (*button);
 }
 
 void OrvanelAudioProcessorEditor::flashClickedBar (BarButton& bar)
@@ -161,27 +161,6 @@ bool OrvanelAudioProcessorEditor::handlePanelClick (juce::Button& button)
     }
 
     return true;
-}
-
-void OrvanelAudioProcessorEditor::handleEngineClick (juce::Button& button)
-{
-    for (auto& engine : engineControls)
-    {
-        switch (engine.clickOn (&button))
-        {
-            case EngineControls::Click::waveform:
-                engine.cycleWaveform();
-                return;
-
-            case EngineControls::Click::time:
-                // After the click: the attachment writes the time switch first.
-                deferredCalls.callAfter (1, [this, index = engine.getIndex()] { showTimeSwitchAfterClick (index); });
-                return;
-
-            case EngineControls::Click::none:
-                break;
-        }
-    }
 }
 
 //==============================================================================

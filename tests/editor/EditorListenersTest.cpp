@@ -187,8 +187,8 @@ TEST (EditorRateKnobs, RebuildWithoutAChangeKeepsTheAttachment)
         const auto* attachment = I::rateAttachment (*editor, 0);
         ASSERT_NE (attachment, nullptr);
 
-        editor->rebuildRateAttachment (0);
-        editor->rebuildRateAttachment (0);
+        I::engine (*editor, 0).rebuildRateAttachment();
+        I::engine (*editor, 0).rebuildRateAttachment();
         EXPECT_EQ (I::rateAttachment (*editor, 0), attachment);
     }
 }
@@ -203,7 +203,7 @@ TEST (EditorRateKnobs, SwitchClosesTheInlineEditor)
     ASSERT_TRUE (slider.isEditing());
 
     // Still the same parameter: the editor stays open.
-    editor->rebuildRateAttachment (0);
+    I::engine (*editor, 0).rebuildRateAttachment();
     EXPECT_TRUE (slider.isEditing());
 
     setParameter (processor, "timeOne", 1.0f);

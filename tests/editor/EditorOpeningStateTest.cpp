@@ -144,7 +144,7 @@ TEST (EditorOpeningState, TheWidthCoverFollowsTheLayoutBothWays)
     e.updateWidthControlState();
     finishFades ({ &cover });
     EXPECT_TRUE (cover.isVisible());
-    EXPECT_TRUE (e.isWidthDimmed());
+    EXPECT_TRUE (EditorInspector::isWidthDimmed (e));
 
     juce::AudioProcessor::BusesLayout stereo;
     stereo.inputBuses.add (juce::AudioChannelSet::stereo());

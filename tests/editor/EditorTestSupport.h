@@ -38,11 +38,11 @@ struct EditorInspector
             { "weaveOne", &e.engineControls[0].weaveSlider }, { "spaceOne", &e.engineControls[0].spaceSlider }, { "swirlOne", &e.engineControls[0].swirlSlider },
             { "rateTwo", &e.engineControls[1].rateSlider }, { "depthTwo", &e.engineControls[1].depthSlider }, { "detuneTwo", &e.engineControls[1].detuneSlider },
             { "weaveTwo", &e.engineControls[1].weaveSlider }, { "spaceTwo", &e.engineControls[1].spaceSlider }, { "swirlTwo", &e.engineControls[1].swirlSlider },
-            { "sat", &e.satSlider }, { "width", &e.widthSlider }, { "widthCover", &e.widthCoverOverlay },
+            { "sat", &e.globalControls.satSlider }, { "width", &e.globalControls.widthSlider }, { "widthCover", &e.globalControls.widthCoverOverlay },
             { "panOne", &e.engineControls[0].panSlider }, { "levelOne", &e.engineControls[0].levelSlider },
             { "panTwo", &e.engineControls[1].panSlider }, { "levelTwo", &e.engineControls[1].levelSlider },
-            { "level", &e.levelSlider }, { "mix", &e.mixSlider }, { "depth", &e.depthSlider }, { "tilt", &e.tiltSlider },
-            { "hpf", &e.hpfSlider }, { "lpf", &e.lpfSlider },
+            { "level", &e.globalControls.levelSlider }, { "mix", &e.globalControls.mixSlider }, { "depth", &e.globalControls.depthSlider }, { "tilt", &e.globalControls.tiltSlider },
+            { "hpf", &e.globalControls.hpfSlider }, { "lpf", &e.globalControls.lpfSlider },
             { "rateOneCaption", &e.engineControls[0].rateCaption }, { "depthOneCaption", &e.engineControls[0].depthCaption },
             { "detuneOneCaption", &e.engineControls[0].detuneCaption }, { "weaveOneCaption", &e.engineControls[0].weaveCaption },
             { "spaceOneCaption", &e.engineControls[0].spaceCaption }, { "swirlOneCaption", &e.engineControls[0].swirlCaption },
@@ -51,9 +51,9 @@ struct EditorInspector
             { "spaceTwoCaption", &e.engineControls[1].spaceCaption }, { "swirlTwoCaption", &e.engineControls[1].swirlCaption },
             { "panOneCaption", &e.engineControls[0].panCaption }, { "levelOneCaption", &e.engineControls[0].levelCaption },
             { "panTwoCaption", &e.engineControls[1].panCaption }, { "levelTwoCaption", &e.engineControls[1].levelCaption },
-            { "levelCaption", &e.levelCaption }, { "mixCaption", &e.mixCaption },
-            { "depthCaption", &e.depthCaption }, { "tiltCaption", &e.tiltCaption },
-            { "satCaption", &e.satCaption }, { "widthCaption", &e.widthCaption },
+            { "levelCaption", &e.globalControls.levelCaption }, { "mixCaption", &e.globalControls.mixCaption },
+            { "depthCaption", &e.globalControls.depthCaption }, { "tiltCaption", &e.globalControls.tiltCaption },
+            { "satCaption", &e.globalControls.satCaption }, { "widthCaption", &e.globalControls.widthCaption },
             { "bypassOverlay", &e.bypassOverlay },
         };
     }
@@ -87,20 +87,58 @@ struct EditorInspector
     static juce::Component& settingsDismissLayer (Editor& e) { return e.settingsDismissLayer; }
     static juce::Component& settingsToggle (Editor& e) { return e.settingsToggle; }
     static EphemeralOverlay& bypassOverlay (Editor& e) { return e.bypassOverlay; }
-    static EphemeralOverlay& widthCover (Editor& e)    { return e.widthCoverOverlay; }
+    static EphemeralOverlay& widthCover (Editor& e)    { return e.globalControls.widthCoverOverlay; }
     static EphemeralOverlay& presetFlash (Editor& e)   { return e.presetFlashOverlay; }
-    static InteractiveSlider& widthSlider (Editor& e)  { return e.widthSlider; }
+    static InteractiveSlider& widthSlider (Editor& e)  { return e.globalControls.widthSlider; }
     static InteractiveSlider& spaceOneSlider (Editor& e) { return e.engineControls[0].spaceSlider; }
-    static juce::Label& widthCaption (Editor& e)       { return e.widthCaption; }
+    static juce::Label& widthCaption (Editor& e)       { return e.globalControls.widthCaption; }
     static SoftenBackgroundLayer* background (Editor& e) { return e.backgroundLayer.get(); }
     static std::vector<BarButton*> topBar (Editor& e)
     {
         return { &e.prevPresetButton, &e.presetDisplay, &e.nextPresetButton, &e.slotAButton, &e.slotBButton,
                  &e.infoButton, &e.bypassButton };
     }
-    static std::vector<juce::Label*> captions (Editor& e)  { return e.allCaptions(); }
-    static std::vector<Editor::SliderRef> sliders (Editor& e) { return e.allSliders(); }
-    static std::vector<AnimatedOrvanelTextButton*> engineButtons (Editor& e) { return e.engineButtons(); }
+    /** The engines' slider captions (One, then Two), their knob captions, then the global ones. */
+    static std::vector<juce::Label*> captions (Editor& e)
+    {
+        std::vector<juce::Label*> all;
+        for (auto& engine : e.engineControls)
+            for (auto* l : engine.sliderCaptions())
+                all.push_back (l);
+        for (auto& engine : e.engineControls)
+            for (auto* l : engine.knobCaptions())
+                all.push_back (l);
+        for (auto* l : e.globalControls.captions())
+            all.push_back (l);
+        return all;
+    }
+    /** All 24 sliders with the parameter each controls ("rateOne"/"rateTwo" for the rate knobs). */
+    static std::vector<SliderRef> sliders (Editor& e)
+    {
+        std::vector<SliderRef> all;
+        for (auto& engine : e.engineControls)
+            for (auto& ref : engine.sliders())
+                all.push_back (ref);
+        for (auto& ref : e.globalControls.sliders())
+            all.push_back (ref);
+        return all;
+    }
+    static std::vector<AnimatedOrvanelTextButton*> engineButtons (Editor& e)
+    {
+        std::vector<AnimatedOrvanelTextButton*> all;
+        for (auto& engine : e.engineControls)
+            for (auto* b : engine.buttons())
+                all.push_back (b);
+        return all;
+    }
+    static EngineControls& engine (Editor& e, int engine) { return e.engineControls[(size_t) engine]; }
+    static bool isWidthDimmed (Editor& e) { return e.globalControls.isWidthDimmed(); }
+    /** How the window opens its menus, for a menu opened by hand. */
+    static EngineControls::MenuLauncher menuLauncher (Editor& e)
+    {
+        return [&e] (std::unique_ptr<juce::Component> menu, juce::Component& anchor)
+        { e.launchMenuCallout (std::move (menu), anchor, false); };
+    }
 
     // Controls, shortcuts and rate knobs.
     static EphemeralOverlay& clickFlash (Editor& e)    { return e.clickFlashOverlay; }
