@@ -9,6 +9,9 @@ namespace
     constexpr float captionFontHeight = 19.0f;
     constexpr float sliderDragScale = 0.5f;
     const juce::Colour sliderValueColour { 0xFF1C1C1C };
+    constexpr float panelButtonCornerRadius = 12.0f;
+    constexpr int panelButtonWidth = 128;
+    constexpr int panelButtonHeight = 32;
 }
 
 namespace ControlStyle
@@ -53,5 +56,25 @@ namespace ControlStyle
         caption.setColour (juce::Label::textColourId, captionColour);
         caption.setJustificationType (justification);
         caption.setInterceptsMouseClicks (false, false);
+    }
+
+    void stylePanelButton (BarButton& button)
+    {
+        button.setBorderVisible (false);
+        button.setCornerRadius (panelButtonCornerRadius);
+        button.setFilledStyle();
+    }
+
+    juce::Rectangle<int> panelButtonBounds (int x, int y)
+    {
+        return { x, y, panelButtonWidth, panelButtonHeight };
+    }
+
+    void setBarButtonColours (BarButton& button, juce::Colour fill, juce::Colour text, juce::Colour hoverFill)
+    {
+        button.setCustomColours (fill, text);
+        button.setCustomHoverColour (hoverFill);
+        button.setHoverOutline (false);
+        button.repaint();
     }
 }

@@ -8,12 +8,7 @@
 
 namespace
 {
-    using ControlStyle::captionColour;
-
     constexpr float topBarCornerRadius = 12.0f;
-    constexpr float panelButtonCornerRadius = 12.0f;
-
-    const char* const versionText = "1.0.0";
 
     /** An engine's held space and swirl knobs set the processor's knob-held flags. */
     EngineControls::KnobHeldAction knobHeldSetter (OrvanelAudioProcessor& processor, int engine)
@@ -42,6 +37,9 @@ namespace
 OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
+      infoPanel (p, p.getParameterReferences().global, clickFlash, animator),
+      advancedPanel (clickFlash),
+      settingsPanel (p, clickFlash, animator, isClosing, [this] { refreshOverlayOrder(); }),
       engineControls { EngineControls { p.getParameterReferences().one, deferredCalls, knobHeldSetter (p, 0), menuLauncherOf (*this) },
                        EngineControls { p.getParameterReferences().two, deferredCalls, knobHeldSetter (p, 1), menuLauncherOf (*this) } },
       globalControls (p.getParameterReferences().global)
@@ -70,28 +68,15 @@ OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor&
     setUpTopBar();
     setUpOverlays();
     infoButton.onClick = [this] { toggleInfoPanel(); };
-    setUpInfoAndAdvancedPanels();
-    setUpSettingsPanel();
-
-    updateVintageButton (rawParameterValue (ID::vintage) > 0.5f ? 1 : 0);
-    updateLimiterModeButton ((int) rawParameterValue (ID::safeLimiterMode));
-    setEngineModeButton (engineOneModeButton, "ONE", 0);
-    setEngineModeButton (engineTwoModeButton, "TWO", 0);
-    updateFilterModeButton();
-    advancedPanelRequested = false;
-    updateAdvancedPanel();
-
-    versionLabel.setText (juce::String ("orvanel v") + versionText, juce::dontSendNotification);
-    versionLabel.setFont (montserratBoldFontStrict (16.0f));
-    versionLabel.setColour (juce::Label::textColourId, captionColour);
-    versionLabel.setJustificationType (juce::Justification::centred);
-    versionLabel.setInterceptsMouseClicks (false, false);
-    infoPanel.addAndMakeVisible (versionLabel);
+    addChildComponent (infoPanel);
+    addChildComponent (advancedPanel);
+    settingsPanel.addTo (*this);
+    advancedPanel.updateAdvancedPanel();
+    refreshOverlayOrder();
 
     for (auto& engine : engineControls)
         engine.addTo (*this);
 
-    vintageAttachment = std::make_unique<ButtonAttachment> (processor.getParameterState(), ID::vintage, vintageButton);
     globalControls.addTo (*this);
 
     updateWidthControlState();
@@ -143,7 +128,6 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
     cancelPendingUpdate();
 
     clearCallbacksAndListeners();
-    destroyAttachments();
 
     calloutLookAndFeel.reset();
     processor.removeChangeListener (this);
@@ -153,7 +137,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
 
     processor.getParameterState().removeParameterListener (ID::bypassOn, this);
 
-    detachLookAndFeels();
+    setLookAndFeel (nullptr);
 }
 
 //==============================================================================
@@ -166,13 +150,6 @@ void OrvanelAudioProcessorEditor::paintOverChildren (juce::Graphics&)
 {
 }
 
-float OrvanelAudioProcessorEditor::rawParameterValue (const juce::String& parameterId, float fallback) const
-{
-    if (auto* raw = processor.getParameterState().getRawParameterValue (parameterId))
-        return raw->load();
-
-    return fallback;
-}
 
 //==============================================================================
 void OrvanelAudioProcessorEditor::setUpTopBar()
@@ -192,8 +169,7 @@ void OrvanelAudioProcessorEditor::setUpTopBar()
     presetDisplay.setTriggeredOnMouseDown (true);
     presetDisplay.getProperties().set ("isPresetDisplay", true);
 
-    for (auto* b : { &presetDisplay, &slotAButton, &slotBButton, &infoButton, &bypassButton,
-                     &vintageButton, &limiterModeButton, &manualButton, &websiteButton, &shortcutsButton })
+    for (auto* b : { &presetDisplay, &slotAButton, &slotBButton, &infoButton, &bypassButton })
         b->setWantsKeyboardFocus (false);
 
     for (auto* b : { &slotAButton, &slotBButton })
@@ -245,82 +221,6 @@ void OrvanelAudioProcessorEditor::setUpOverlays()
     presetFlashOverlay.setCornerRadius (0.0f);
 }
 
-void OrvanelAudioProcessorEditor::setUpInfoAndAdvancedPanels()
-{
-    for (auto* panel : { &infoPanel, &advancedPanel })
-    {
-        addChildComponent (*panel);
-        panel->setOpaque (false);
-        panel->setVisible (false);
-    }
-
-    for (auto* b : { &lockButton, &randomiseButton, &vintageButton, &limiterModeButton })
-        infoPanel.addAndMakeVisible (*b);
-
-    for (auto* b : { &engineOneModeButton, &engineTwoModeButton, &filterModeButton })
-        advancedPanel.addAndMakeVisible (*b);
-
-    for (auto* b : { &lockButton, &randomiseButton, &vintageButton, &limiterModeButton,
-                     &engineOneModeButton, &engineTwoModeButton, &filterModeButton })
-    {
-        b->addListener (this);
-        b->setBorderVisible (false);
-        b->setCornerRadius (panelButtonCornerRadius);
-        b->setFilledStyle();
-    }
-
-    // A click toggles VINTAGE itself and its attachment writes the parameter from that state;
-    // buttonClicked only restyles it.
-    vintageButton.setClickingTogglesState (true);
-
-    updateLockButton();
-}
-
-void OrvanelAudioProcessorEditor::setUpSettingsPanel()
-{
-    addChildComponent (settingsPanel);
-    settingsPanel.setOpaque (false);
-    settingsPanel.setVisible (false);
-
-    addChildComponent (settingsDismissLayer);
-    settingsDismissLayer.setVisible (false);
-    settingsDismissLayer.setPanel (&settingsPanel);
-    settingsDismissLayer.setOnDismiss ([this]
-    {
-        if (! isClosing && settingsPanel.isVisible())
-            toggleSettingsPanel();
-    });
-
-    hitboxLookAndFeel = std::make_unique<TovrinHitboxLNF>();
-    addAndMakeVisible (settingsToggle);
-    settingsToggle.setButtonText ({});
-
-    for (auto id : { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
-                     juce::TextButton::textColourOffId, juce::TextButton::textColourOnId })
-        settingsToggle.setColour (id, juce::Colours::transparentBlack);
-
-    settingsToggle.setWantsKeyboardFocus (false);
-    settingsToggle.setLookAndFeel (hitboxLookAndFeel.get());
-    settingsToggle.onClick = [this] { toggleSettingsPanel(); };
-
-    for (auto* b : { &manualButton, &websiteButton, &shortcutsButton })
-    {
-        settingsPanel.addAndMakeVisible (*b);
-        b->addListener (this);
-        b->setBorderVisible (false);
-        b->setCornerRadius (panelButtonCornerRadius);
-        b->setFilledStyle();
-        b->setBrightText (false);
-    }
-
-    const auto linkColours = pinkToggleColours (false);
-
-    for (auto* b : { &manualButton, &websiteButton })
-        setBarButtonColours (*b, linkColours.fill, linkColours.text, linkColours.hover);
-
-    updateShortcutsButton();
-}
-
 void OrvanelAudioProcessorEditor::applyInitialBypassLook()
 {
     auto* bypass = processor.getParameterState().getParameter (ID::bypassOn);
@@ -357,26 +257,11 @@ void OrvanelAudioProcessorEditor::clearCallbacksAndListeners()
     slotBButton.onRightClick = nullptr;
 
     infoButton.onClick = nullptr;
-    settingsToggle.onClick = nullptr;
-    settingsDismissLayer.setOnDismiss (nullptr);
 
     for (auto* b : { &prevPresetButton, &presetDisplay, &nextPresetButton, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton, &lockButton, &randomiseButton, &vintageButton, &limiterModeButton,
-                     &engineOneModeButton, &engineTwoModeButton, &filterModeButton,
-                     &manualButton, &websiteButton, &shortcutsButton })
+                     &bypassButton })
         b->removeListener (this);
-}
 
-void OrvanelAudioProcessorEditor::destroyAttachments()
-{
-    vintageAttachment.reset();
     bypassAttachment.reset();
-}
-
-void OrvanelAudioProcessorEditor::detachLookAndFeels()
-{
-    settingsToggle.setLookAndFeel (nullptr);
-    hitboxLookAndFeel.reset();
-    setLookAndFeel (nullptr);
 }
 

@@ -2,11 +2,13 @@
 
 #include "core/OrvanelAudioProcessor.h"
 #include "editor/DeferredCalls.h"
+#include "editor/AdvancedPanelSection.h"
+#include "editor/ClickFlash.h"
 #include "editor/EngineControls.h"
 #include "editor/GlobalControls.h"
 #include "editor/PresetListOrdering.h"
-#include "editor/SettingsPanelDismissLayer.h"
-#include "editor/SettingsPanelToggleButton.h"
+#include "editor/InfoPanelSection.h"
+#include "editor/SettingsPanelSection.h"
 #include "ui/AnimatedOrvanelTextButton.h"
 #include "ui/BarButton.h"
 #include "ui/DialogOwner.h"
@@ -97,19 +99,8 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
-    /** The parts of buttonClicked: the click flash, then the first handler that owns the button. */
-    void flashClickedBar (BarButton& bar);
     bool handleTopBarClick (juce::Button& button);
-    bool handlePanelClick (juce::Button& button);
-
     bool isTextEditorFocused() const;
-    void setBarButtonColours (BarButton& button, juce::Colour fill, juce::Colour text, juce::Colour hoverFill);
-    void updateLockButton();
-    void updateVintageButton (int on);
-    void updateLimiterModeButton (int mode);
-    void setEngineModeButton (BarButton& button, const juce::String& prefix, int mode);
-    void updateFilterModeButton();
-    void updateAdvancedPanel();
     void toggleInfoPanel();
     /** Loads the previous (-1) or next (+1) preset of the browser order, wrapping at the ends. */
     void stepPreset (int direction);
@@ -180,11 +171,6 @@ public:
     void refreshAfterSlotCopy();
 
     //==============================================================================
-    // Settings panel
-    void toggleSettingsPanel();
-    void updateShortcutsButton();
-
-    //==============================================================================
     // Meters: components of their own that poll the processor on the shared ticker.
     class OrvanelLEDBar;
     class OrvanelGRBar;
@@ -193,7 +179,6 @@ public:
     // Read-outs for tests.
     bool isClosingDown() const noexcept { return isClosing.load(); }
     bool isBypassShown() const noexcept { return bypassShown; }
-    bool isAdvancedPanelRequested() const noexcept { return advancedPanelRequested; }
     int getDialogCount() const noexcept { return dialogCount.load(); }
     juce::Component* getPresetCallout() const noexcept { return presetCallout.getComponent(); }
     juce::Component* getMenuCallout() const noexcept { return menuCallout.getComponent(); }
@@ -204,28 +189,23 @@ private:
     /** Constructor steps, in the order they run. */
     void setUpTopBar();
     void setUpOverlays();
-    void setUpInfoAndAdvancedPanels();
-    void setUpSettingsPanel();
     void applyInitialBypassLook();
     void registerParameterListeners();
 
     /** Destructor steps. */
     void clearCallbacksAndListeners();
-    void destroyAttachments();
-    void detachLookAndFeels();
 
     /** openPresetBrowser's steps: the navigation buttons stay lit while the browser is open;
         the box is put back in place once it has settled, then fades in. */
     void lockPresetNavigationHover();
     void pinAndFadeInPresetBrowser (juce::CallOutBox& box, juce::Point<int> topLeft);
 
-    /** Raw (real-unit) value of a parameter, or fallback when it does not exist. */
-    float rawParameterValue (const juce::String& parameterId, float fallback = 0.0f) const;
-
     OrvanelAudioProcessor& processor;
     PresetStore* presetStore = nullptr;
     std::atomic<bool> isClosing { false };
     DeferredCalls deferredCalls;
+    juce::ComponentAnimator animator;
+    ClickFlash clickFlash;
 
     //==============================================================================
     // Fields are declared so that the members are destroyed in the order tear-down needs:
@@ -257,41 +237,21 @@ private:
     BarButton infoButton { "+", montserratMediumFontStrict (23.0f) };
     BarButton bypassButton { "BYP", montserratMediumFontStrict (18.0f) };
 
-    // Panels and their buttons
-    InfoPanel infoPanel, advancedPanel, settingsPanel;
-    BarButton lockButton { "LOCK ON", montserratMediumFontStrict (15.0f) };
-    BarButton randomiseButton { "RANDO", montserratMediumFontStrict (15.0f) };
-    BarButton vintageButton { "VINTAGE", montserratMediumFontStrict (15.0f) };
-    BarButton limiterModeButton { "SAFE", montserratMediumFontStrict (15.0f) };
-    BarButton engineOneModeButton { "ONE OFF", montserratMediumFontStrict (15.0f) };
-    BarButton engineTwoModeButton { "TWO OFF", montserratMediumFontStrict (15.0f) };
-    BarButton filterModeButton { "SV TPT", montserratMediumFontStrict (15.0f) };
-    BarButton manualButton { "MANUAL", montserratMediumFontStrict (15.0f) };
-    BarButton websiteButton { "WEBSITE", montserratMediumFontStrict (15.0f) };
-    BarButton shortcutsButton { "SHORTCUTS", montserratMediumFontStrict (15.0f) };
-    juce::Label versionLabel;
-
-    juce::ComponentAnimator animator;
-    std::unique_ptr<TovrinHitboxLNF> hitboxLookAndFeel;
-    SettingsPanelDismissLayer settingsDismissLayer;
-    SettingsPanelToggleButton settingsToggle { "settingsToggle" };
-
-    //==============================================================================
-    // Parameter attachments
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-
     std::unique_ptr<ButtonAttachment> bypassAttachment;
-    std::unique_ptr<ButtonAttachment> vintageAttachment;
 
     //==============================================================================
-    // The sections: each engine's controls, then the global controls.
+    // The sections: the panels, each engine's controls, then the global controls.
+    InfoPanelSection infoPanel;
+    AdvancedPanelSection advancedPanel;
+    SettingsPanelSection settingsPanel;
     std::array<EngineControls, ID::numEngines> engineControls;
     GlobalControls globalControls;
 
     OrvanelLookAndFeel orvanelLookAndFeel;
 
     // Overlays
-    EphemeralOverlay bypassOverlay, presetFlashOverlay, clickFlashOverlay;
+    EphemeralOverlay bypassOverlay, presetFlashOverlay;
     /** How opaque the veil over the window is while the plug-in is bypassed. */
     static constexpr float bypassVeilAlpha = 0.8f;
 
@@ -301,7 +261,6 @@ private:
     std::atomic<bool> pendingBypassUpdate { false };
     std::atomic<bool> pendingBypassValue { false };
     bool bypassShown = false;
-    bool advancedPanelRequested = false;
 
     friend struct EditorInspector;   // tests read the children through it
 

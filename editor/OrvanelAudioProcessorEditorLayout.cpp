@@ -13,16 +13,10 @@ namespace
     constexpr int presetDisplayX = prevPresetX + topBarButtonWidth;
     constexpr int veilTop = 64;
 
-    // Raised panels (in the window) and their buttons (in the panels).
-    constexpr int panelButtonWidth = 128;
-    constexpr int panelButtonHeight = 32;
+    // Raised panels and the settings panel's hit box.
     constexpr int infoPanelRightInset = 232;
     constexpr int advancedPanelGap = 208;     // from the advanced panel's left edge to the info panel's
-
-    juce::Rectangle<int> panelButton (int x, int y)
-    {
-        return { x, y, panelButtonWidth, panelButtonHeight };
-    }
+    constexpr int settingsToggleWidth = 128;
 
     void toFrontIfVisible (juce::Component& c)
     {
@@ -47,7 +41,7 @@ void OrvanelAudioProcessorEditor::resized()
     if (backgroundLayer != nullptr)
         backgroundLayer->setBounds (0, 0, w, h);
 
-    settingsDismissLayer.setBounds (0, 0, w, h);
+    settingsPanel.getDismissLayer().setBounds (0, 0, w, h);
     prevPresetButton.setBounds (topButton.withX (prevPresetX));
     bypassButton.setBounds (bypassX, topBarY, bypassButtonWidth, topBarHeight);
     infoButton.setBounds (topButton.withX (infoX));
@@ -58,19 +52,8 @@ void OrvanelAudioProcessorEditor::resized()
 
     infoPanel.setBounds (infoPanelX, 72, 224, 216);
     advancedPanel.setBounds (infoPanelX - advancedPanelGap, 164, 192, 192);
-    lockButton.setBounds (panelButton (48, 20));
-    randomiseButton.setBounds (panelButton (48, 60));
-    vintageButton.setBounds (panelButton (48, 100));
-    limiterModeButton.setBounds (panelButton (48, 140));
-    versionLabel.setBounds (16, 184, 192, 16);
-    engineOneModeButton.setBounds (panelButton (32, 24));
-    engineTwoModeButton.setBounds (panelButton (32, 64));
-    filterModeButton.setBounds (panelButton (32, 104));
-    settingsToggle.setBounds (32, 0, panelButtonWidth, 64);
+    settingsPanel.getToggle().setBounds (32, 0, settingsToggleWidth, 64);
     settingsPanel.setBounds (8, 72, 240, 288);
-    manualButton.setBounds (panelButton (56, 152));
-    websiteButton.setBounds (panelButton (56, 192));
-    shortcutsButton.setBounds (panelButton (56, 232));
 
     bypassOverlay.setBounds (0, veilTop, w, juce::jmax (0, h - veilTop));
 
@@ -110,6 +93,8 @@ void OrvanelAudioProcessorEditor::refreshOverlayOrder()
         if (b->getParentComponent() == this)
             b->toFront (false);
 
+    auto& settingsDismissLayer = settingsPanel.getDismissLayer();
+
     if (settingsPanel.isVisible())
     {
         settingsDismissLayer.setBounds (0, 0, getWidth(), getHeight());
@@ -124,10 +109,10 @@ void OrvanelAudioProcessorEditor::refreshOverlayOrder()
         settingsDismissLayer.setVisible (false);
     }
 
-    if (settingsToggle.getParentComponent() == this)
-        settingsToggle.toFront (false);
+    if (settingsPanel.getToggle().getParentComponent() == this)
+        settingsPanel.getToggle().toFront (false);
 
-    for (auto* flash : { &presetFlashOverlay, &clickFlashOverlay })
+    for (auto* flash : { &presetFlashOverlay, &clickFlash.getOverlay() })
         if (flash->getParentComponent() == this)
             flash->toFront (false);
 
@@ -158,7 +143,7 @@ void OrvanelAudioProcessorEditor::syncBypassOverlay()
     else
         bypassOverlay.fadeOut();
 
-    advancedPanel.setVisible (advancedPanelRequested);
+    advancedPanel.updateAdvancedPanel();
     refreshOverlayOrder();
 }
 

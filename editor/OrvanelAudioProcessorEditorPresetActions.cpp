@@ -104,8 +104,7 @@ void OrvanelAudioProcessorEditor::loadPresetById (const juce::String& presetPath
 
         processor.notePresetLoaded (slot, path);
 
-        updateVintageButton (rawParameterValue (ID::vintage) > 0.5f ? 1 : 0);
-        updateLimiterModeButton (juce::jlimit (0, 2, (int) rawParameterValue (ID::safeLimiterMode)));
+        infoPanel.showParameters();
         presetDisplay.fadeOutHover();
         updatePresetNameDisplay();
         return;

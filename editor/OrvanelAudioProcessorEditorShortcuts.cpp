@@ -13,12 +13,13 @@ bool OrvanelAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     switch (decision.action)
     {
         case EditorKeyDecision::Action::toggleAdvancedPanel:
-            advancedPanelRequested = ! advancedPanelRequested;
-            updateAdvancedPanel();
+            advancedPanel.toggleRequested();
+            advancedPanel.updateAdvancedPanel();
+            refreshOverlayOrder();
             return true;
 
         case EditorKeyDecision::Action::randomise:
-            buttonClicked (&randomiseButton);
+            infoPanel.pressRandomise();
             return true;
 
         case EditorKeyDecision::Action::runCommand:

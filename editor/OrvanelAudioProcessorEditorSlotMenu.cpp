@@ -10,14 +10,6 @@ namespace
 {
 int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
 
-/** The confirmation flash: two white pulses over the slot button. */
-struct SlotToast
-{
-    static constexpr float alpha = 0.4f;
-    static constexpr int fadeInMs = 60;
-    static constexpr int fadeOutMs = 260;
-    static constexpr int pulses = 2;
-};
 } // namespace
 
 void OrvanelAudioProcessorEditor::openStateMenu (int slot, juce::Component& anchor)
@@ -107,28 +99,7 @@ void OrvanelAudioProcessorEditor::showSlotToast (int slot)
     if (slot != 0 && slot != 1)
         slot = processor.getActiveSlot() == 0 ? 1 : 0;
 
-    auto& button = slot == 0 ? slotAButton : slotBButton;
-    const auto& corners = button.getCornerStyle();
-
-    clickFlashOverlay.setFillColour (juce::Colours::white);
-    clickFlashOverlay.setCornerStyle (corners.radius, corners.topLeft, corners.topRight, corners.bottomLeft, corners.bottomRight);
-    clickFlashOverlay.repaint();
-
-    // The click flash of other buttons moves the overlay into their parent (a panel); the
-    // toast belongs over the slot button, so it follows that button's parent.
-    auto* parent = button.getParentComponent();
-    if (parent != nullptr && clickFlashOverlay.getParentComponent() != parent)
-    {
-        if (auto* previous = clickFlashOverlay.getParentComponent())
-            previous->removeChildComponent (&clickFlashOverlay);
-
-        clickFlashOverlay.setVisible (true);
-        parent->addAndMakeVisible (clickFlashOverlay);
-    }
-
-    clickFlashOverlay.setBounds (button.getBounds());
-    clickFlashOverlay.toFront (false);
-    clickFlashOverlay.flash (SlotToast::alpha, SlotToast::fadeInMs, SlotToast::fadeOutMs, SlotToast::pulses);
+    clickFlash.toastOver (slot == 0 ? slotAButton : slotBButton);
 }
 
 void OrvanelAudioProcessorEditor::refreshAfterSlotCopy()

@@ -19,17 +19,17 @@ struct EditorInspector
     static std::vector<NamedChild> laidOutChildren (Editor& e)
     {
         return {
-            { "backgroundLayer", e.backgroundLayer.get() }, { "settingsDismissLayer", &e.settingsDismissLayer },
+            { "backgroundLayer", e.backgroundLayer.get() }, { "settingsDismissLayer", &e.settingsPanel.settingsDismissLayer },
             { "prevPreset", &e.prevPresetButton }, { "bypass", &e.bypassButton }, { "info", &e.infoButton },
             { "slotB", &e.slotBButton }, { "slotA", &e.slotAButton }, { "nextPreset", &e.nextPresetButton },
             { "presetDisplay", &e.presetDisplay },
             { "infoPanel", &e.infoPanel }, { "advancedPanel", &e.advancedPanel },
-            { "lock", &e.lockButton }, { "randomise", &e.randomiseButton }, { "vintage", &e.vintageButton },
-            { "limiterMode", &e.limiterModeButton }, { "versionLabel", &e.versionLabel },
-            { "engineOneMode", &e.engineOneModeButton }, { "engineTwoMode", &e.engineTwoModeButton },
-            { "filterMode", &e.filterModeButton }, { "settingsToggle", &e.settingsToggle },
-            { "settingsPanel", &e.settingsPanel }, { "manual", &e.manualButton }, { "website", &e.websiteButton },
-            { "shortcuts", &e.shortcutsButton },
+            { "lock", &e.infoPanel.lockButton }, { "randomise", &e.infoPanel.randomiseButton }, { "vintage", &e.infoPanel.vintageButton },
+            { "limiterMode", &e.infoPanel.limiterModeButton }, { "versionLabel", &e.infoPanel.versionLabel },
+            { "engineOneMode", &e.advancedPanel.engineOneModeButton }, { "engineTwoMode", &e.advancedPanel.engineTwoModeButton },
+            { "filterMode", &e.advancedPanel.filterModeButton }, { "settingsToggle", &e.settingsPanel.settingsToggle },
+            { "settingsPanel", &e.settingsPanel }, { "manual", &e.settingsPanel.manualButton }, { "website", &e.settingsPanel.websiteButton },
+            { "shortcuts", &e.settingsPanel.shortcutsButton },
             { "powerOne", &e.engineControls[0].powerButton }, { "phaseOne", &e.engineControls[0].phaseButton }, { "timeOne", &e.engineControls[0].timeButton },
             { "waveformOne", &e.engineControls[0].waveformButton }, { "voskOne", &e.engineControls[0].voskButton },
             { "powerTwo", &e.engineControls[1].powerButton }, { "phaseTwo", &e.engineControls[1].phaseButton }, { "timeTwo", &e.engineControls[1].timeButton },
@@ -68,8 +68,8 @@ struct EditorInspector
     }
 
     // A/B menu, waveform menus and settings panel.
-    static EphemeralOverlay& slotToastOverlay (Editor& e) { return e.clickFlashOverlay; }
-    static SettingsPanelToggleButton& settingsHitBox (Editor& e) { return e.settingsToggle; }
+    static EphemeralOverlay& slotToastOverlay (Editor& e) { return e.clickFlash.getOverlay(); }
+    static SettingsPanelToggleButton& settingsHitBox (Editor& e) { return e.settingsPanel.settingsToggle; }
     static AnimatedOrvanelTextButton& waveformButton (Editor& e, int engine)
     {
         return e.engineControls[(size_t) engine].waveformButton;
@@ -78,14 +78,15 @@ struct EditorInspector
     static BarButton& slotA (Editor& e)             { return e.slotAButton; }
     static BarButton& slotB (Editor& e)             { return e.slotBButton; }
     static BarButton& bypassButton (Editor& e)      { return e.bypassButton; }
-    static BarButton& vintageButton (Editor& e)     { return e.vintageButton; }
-    static BarButton& limiterModeButton (Editor& e) { return e.limiterModeButton; }
+    static BarButton& vintageButton (Editor& e)     { return e.infoPanel.vintageButton; }
+    static BarButton& limiterModeButton (Editor& e) { return e.infoPanel.limiterModeButton; }
     static BarButton& presetDisplay (Editor& e)     { return e.presetDisplay; }
     static InfoPanel& infoPanel (Editor& e)         { return e.infoPanel; }
     static InfoPanel& advancedPanel (Editor& e)     { return e.advancedPanel; }
     static InfoPanel& settingsPanel (Editor& e)     { return e.settingsPanel; }
-    static juce::Component& settingsDismissLayer (Editor& e) { return e.settingsDismissLayer; }
-    static juce::Component& settingsToggle (Editor& e) { return e.settingsToggle; }
+    static SettingsPanelSection& settingsSection (Editor& e) { return e.settingsPanel; }
+    static juce::Component& settingsDismissLayer (Editor& e) { return e.settingsPanel.settingsDismissLayer; }
+    static juce::Component& settingsToggle (Editor& e) { return e.settingsPanel.settingsToggle; }
     static EphemeralOverlay& bypassOverlay (Editor& e) { return e.bypassOverlay; }
     static EphemeralOverlay& widthCover (Editor& e)    { return e.globalControls.widthCoverOverlay; }
     static EphemeralOverlay& presetFlash (Editor& e)   { return e.presetFlashOverlay; }
@@ -141,7 +142,7 @@ struct EditorInspector
     }
 
     // Controls, shortcuts and rate knobs.
-    static EphemeralOverlay& clickFlash (Editor& e)    { return e.clickFlashOverlay; }
+    static EphemeralOverlay& clickFlash (Editor& e)    { return e.clickFlash.getOverlay(); }
     static BarButton& bar (Editor& e, const juce::String& name) { return *dynamic_cast<BarButton*> (child (e, name)); }
     static InteractiveSlider& slider (Editor& e, const juce::String& name) { return *dynamic_cast<InteractiveSlider*> (child (e, name)); }
     /** Whichever attachment binds an engine's rate knob now (null when none). */

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P (Menus, MenuGallery, ::testing::Values (
                [] (OrvanelAudioProcessorEditor& e) { EditorInspector::engine (e, 1).openWaveformMenu(); },
                boxArea },
     MenuShot { "settings-panel",
-               [] (OrvanelAudioProcessorEditor& e) { e.toggleSettingsPanel(); },
+               [] (OrvanelAudioProcessorEditor& e) { EditorInspector::settingsSection (e).toggleSettingsPanel(); },
                [] (OrvanelAudioProcessorEditor& e) { return EditorInspector::settingsPanel (e).getBounds(); } }),
     [] (const auto& testCase)
     {
