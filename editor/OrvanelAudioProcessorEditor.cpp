@@ -1,15 +1,12 @@
 #include "editor/OrvanelAudioProcessorEditor.h"
 
-#include "core/EmbeddedResources.h"
-#include "editor/ControlStyle.h"
 #include "editor/EditorPictures.h"
 #include "editor/WindowSize.h"
 #include "parameters/ParameterIds.h"
+#include "ui/EmbeddedDialogHost.h"
 
 namespace
 {
-    constexpr float topBarCornerRadius = 12.0f;
-
     /** An engine's held space and swirl knobs set the processor's knob-held flags. */
     EngineControls::KnobHeldAction knobHeldSetter (OrvanelAudioProcessor& processor, int engine)
     {
@@ -21,38 +18,33 @@ namespace
                 processor.setSwirlGestureActive (engine, held);
         };
     }
-
-    /** An engine's menus open as the window's menu call-outs; the waveform menu is not the one
-        the window remembers. */
-    EngineControls::MenuLauncher menuLauncherOf (OrvanelAudioProcessorEditor& window)
-    {
-        return [&window] (std::unique_ptr<juce::Component> menu, juce::Component& anchor)
-        {
-            window.launchMenuCallout (std::move (menu), anchor, false);
-        };
-    }
 }
 
 //==============================================================================
 OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
+      topBar (p, clickFlash),
       infoPanel (p, p.getParameterReferences().global, clickFlash, animator),
       advancedPanel (clickFlash),
       settingsPanel (p, clickFlash, animator, isClosing, [this] { refreshOverlayOrder(); }),
-      engineControls { EngineControls { p.getParameterReferences().one, deferredCalls, knobHeldSetter (p, 0), menuLauncherOf (*this) },
-                       EngineControls { p.getParameterReferences().two, deferredCalls, knobHeldSetter (p, 1), menuLauncherOf (*this) } },
-      globalControls (p.getParameterReferences().global)
+      engineControls { EngineControls { p.getParameterReferences().one, deferredCalls, knobHeldSetter (p, 0),
+                                        [this] (auto menu, auto& anchor) { callouts.launchMenuCallout (std::move (menu), anchor, false); } },
+                       EngineControls { p.getParameterReferences().two, deferredCalls, knobHeldSetter (p, 1),
+                                        [this] (auto menu, auto& anchor) { callouts.launchMenuCallout (std::move (menu), anchor, false); } } },
+      globalControls (p.getParameterReferences().global),
+      callouts (*this, topBar, deferredCalls, isClosing, [this] { refreshOverlayOrder(); }),
+      presets (p, *this, topBar, callouts, deferredCalls, isClosing, [this] { refreshOverlayOrder(); },
+               [this] { infoPanel.showParameters(); }),
+      slotMenu (p, *this, topBar, callouts, clickFlash, isClosing, [this] { presets.updatePresetNameDisplay(); })
 {
-    // setSize runs resized before most children are set up; every layout step is guarded.
+    // setSize runs resized before most children are added; every layout step is guarded.
     setSize (WindowSize::width, WindowSize::height);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     setWantsKeyboardFocus (true);
     setLookAndFeel (&orvanelLookAndFeel);
 
-    calloutLookAndFeel = std::make_unique<TransparentCalloutLaf_Global>();
     processor.addChangeListener (this);
-    presetStore = &processor.getPresetStore();
     lastStateChangeCount = processor.getStateChangeCounter();
 
     const auto& pictures = EditorPictures::get();
@@ -62,12 +54,9 @@ OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor&
     addAndMakeVisible (*backgroundLayer);
     backgroundLayer->toBack();
 
-    // The attachment sets the button's state with a synchronous click: made before the window
-    // listens to the button, so opening a bypassed project does not flash "BYP".
-    bypassAttachment = std::make_unique<ButtonAttachment> (processor.getParameterState(), ID::bypassOn, bypassButton);
-    setUpTopBar();
+    topBar.addTo (*this);
     setUpOverlays();
-    infoButton.onClick = [this] { toggleInfoPanel(); };
+    wireSections();
     addChildComponent (infoPanel);
     addChildComponent (advancedPanel);
     settingsPanel.addTo (*this);
@@ -78,13 +67,12 @@ OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor&
         engine.addTo (*this);
 
     globalControls.addTo (*this);
-
     updateWidthControlState();
 
-    if (! presetListValid)
-        refreshPresetList();
+    if (! presets.isPresetListValid())
+        presets.refreshPresetList();
 
-    updatePresetNameDisplay();
+    presets.updatePresetNameDisplay();
     applyInitialBypassLook();
     syncBypassOverlay();
     registerParameterListeners();
@@ -102,9 +90,9 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
         processor.setSwirlGestureActive (engine, false);
     }
 
-    closePresetBrowser();
-    dismissCallout();
-    sweepCalloutBoxes();
+    callouts.closePresetBrowser();
+    callouts.dismissCallout();
+    callouts.sweepCalloutBoxes();
 
     for (auto& host : dialogStack)
     {
@@ -127,9 +115,6 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
     animator.cancelAllAnimations (false);
     cancelPendingUpdate();
 
-    clearCallbacksAndListeners();
-
-    calloutLookAndFeel.reset();
     processor.removeChangeListener (this);
 
     for (auto* id : ID::slotParameters)
@@ -137,6 +122,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
 
     processor.getParameterState().removeParameterListener (ID::bypassOn, this);
 
+    // The sections let go of their own callbacks, drags, attachments and looks as they go.
     setLookAndFeel (nullptr);
 }
 
@@ -150,61 +136,18 @@ void OrvanelAudioProcessorEditor::paintOverChildren (juce::Graphics&)
 {
 }
 
-
 //==============================================================================
-void OrvanelAudioProcessorEditor::setUpTopBar()
+void OrvanelAudioProcessorEditor::wireSections()
 {
-    for (auto* b : { &prevPresetButton, &nextPresetButton })
+    topBar.onPresetStep = [this] (int direction) { presets.stepPreset (direction); };
+    topBar.onPresetDisplay = [this] { presets.togglePresetBrowser(); };
+    topBar.onSlotSwitched = [this] { presets.updatePresetNameDisplay(); };
+    topBar.onSlotMenu = [this] (int slot, juce::Component& anchor) { slotMenu.openStateMenu (slot, anchor); };
+    topBar.onInfoToggled = [this] (bool shown)
     {
-        addAndMakeVisible (*b);
-        b->addListener (this);
-        b->setBrightText (true);
-        b->setWantsKeyboardFocus (false);
-    }
-
-    addAndMakeVisible (presetDisplay);
-    presetDisplay.addListener (this);
-    presetDisplay.setTextJustification (juce::Justification::centred);
-    presetDisplay.setBrightText (true);
-    presetDisplay.setTriggeredOnMouseDown (true);
-    presetDisplay.getProperties().set ("isPresetDisplay", true);
-
-    for (auto* b : { &presetDisplay, &slotAButton, &slotBButton, &infoButton, &bypassButton })
-        b->setWantsKeyboardFocus (false);
-
-    for (auto* b : { &slotAButton, &slotBButton })
-    {
-        addAndMakeVisible (*b);
-        b->addListener (this);
-    }
-
-    slotAButton.onRightClick = [this] (const juce::MouseEvent&) { openStateMenu (0, slotAButton); };
-    slotBButton.onRightClick = [this] (const juce::MouseEvent&) { openStateMenu (1, slotBButton); };
-    const auto slotBActive = processor.getActiveSlot() != 0;
-    slotAButton.setSelected (! slotBActive);
-    slotBButton.setSelected (slotBActive);
-
-    for (auto* b : { &infoButton, &bypassButton })
-    {
-        addAndMakeVisible (*b);
-        b->addListener (this);
-        b->setClickingTogglesState (true);
-    }
-
-    for (auto* b : { &prevPresetButton, &presetDisplay, &nextPresetButton, &slotAButton, &slotBButton,
-                     &infoButton, &bypassButton })
-    {
-        b->setBorderVisible (false);
-        b->setGhostStyle();
-        b->setCornerRadius (topBarCornerRadius);
-    }
-
-    // "<", the display and ">" read as one joined bar, "A" with "B" as one joined pair.
-    prevPresetButton.setCornerStyle (topBarCornerRadius, true, false, true, false);
-    slotAButton.setCornerStyle (topBarCornerRadius, true, false, true, false);
-    nextPresetButton.setCornerStyle (topBarCornerRadius, false, true, false, true);
-    slotBButton.setCornerStyle (topBarCornerRadius, false, true, false, true);
-    presetDisplay.setCornerRadius (0.0f);
+        infoPanel.setShown (shown);
+        refreshOverlayOrder();
+    };
 }
 
 void OrvanelAudioProcessorEditor::setUpOverlays()
@@ -215,20 +158,17 @@ void OrvanelAudioProcessorEditor::setUpOverlays()
     bypassOverlay.setFillColour (juce::Colours::black);
     bypassOverlay.setCornerRadius (0.0f);
 
-    addChildComponent (presetFlashOverlay);
-    presetFlashOverlay.setVisible (false);
-    presetFlashOverlay.setFillColour (juce::Colours::white);
-    presetFlashOverlay.setCornerRadius (0.0f);
+    presets.addTo (*this);
 }
 
 void OrvanelAudioProcessorEditor::applyInitialBypassLook()
 {
-    auto* bypass = processor.getParameterState().getParameter (ID::bypassOn);
+    juce::RangedAudioParameter* bypass = processor.getParameterReferences().global.bypassOn.parameter();
     bypassShown = bypass != nullptr && bypass->getValue() > 0.5f;
 
     if (bypassShown)
     {
-        bypassOverlay.setAlpha (0.8f);
+        bypassOverlay.setAlpha (bypassVeilAlpha);
         bypassOverlay.setVisible (true);
         bypassOverlay.toFront (false);
     }
@@ -249,19 +189,3 @@ void OrvanelAudioProcessorEditor::registerParameterListeners()
     if (state.getParameter (ID::bypassOn) != nullptr)
         state.addParameterListener (ID::bypassOn, this);
 }
-
-//==============================================================================
-void OrvanelAudioProcessorEditor::clearCallbacksAndListeners()
-{
-    slotAButton.onRightClick = nullptr;
-    slotBButton.onRightClick = nullptr;
-
-    infoButton.onClick = nullptr;
-
-    for (auto* b : { &prevPresetButton, &presetDisplay, &nextPresetButton, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton })
-        b->removeListener (this);
-
-    bypassAttachment.reset();
-}
-

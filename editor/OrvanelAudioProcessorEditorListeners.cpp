@@ -21,7 +21,7 @@ void OrvanelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
         return;
 
     lastStateChangeCount = counter;
-    updatePresetNameDisplay();
+    presets.updatePresetNameDisplay();
     refreshOverlayOrder();
     repaint();
 }

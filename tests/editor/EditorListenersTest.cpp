@@ -56,7 +56,7 @@ TEST (EditorListeners, QuickBypassChangesFromAnotherThreadGiveOneOverlayChange)
         finishFades ({ &veil });
 
         EXPECT_EQ (counter.changes, c.visibilityChanges);
-        EXPECT_EQ (editor->isBypassShown(), c.shown);
+        EXPECT_EQ (EditorInspector::isBypassShown (*editor), c.shown);
         EXPECT_EQ (veil.isVisible(), c.shown);
         if (c.shown)
         {
@@ -77,7 +77,7 @@ TEST (EditorListeners, BypassWhileADialogIsOpenKeepsTheVeilHidden)
     runMessageLoop (60);
     finishFades ({ &veil });
 
-    EXPECT_TRUE (editor->isBypassShown());
+    EXPECT_TRUE (EditorInspector::isBypassShown (*editor));
     EXPECT_FALSE (veil.isVisible());
     EXPECT_EQ (editor->getIndexOfChildComponent (dialog), editor->getNumChildComponents() - 1);
 

@@ -20,9 +20,9 @@ struct EditorInspector
     {
         return {
             { "backgroundLayer", e.backgroundLayer.get() }, { "settingsDismissLayer", &e.settingsPanel.settingsDismissLayer },
-            { "prevPreset", &e.prevPresetButton }, { "bypass", &e.bypassButton }, { "info", &e.infoButton },
-            { "slotB", &e.slotBButton }, { "slotA", &e.slotAButton }, { "nextPreset", &e.nextPresetButton },
-            { "presetDisplay", &e.presetDisplay },
+            { "prevPreset", &e.topBar.prevPresetButton }, { "bypass", &e.topBar.bypassButton }, { "info", &e.topBar.infoButton },
+            { "slotB", &e.topBar.slotBButton }, { "slotA", &e.topBar.slotAButton }, { "nextPreset", &e.topBar.nextPresetButton },
+            { "presetDisplay", &e.topBar.presetDisplay },
             { "infoPanel", &e.infoPanel }, { "advancedPanel", &e.advancedPanel },
             { "lock", &e.infoPanel.lockButton }, { "randomise", &e.infoPanel.randomiseButton }, { "vintage", &e.infoPanel.vintageButton },
             { "limiterMode", &e.infoPanel.limiterModeButton }, { "versionLabel", &e.infoPanel.versionLabel },
@@ -75,12 +75,12 @@ struct EditorInspector
         return e.engineControls[(size_t) engine].waveformButton;
     }
 
-    static BarButton& slotA (Editor& e)             { return e.slotAButton; }
-    static BarButton& slotB (Editor& e)             { return e.slotBButton; }
-    static BarButton& bypassButton (Editor& e)      { return e.bypassButton; }
+    static BarButton& slotA (Editor& e)             { return e.topBar.slotAButton; }
+    static BarButton& slotB (Editor& e)             { return e.topBar.slotBButton; }
+    static BarButton& bypassButton (Editor& e)      { return e.topBar.bypassButton; }
     static BarButton& vintageButton (Editor& e)     { return e.infoPanel.vintageButton; }
     static BarButton& limiterModeButton (Editor& e) { return e.infoPanel.limiterModeButton; }
-    static BarButton& presetDisplay (Editor& e)     { return e.presetDisplay; }
+    static BarButton& presetDisplay (Editor& e)     { return e.topBar.presetDisplay; }
     static InfoPanel& infoPanel (Editor& e)         { return e.infoPanel; }
     static InfoPanel& advancedPanel (Editor& e)     { return e.advancedPanel; }
     static InfoPanel& settingsPanel (Editor& e)     { return e.settingsPanel; }
@@ -89,15 +89,16 @@ struct EditorInspector
     static juce::Component& settingsToggle (Editor& e) { return e.settingsPanel.settingsToggle; }
     static EphemeralOverlay& bypassOverlay (Editor& e) { return e.bypassOverlay; }
     static EphemeralOverlay& widthCover (Editor& e)    { return e.globalControls.widthCoverOverlay; }
-    static EphemeralOverlay& presetFlash (Editor& e)   { return e.presetFlashOverlay; }
+    static EphemeralOverlay& presetFlash (Editor& e)   { return e.presets.getPresetFlash(); }
     static InteractiveSlider& widthSlider (Editor& e)  { return e.globalControls.widthSlider; }
     static InteractiveSlider& spaceOneSlider (Editor& e) { return e.engineControls[0].spaceSlider; }
     static juce::Label& widthCaption (Editor& e)       { return e.globalControls.widthCaption; }
     static SoftenBackgroundLayer* background (Editor& e) { return e.backgroundLayer.get(); }
     static std::vector<BarButton*> topBar (Editor& e)
     {
-        return { &e.prevPresetButton, &e.presetDisplay, &e.nextPresetButton, &e.slotAButton, &e.slotBButton,
-                 &e.infoButton, &e.bypassButton };
+        auto& bar = e.topBar;
+        return { &bar.prevPresetButton, &bar.presetDisplay, &bar.nextPresetButton, &bar.slotAButton, &bar.slotBButton,
+                 &bar.infoButton, &bar.bypassButton };
     }
     /** The engines' slider captions (One, then Two), their knob captions, then the global ones. */
     static std::vector<juce::Label*> captions (Editor& e)
@@ -133,12 +134,23 @@ struct EditorInspector
         return all;
     }
     static EngineControls& engine (Editor& e, int engine) { return e.engineControls[(size_t) engine]; }
+    static WindowPresets& presets (Editor& e)       { return e.presets; }
+    static EditorCallouts& callouts (Editor& e)     { return e.callouts; }
+    static SlotStateMenu& slotMenu (Editor& e)      { return e.slotMenu; }
+    static int dialogCount (Editor& e)              { return e.dialogCount.load(); }
+    static bool isBypassShown (Editor& e)           { return e.bypassShown; }
+    static OrvanelAudioProcessor& processorOf (Editor& e) { return e.processor; }
+    /** A click on a top-bar button as the bar hears it, at once (triggerClick posts it). */
+    static void clickTopBar (Editor& e, juce::Button& button)
+    {
+        static_cast<juce::Button::Listener&> (e.topBar).buttonClicked (&button);
+    }
     static bool isWidthDimmed (Editor& e) { return e.globalControls.isWidthDimmed(); }
     /** How the window opens its menus, for a menu opened by hand. */
     static EngineControls::MenuLauncher menuLauncher (Editor& e)
     {
         return [&e] (std::unique_ptr<juce::Component> menu, juce::Component& anchor)
-        { e.launchMenuCallout (std::move (menu), anchor, false); };
+        { e.callouts.launchMenuCallout (std::move (menu), anchor, false); };
     }
 
     // Controls, shortcuts and rate knobs.

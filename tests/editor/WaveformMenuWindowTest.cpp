@@ -76,7 +76,7 @@ TEST_F (WaveformWindow, OpensWithTheCurrentWaveformMarked)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ (menu->getEntry (i).isSelected(), i == marked) << engine << " " << i;
         EXPECT_EQ (menu->getEntry (marked).getButtonText(), marked == 2 ? "Saw" : "Random");
-        EXPECT_EQ (editor->getMenuCallout(), nullptr) << "the waveform menu is not the A/B menu";
+        EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), nullptr) << "the waveform menu is not the A/B menu";
 
         testmouse::press (menu->getEntry (marked), testmouse::leftButton(), false);
         pump (40);

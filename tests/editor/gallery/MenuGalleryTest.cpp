@@ -82,7 +82,7 @@ TEST_P (MenuGallery, WindowWithItOpen)
                     ++changed;
         EXPECT_GT (changed, area.getWidth() * area.getHeight() / 16 / 2) << "most of the area changed";
 
-        editor->dismissCallout();
+        EditorInspector::callouts (*editor).dismissCallout();
     }
 
     // Past the end of the menu's fade-out, whose last step is a delayed call.
@@ -92,9 +92,9 @@ TEST_P (MenuGallery, WindowWithItOpen)
 
 INSTANTIATE_TEST_SUITE_P (Menus, MenuGallery, ::testing::Values (
     MenuShot { "ab-menu-slotA",
-               [] (OrvanelAudioProcessorEditor& e) { e.openStateMenu (0, EditorInspector::slotA (e)); }, boxArea },
+               [] (OrvanelAudioProcessorEditor& e) { EditorInspector::slotMenu (e).openStateMenu (0, EditorInspector::slotA (e)); }, boxArea },
     MenuShot { "ab-menu-slotB",
-               [] (OrvanelAudioProcessorEditor& e) { e.openStateMenu (1, EditorInspector::slotB (e)); }, boxArea },
+               [] (OrvanelAudioProcessorEditor& e) { EditorInspector::slotMenu (e).openStateMenu (1, EditorInspector::slotB (e)); }, boxArea },
     MenuShot { "waveform-menu-one",
                [] (OrvanelAudioProcessorEditor& e) { EditorInspector::engine (e, 0).openWaveformMenu(); },
                boxArea },
