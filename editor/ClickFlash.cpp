@@ -10,10 +10,22 @@ namespace
 
 void ClickFlash::flashOver (BarButton& button)
 {
+    pulseOver (button, 1);
+}
+
+void ClickFlash::toastOver (BarButton& button)
+{
+    pulseOver (button, slotToastPulses);
+}
+
+void ClickFlash::pulseOver (BarButton& button, int pulses)
+{
     const auto& corners = button.getCornerStyle();
     overlay.setFillColour (juce::Colours::white);
     overlay.setCornerStyle (corners.radius, corners.topLeft, corners.topRight, corners.bottomLeft, corners.bottomRight);
+    overlay.repaint();
 
+    // The overlay follows the button into whatever parent it sits in (the window or a panel).
     if (auto* parent = button.getParentComponent(); parent != nullptr && overlay.getParentComponent() != parent)
     {
         if (auto* oldParent = overlay.getParentComponent())
@@ -25,29 +37,5 @@ void ClickFlash::flashOver (BarButton& button)
 
     overlay.setBounds (button.getBounds());
     overlay.toFront (false);
-    overlay.flash (clickFlashAlpha, clickFlashInMs, clickFlashOutMs, 1);
-}
-
-void ClickFlash::toastOver (BarButton& button)
-{
-    const auto& corners = button.getCornerStyle();
-    overlay.setFillColour (juce::Colours::white);
-    overlay.setCornerStyle (corners.radius, corners.topLeft, corners.topRight, corners.bottomLeft, corners.bottomRight);
-    overlay.repaint();
-
-    // A click flash over another button may have moved the overlay into a panel; the toast
-    // belongs over the slot button, so it follows that button's parent.
-    auto* parent = button.getParentComponent();
-    if (parent != nullptr && overlay.getParentComponent() != parent)
-    {
-        if (auto* previous = overlay.getParentComponent())
-            previous->removeChildComponent (&overlay);
-
-        overlay.setVisible (true);
-        parent->addAndMakeVisible (overlay);
-    }
-
-    overlay.setBounds (button.getBounds());
-    overlay.toFront (false);
-    overlay.flash (clickFlashAlpha, clickFlashInMs, clickFlashOutMs, slotToastPulses);
+    overlay.flash (clickFlashAlpha, clickFlashInMs, clickFlashOutMs, pulses);
 }

@@ -20,6 +20,8 @@ public:
     EphemeralOverlay& getOverlay() noexcept { return overlay; }
 
 private:
+    void pulseOver (BarButton& button, int pulses);
+
     EphemeralOverlay overlay;
 
     JUCE_DECLARE_NON_COPYABLE (ClickFlash)

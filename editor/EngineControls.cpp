@@ -21,14 +21,6 @@ namespace
     const juce::Colour buttonPale { 0xFFA3C1E2 };
     const juce::Colour buttonOffText { 0xFF6A9BD1 };
     const juce::Colour buttonHoverFill { 0xFFC5D4E5 };
-
-    void install (InteractiveSlider& slider, const KnobTextFunctions& texts)
-    {
-        slider.setTextFromValueFunction (texts.valueToText);
-        slider.setValueFromTextFunction (texts.textToValue);
-        if (texts.decimals.has_value())
-            slider.decimals = *texts.decimals;
-    }
 }
 
 /** Where one engine's controls stand in the window: the sliders one row per control, 224 x 48,
@@ -316,13 +308,14 @@ void EngineControls::attachSliders()
 {
     rebuildRateAttachment();
 
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.depth, depthSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.detune, detuneSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.react, weaveSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.space, spaceSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.swirl, swirlSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.pan, panSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.level, levelSlider));
+    const std::pair<const FloatReference*, InteractiveSlider*> bound[] {
+        { &parameters.depth, &depthSlider }, { &parameters.detune, &detuneSlider }, { &parameters.react, &weaveSlider },
+        { &parameters.space, &spaceSlider }, { &parameters.swirl, &swirlSlider }, { &parameters.pan, &panSlider },
+        { &parameters.level, &levelSlider },
+    };
+
+    for (auto& [reference, slider] : bound)
+        sliderAttachments.push_back (ParameterAttachments::attach (*reference, *slider));
 }
 
 void EngineControls::setUpCaptions()
@@ -348,12 +341,12 @@ void EngineControls::setUpCaptions()
 void EngineControls::installKnobTexts()
 {
     // Asked every time: the rate knob follows its time switch even before it is re-attached.
-    install (rateSlider, rateKnobTextFunctions ([&time = parameters.time] { return time.get(); }));
+    ParameterAttachments::installTexts (rateSlider, rateKnobTextFunctions ([&time = parameters.time] { return time.get(); }));
 
     for (auto& ref : sliders())
         if (ref.slider != &rateSlider)
             if (const auto texts = knobTextFunctionsFor (ref.parameterId))
-                install (*ref.slider, *texts);
+                ParameterAttachments::installTexts (*ref.slider, *texts);
 }
 
 //==============================================================================
@@ -404,7 +397,7 @@ void EngineControls::rebuildRateAttachment()
     }
 
     // The attachment has just put the parameter's own texts into the slider.
-    install (rateSlider, rateKnobTextFunctions (divisionMode));
+    ParameterAttachments::installTexts (rateSlider, rateKnobTextFunctions (divisionMode));
 
     if (! rateSlider.isEditing() && rateSlider.getCaptionLabel() != nullptr && rateSlider.getValueAlpha() > 0.0f)
         rateSlider.getCaptionLabel()->setText (rateSlider.getTextFromValue (rateSlider.getValue()), juce::dontSendNotification);

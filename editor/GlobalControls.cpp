@@ -210,14 +210,14 @@ void GlobalControls::setUpSliders()
 
 void GlobalControls::attachSliders()
 {
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.level, levelSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.mix, mixSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.depth, depthSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.tilt, tiltSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.sat, satSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.width, widthSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.hpf, hpfSlider));
-    sliderAttachments.push_back (ParameterAttachments::attach (parameters.lpf, lpfSlider));
+    const std::pair<const FloatReference*, InteractiveSlider*> bound[] {
+        { &parameters.level, &levelSlider }, { &parameters.mix, &mixSlider }, { &parameters.depth, &depthSlider },
+        { &parameters.tilt, &tiltSlider }, { &parameters.sat, &satSlider }, { &parameters.width, &widthSlider },
+        { &parameters.hpf, &hpfSlider }, { &parameters.lpf, &lpfSlider },
+    };
+
+    for (auto& [reference, slider] : bound)
+        sliderAttachments.push_back (ParameterAttachments::attach (*reference, *slider));
 }
 
 void GlobalControls::installKnobTexts()
@@ -225,12 +225,7 @@ void GlobalControls::installKnobTexts()
     for (const auto& ref : sliders())
     {
         if (const auto texts = knobTextFunctionsFor (ref.parameterId))
-        {
-            ref.slider->setTextFromValueFunction (texts->valueToText);
-            ref.slider->setValueFromTextFunction (texts->textToValue);
-            if (texts->decimals.has_value())
-                ref.slider->decimals = *texts->decimals;
-        }
+            ParameterAttachments::installTexts (*ref.slider, *texts);
     }
 }
 

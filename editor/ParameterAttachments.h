@@ -1,11 +1,14 @@
 #pragma once
 
+#include "editor/KnobTextFunctions.h"
+#include "ui/InteractiveSlider.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
-/** How the window's sections bind controls to the parameters of their group and write them.
-    A reference whose parameter is missing binds nothing and writes nothing. */
+/** How the window's sections bind controls to the parameters of their group, give knobs their
+    own texts, and write parameters. A reference whose parameter is missing binds nothing. */
 namespace ParameterAttachments
 {
     /** JUCE's slider attachment to the referenced parameter, without an undo manager. */
@@ -26,6 +29,15 @@ namespace ParameterAttachments
             return std::make_unique<juce::ButtonParameterAttachment> (*parameter, button, nullptr);
 
         return nullptr;
+    }
+
+    /** A knob's own texts in place of its parameter's (which an attachment puts in). */
+    inline void installTexts (InteractiveSlider& slider, const KnobTextFunctions& texts)
+    {
+        slider.setTextFromValueFunction (texts.valueToText);
+        slider.setValueFromTextFunction (texts.textToValue);
+        if (texts.decimals.has_value())
+            slider.decimals = *texts.decimals;
     }
 
     /** Sets a parameter to a real value as one host gesture. */

@@ -3,6 +3,7 @@
 #include "core/OrvanelAudioProcessor.h"
 #include "editor/StateClipboard.h"
 #include "editor/TovStateMenu.h"
+#include "editor/WhileAlive.h"
 
 namespace
 {
@@ -14,15 +15,6 @@ SlotStateMenu::SlotStateMenu (OrvanelAudioProcessor& owner, juce::Component& par
     : processor (owner), window (parent), topBar (bar), callouts (windowCallouts), clickFlash (flash),
       closing (windowClosing), onSlotChanged (std::move (afterSlotChange))
 {
-}
-
-std::function<void()> SlotStateMenu::whileWindowExists (std::function<void()> action)
-{
-    return [safeWindow = juce::Component::SafePointer<juce::Component> (&window), action = std::move (action)]
-    {
-        if (safeWindow != nullptr)
-            action();
-    };
 }
 
 void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
@@ -44,7 +36,7 @@ void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
     const auto other = 1 - slot;
     const juce::String copyLabel = slot == 0 ? "Copy A to B" : "Copy B to A";
 
-    auto copyToOther = whileWindowExists ([this, slot, other]
+    auto copyToOther = whileAlive (window, [this, slot, other]
     {
         if (processor.copySlot (slot, other))
         {
@@ -54,19 +46,19 @@ void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
         }
     });
 
-    auto copy = whileWindowExists ([this, slot]
+    auto copy = whileAlive (window, [this, slot]
     {
         if (copyStateToClipboard (slot))
             showSlotToast (slot);
     });
 
-    auto paste = whileWindowExists ([this, slot]
+    auto paste = whileAlive (window, [this, slot]
     {
         if (pasteStateFromClipboard (slot))
             showSlotToast (slot);
     });
 
-    auto reset = whileWindowExists ([this, slot]
+    auto reset = whileAlive (window, [this, slot]
     {
         if (processor.resetSlotToDefaults (slot))
         {
@@ -76,7 +68,7 @@ void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
         }
     });
 
-    auto dismiss = whileWindowExists ([this] { callouts.dismissCallout(); });
+    auto dismiss = whileAlive (window, [this] { callouts.dismissCallout(); });
 
     auto menu = std::make_unique<TovDialog::TovStateMenu> (copyLabel, pasteEnabled, std::move (copyToOther), std::move (copy),
                                                            std::move (paste), std::move (reset), std::move (dismiss));

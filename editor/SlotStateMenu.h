@@ -34,9 +34,6 @@ public:
     void refreshAfterSlotCopy();
 
 private:
-    /** Runs action while the window exists (a menu row may be clicked late). */
-    std::function<void()> whileWindowExists (std::function<void()> action);
-
     OrvanelAudioProcessor& processor;
     juce::Component& window;
     TopBar& topBar;

@@ -3,6 +3,7 @@
 #include "core/OrvanelAudioProcessor.h"
 #include "editor/PresetActionRules.h"
 #include "editor/PresetCalloutContent.h"
+#include "editor/WhileAlive.h"
 #include "parameters/ParameterIds.h"
 #include "ui/DialogLaunchers.h"
 #include "ui/UiClock.h"
@@ -50,15 +51,6 @@ void WindowPresets::addTo (juce::Component& parent)
     parent.addChildComponent (presetFlashOverlay);
 }
 
-std::function<void()> WindowPresets::whileWindowExists (std::function<void()> action)
-{
-    return [safeWindow = juce::Component::SafePointer<juce::Component> (&window), action = std::move (action)]
-    {
-        if (safeWindow != nullptr)
-            action();
-    };
-}
-
 //==============================================================================
 // The cached list and its orders: the disk is read only here.
 void WindowPresets::refreshPresetList()
@@ -75,8 +67,7 @@ bool WindowPresets::isFactoryPreset (const juce::String& presetPath)
     return PresetListOrdering::isFactoryPreset (presetPath);
 }
 
-bool WindowPresets::splitPresetCategory (const juce::String& presetPath, juce::String& category,
-                                                       juce::String& name)
+bool WindowPresets::splitPresetCategory (const juce::String& presetPath, juce::String& category, juce::String& name)
 {
     return PresetListOrdering::splitPresetCategory (presetPath, category, name);
 }
@@ -139,7 +130,7 @@ void WindowPresets::openPresetBrowser()
     // action checks that the window still exists.
     const auto afterClosingTheBrowser = [this] (void (WindowPresets::*openDialog)())
     {
-        return whileWindowExists ([this, openDialog]
+        return whileAlive (window, [this, openDialog]
         {
             if (callouts.getPresetCallout() != nullptr)
                 callouts.closePresetBrowser();
@@ -158,7 +149,7 @@ void WindowPresets::openPresetBrowser()
         afterClosingTheBrowser (&WindowPresets::confirmDeletePreset),
         canDeleteCurrent,
         &categoryExpanded,
-        whileWindowExists ([this] { callouts.closePresetBrowser(); }));
+        whileAlive (window, [this] { callouts.closePresetBrowser(); }));
 
     // The three navigation buttons stay lit while the browser hangs from them.
     topBar.lockNavigationHover();

@@ -79,8 +79,6 @@ private:
     juce::String currentPresetPath() const;
     /** The box is put back in place once it has settled, then fades in. */
     void pinAndFadeInPresetBrowser (juce::CallOutBox& box, juce::Point<int> topLeft);
-    /** Runs action while the window exists (dialog answers and browser rows may come late). */
-    std::function<void()> whileWindowExists (std::function<void()> action);
 
     OrvanelAudioProcessor& processor;
     PresetStore* presetStore = nullptr;
