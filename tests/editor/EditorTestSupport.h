@@ -8,7 +8,7 @@
 
 #include <memory>
 
-/** Friend of the editor: the tests' view of its children and fields. */
+/** Friend of the editor and of its sections: the tests' view of their children and fields. */
 struct EditorInspector
 {
     using Editor = OrvanelAudioProcessorEditor;
@@ -133,19 +133,21 @@ struct EditorInspector
                 all.push_back (b);
         return all;
     }
+
+    // The sections and the parts the window is composed of, and its own state.
     static EngineControls& engine (Editor& e, int engine) { return e.engineControls[(size_t) engine]; }
     static WindowPresets& presets (Editor& e)       { return e.presets; }
     static EditorCallouts& callouts (Editor& e)     { return e.callouts; }
     static SlotStateMenu& slotMenu (Editor& e)      { return e.slotMenu; }
+    static OrvanelAudioProcessor& processorOf (Editor& e) { return e.processor; }
     static int dialogCount (Editor& e)              { return e.dialogCount.load(); }
     static bool isBypassShown (Editor& e)           { return e.bypassShown; }
-    static OrvanelAudioProcessor& processorOf (Editor& e) { return e.processor; }
+    static bool isWidthDimmed (Editor& e)           { return e.globalControls.isWidthDimmed(); }
     /** A click on a top-bar button as the bar hears it, at once (triggerClick posts it). */
     static void clickTopBar (Editor& e, juce::Button& button)
     {
         static_cast<juce::Button::Listener&> (e.topBar).buttonClicked (&button);
     }
-    static bool isWidthDimmed (Editor& e) { return e.globalControls.isWidthDimmed(); }
     /** How the window opens its menus, for a menu opened by hand. */
     static EngineControls::MenuLauncher menuLauncher (Editor& e)
     {
