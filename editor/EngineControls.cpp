@@ -6,6 +6,7 @@
 #include "editor/ParameterAttachments.h"
 #include "editor/SliderDragEnd.h"
 #include "editor/WaveformMenu.h"
+#include "parameters/ParameterTable.h"
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ namespace
 {
     using P = ID::EngineParam;
 
-    constexpr int numWaveforms = 5;
+    constexpr int numWaveforms = ParameterTable::numWaveforms;
     constexpr float buttonFontHeight = 18.0f;
     constexpr float timeButtonFontHeight = 20.0f;
 

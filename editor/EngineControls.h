@@ -78,7 +78,7 @@ public:
     void showTimeSwitch();
     /** The waveform button shows its parameter's waveform. */
     void showWaveform();
-    /** The next of the five waveforms, as one gesture. */
+    /** The next waveform, after the last the first, as one gesture. */
     void cycleWaveform();
 
     /** The waveform menu, anchored at the waveform button, with the current waveform marked. */
@@ -89,7 +89,7 @@ public:
     juce::Button& getWaveformButton() noexcept { return waveformButton; }
     InteractiveSlider& getRateSlider() noexcept { return rateSlider; }
 
-    /** Clears the button's text and shows waveform icon round (value) (0..4). */
+    /** Clears the button's text and shows the icon of waveform round (value), clamped to the waveforms. */
     static void setWaveformIcon (juce::Button& button, float value);
 
     /** The waveform menu of a waveform parameter, anchored at its button; nothing without the

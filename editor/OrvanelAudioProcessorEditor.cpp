@@ -2,7 +2,7 @@
 
 #include "editor/EditorPictures.h"
 #include "editor/WindowSize.h"
-#include "parameters/ParameterIds.h"
+#include "parameters/ParameterTable.h"
 #include "ui/EmbeddedDialogHost.h"
 
 namespace
@@ -117,7 +117,7 @@ OrvanelAudioProcessorEditor::~OrvanelAudioProcessorEditor()
 
     processor.removeChangeListener (this);
 
-    for (auto* id : ID::slotParameters)
+    for (auto* id : ParameterTable::slotParameterIds)
         processor.getParameterState().removeParameterListener (id, this);
 
     processor.getParameterState().removeParameterListener (ID::bypassOn, this);
@@ -182,7 +182,7 @@ void OrvanelAudioProcessorEditor::registerParameterListeners()
 {
     auto& state = processor.getParameterState();
 
-    for (auto* id : ID::slotParameters)
+    for (auto* id : ParameterTable::slotParameterIds)
         if (state.getParameter (id) != nullptr)
             state.addParameterListener (id, this);
 
