@@ -24,7 +24,7 @@ namespace
 OrvanelAudioProcessorEditor::OrvanelAudioProcessorEditor (OrvanelAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
-      topBar (p, clickFlash),
+      topBar (p, p.getParameterReferences().global.bypassOn, clickFlash),
       infoPanel (p, p.getParameterReferences().global, clickFlash, animator),
       advancedPanel (clickFlash),
       settingsPanel (p, clickFlash, animator, isClosing, [this] { refreshOverlayOrder(); }),

@@ -17,14 +17,14 @@ namespace TopBarLayout
     constexpr int presetDisplayX = prevPresetX + buttonWidth;
 }
 
-TopBar::TopBar (OrvanelAudioProcessor& owner, ClickFlash& flash)
+TopBar::TopBar (OrvanelAudioProcessor& owner, const BoolReference& bypassOn, ClickFlash& flash)
     : processor (owner), clickFlash (flash)
 {
     using namespace TopBarLayout;
 
     // The attachment sets the button's state with a synchronous click: made before the bar
     // listens to the button, so opening a bypassed project does not flash "BYP".
-    bypassAttachment = ParameterAttachments::attach (processor.getParameterReferences().global.bypassOn, bypassButton);
+    bypassAttachment = ParameterAttachments::attach (bypassOn, bypassButton);
 
     for (auto* b : { &prevPresetButton, &nextPresetButton })
     {

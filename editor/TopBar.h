@@ -22,7 +22,8 @@ class OrvanelAudioProcessor;
 class TopBar : private juce::Button::Listener
 {
 public:
-    TopBar (OrvanelAudioProcessor& processor, ClickFlash& clickFlash);
+    /** processor: the slots that "A" and "B" switch; bypassOn: the parameter of "BYP". */
+    TopBar (OrvanelAudioProcessor& processor, const BoolReference& bypassOn, ClickFlash& clickFlash);
     ~TopBar() override;
 
     //==============================================================================
