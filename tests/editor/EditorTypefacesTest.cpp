@@ -61,24 +61,24 @@ TEST_F (EditorTypefaces, NoTextOfTheWindowAsksForASystemTypeface)
     draw();
 
     shippedPresetsFailed = true;
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     shippedPresetsFailed = false;
     draw();
-    editor->closePresetBrowser();
+    EditorInspector::callouts (*editor).closePresetBrowser();
 
-    editor->openStateMenu (0, EditorInspector::slotA (*editor));
+    EditorInspector::slotMenu (*editor).openStateMenu (0, EditorInspector::slotA (*editor));
     draw();
-    editor->dismissCallout();
-    editor->openWaveformMenu (EditorInspector::waveformButton (*editor, 0), "waveformOne");
+    EditorInspector::callouts (*editor).dismissCallout();
+    EditorInspector::engine (*editor, 0).openWaveformMenu();
     draw();
-    editor->dismissCallout();
+    EditorInspector::callouts (*editor).dismissCallout();
 
     auto& knob = EditorInspector::slider (*editor, "mix");
     testmouse::doubleClickOffScreen (knob, testmouse::at (knob, testmouse::leftButton()));
     draw();
     knob.closeInlineEditor();
 
-    editor->showSavePresetDialog();
+    EditorInspector::presets (*editor).showSavePresetDialog();
     drawTopDialog();
 
     EXPECT_TRUE (probe.asked.isEmpty()) << "system typefaces asked for: " << probe.asked.joinIntoString (", ");
@@ -88,7 +88,7 @@ TEST_F (EditorTypefaces, NoTextOfTheWindowAsksForASystemTypeface)
 TEST_F (EditorTypefaces, ThePresetBrowsersNoticeIsMontserratMedium)
 {
     shippedPresetsFailed = true;
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     shippedPresetsFailed = false;
     auto* content = browserContent();
     ASSERT_NE (content, nullptr);

@@ -3,6 +3,8 @@
 #include "tests/ui/MouseEvents.h"
 
 #include "editor/EditorLinks.h"
+#include "ui/DialogContents.h"
+#include "ui/EmbeddedDialogHost.h"
 #include "ui/UiClock.h"
 
 // The settings panel in an open window: the hit box opens and closes it, the layer behind it

@@ -60,7 +60,7 @@ TEST (TextFieldMenu, TheNameFieldsMenuDrawsInMontserratMedium)
     editor->setVisible (true);
     ASSERT_TRUE (pumpUntilTrue ([&] { return editor->isShowing(); }));
 
-    editor->showSavePresetDialog();
+    EditorInspector::presets (*editor).showSavePresetDialog();
     auto* host = dynamic_cast<TovDialog::EmbeddedDialogHost*> (editor->getTopModalDialog());
     ASSERT_NE (host, nullptr);
     auto* content = dynamic_cast<TovDialog::TextInputContent*> (host->getDialogContent());
