@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/DspMath.h"
+#include "engine/simd/SineKernel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+/** Shelf and peak designs (RBJ audio-EQ cookbook) as the six raw coefficients b0, b1, b2, a0,
+    a1, a2: the arithmetic of juce::dsp::IIR::ArrayCoefficients<float> term for term, with the
+    engine's own sine and cosine in place of the C library's, so a filter inside the engine's
+    feedback paths is tuned alike on every system. */
+namespace FilterDesigns
+{
+    /** Angular frequency of a cut-off in radians per sample; below 2 Hz counts as 2 Hz. */
+    inline float omega (double sampleRate, float frequency) noexcept
+    {
+        return (2.0f * DspMath::pi * std::max (frequency, 2.0f)) / (float) sampleRate;
+    }
+
+    inline std::array<float, 6> lowShelf (double sampleRate, float cutOff, float q, float gainFactor) noexcept
+    {
+        const auto a = std::max (0.0f, std::sqrt (gainFactor));
+        const auto aMinus1 = a - 1.0f;
+        const auto aPlus1 = a + 1.0f;
+        const auto w = omega (sampleRate, cutOff);
+        const auto cosW = SineKernel::cosine (w);
+        const auto beta = SineKernel::sine (w) * std::sqrt (a) / q;
+        const auto aMinus1TimesCos = aMinus1 * cosW;
+
+        return { { a * (aPlus1 - aMinus1TimesCos + beta),
+                   a * 2.0f * (aMinus1 - aPlus1 * cosW),
+                   a * (aPlus1 - aMinus1TimesCos - beta),
+                   aPlus1 + aMinus1TimesCos + beta,
+                   -2.0f * (aMinus1 + aPlus1 * cosW),
+                   aPlus1 + aMinus1TimesCos - beta } };
+    }
+
+    inline std::array<float, 6> highShelf (double sampleRate, float cutOff, float q, float gainFactor) noexcept
+    {
+        const auto a = std::max (0.0f, std::sqrt (gainFactor));
+        const auto aMinus1 = a - 1.0f;
+        const auto aPlus1 = a + 1.0f;
+        const auto w = omega (sampleRate, cutOff);
+        const auto cosW = SineKernel::cosine (w);
+        const auto beta = SineKernel::sine (w) * std::sqrt (a) / q;
+        const auto aMinus1TimesCos = aMinus1 * cosW;
+
+        return { { a * (aPlus1 + aMinus1TimesCos + beta),
+                   a * -2.0f * (aMinus1 + aPlus1 * cosW),
+                   a * (aPlus1 + aMinus1TimesCos - beta),
+                   aPlus1 - aMinus1TimesCos + beta,
+                   2.0f * (aMinus1 - aPlus1 * cosW),
+                   aPlus1 - aMinus1TimesCos - beta } };
+    }
+
+    inline std::array<float, 6> peak (double sampleRate, float centre, float q, float gainFactor) noexcept
+    {
+        const auto a = std::max (0.0f, std::sqrt (gainFactor));
+        const auto w = omega (sampleRate, centre);
+        const auto alpha = SineKernel::sine (w) / (q * 2.0f);
+        const auto c2 = -2.0f * SineKernel::cosine (w);
+        const auto alphaTimesA = alpha * a;
+        const auto alphaOverA = alpha / a;
+
+        return { { 1.0f + alphaTimesA, c2, 1.0f - alphaTimesA, 1.0f + alphaOverA, c2, 1.0f - alphaOverA } };
+    }
+}
