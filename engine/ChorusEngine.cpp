@@ -1,6 +1,7 @@
 #include "engine/ChorusEngine.h"
 
 #include "engine/FeedbackLaw.h"
+#include "engine/simd/SineKernel.h"
 #include "parameters/ParameterLaws.h"
 
 #include <algorithm>
@@ -201,8 +202,8 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
     levelRampingAtBlockStart = false;
     blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
     const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
-    panLeftGain = std::cos (angle);
-    panRightGain = std::sin (angle);
+    panLeftGain = SineKernel::cosine (angle);
+    panRightGain = SineKernel::sine (angle);
 }
 
 void ChorusEngine::resetWaveformAndVoices() noexcept
@@ -295,8 +296,8 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     if (! panSmoother.isSmoothing())
     {
         const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
-        panLeftGain = std::cos (angle);
-        panRightGain = std::sin (angle);
+        panLeftGain = SineKernel::cosine (angle);
+        panRightGain = SineKernel::sine (angle);
     }
 }
 
@@ -493,7 +494,7 @@ forcedinline void ChorusEngine::advanceVoices (const CoreBlockConstants& block, 
 
     auto sinePhase = lfoVoices[0].phase + block.engineSineShift;
     sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
-    law.sineOffset = std::sin (DspMath::twoPi * (float) sinePhase) * 7.0f * block.samplesPerMs * detuneCurve;
+    law.sineOffset = SineKernel::sine (DspMath::twoPi * (float) sinePhase) * 7.0f * block.samplesPerMs * detuneCurve;
 
     if (waveformMorphing && ! waveformMorph.isSmoothing())
     {
@@ -637,8 +638,8 @@ forcedinline void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL,
         const auto nR = DspMath::clampOrLow (nextDelayTimeRight.getNextValue(), law.minSamples, law.maxSamples);
 
         // Equal power: the two tap sets are decorrelated, so their powers add.
-        const auto c = std::cos (taps.fade * DspMath::halfPi);
-        const auto s = std::sin (taps.fade * DspMath::halfPi);
+        const auto c = SineKernel::cosine (taps.fade * DspMath::halfPi);
+        const auto s = SineKernel::sine (taps.fade * DspMath::halfPi);
         const auto oldL = coreDelayLeft.popSample (tL, false);
         const auto oldR = coreDelayRight.popSample (tR, false);
         outL = coreDelayLeft.popSample (nL, true) * s + oldL * c;
@@ -854,8 +855,8 @@ void ChorusEngine::addOutputSample (float eL, float eR, float* wetLeft, float* w
     if (panSmoother.isSmoothing())
     {
         const auto angle = (panSmoother.getNextValue() + 1.0f) * DspMath::pi * 0.25f;
-        panLeftGain = std::cos (angle);
-        panRightGain = std::sin (angle);
+        panLeftGain = SineKernel::cosine (angle);
+        panRightGain = SineKernel::sine (angle);
     }
 
     const auto gain = levelGain * polarity * power;

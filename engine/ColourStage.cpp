@@ -1,6 +1,7 @@
 #include "engine/ColourStage.h"
 
 #include "engine/DspMath.h"
+#include "engine/FilterDesigns.h"
 
 #include <cmath>
 
@@ -32,8 +33,8 @@ void ColourStage::prepare (double newSampleRate)
 
     if (! shelvesHaveCoefficients)
     {
-        const auto unity = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (
-            sampleRate, juce::jmin (14000.0, 0.45 * sampleRate), 0.707f, 1.0f);
+        const auto unity = FilterDesigns::highShelf (sampleRate, (float) juce::jmin (14000.0, 0.45 * sampleRate),
+                                                     0.707f, 1.0f);
         *shelfA.coefficients = unity;
         *shelfB.coefficients = unity;
         shelvesHaveCoefficients = true;
@@ -140,8 +141,8 @@ void ColourStage::retune (float newRate, float newDepth, float newCentre, float 
 void ColourStage::updateShelf() noexcept
 {
     const float db = appliedTone > 998.0f ? -2.5f : appliedTone;
-    const auto c = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (
-        sampleRate, juce::jmin (0.45 * sampleRate, 14000.0), 0.707f, std::pow (10.0f, db / 20.0f));
+    const auto c = FilterDesigns::highShelf (sampleRate, (float) juce::jmin (0.45 * sampleRate, 14000.0), 0.707f,
+                                             std::pow (10.0f, db / 20.0f));
     *shelfA.coefficients = c;
     *shelfB.coefficients = c;
 }

@@ -2,14 +2,14 @@
 
 #include "parameters/ParameterLaws.h"
 #include "engine/DspMath.h"
+#include "engine/FilterDesigns.h"
 #include "engine/PreciseTanh.h"
+#include "engine/simd/SineKernel.h"
 
 #include <cmath>
 
 namespace
 {
-using Coeffs = juce::dsp::IIR::ArrayCoefficients<float>;
-
 constexpr float shelfQ = 0.7071f;
 
 int rampSamples (double seconds, float rate) noexcept
@@ -67,12 +67,12 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     vintagePhase = vintageStartPhase;
 
     // Unity-gain coefficients of the right order, so the filters own their state storage.
-    assignPair (depthShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (95.0f), shelfQ, 1.0f));
-    assignPair (tiltLowShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
-    assignPair (tiltHighShelf, Coeffs::makeHighShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
-    assignPair (vintageLowShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (90.0f), shelfQ, 1.0f));
-    assignPair (vintageHighShelf, Coeffs::makeHighShelf (sampleRate, limitCutoff (5000.0f), shelfQ, 1.0f));
-    assignPair (saturationPeak, Coeffs::makePeakFilter (sampleRate, limitCutoff (1500.0f), shelfQ, 1.0f));
+    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (95.0f), shelfQ, 1.0f));
+    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
+    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
+    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (90.0f), shelfQ, 1.0f));
+    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (5000.0f), shelfQ, 1.0f));
+    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (1500.0f), shelfQ, 1.0f));
     clearFilters();
 
     const float h = snapHpfFrequency (p.hpf);
@@ -173,31 +173,31 @@ void ToneStages::setBlockTargets (const ToneParameters& p, bool monoLayout) noex
 
 void ToneStages::setDepthShelf (float db) noexcept
 {
-    assignPair (depthShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (95.0f), shelfQ,
-                                                  juce::Decibels::decibelsToGain (db, -1000.0f)));
+    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (95.0f), shelfQ,
+                                                     juce::Decibels::decibelsToGain (db, -1000.0f)));
 }
 
 void ToneStages::setTiltShelves (float db) noexcept
 {
     const float f = limitCutoff (800.0f);
-    assignPair (tiltLowShelf, Coeffs::makeLowShelf (sampleRate, f, shelfQ, std::pow (10.0f, -db / 20.0f)));
-    assignPair (tiltHighShelf, Coeffs::makeHighShelf (sampleRate, f, shelfQ, std::pow (10.0f, db / 20.0f)));
+    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, f, shelfQ, std::pow (10.0f, -db / 20.0f)));
+    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, f, shelfQ, std::pow (10.0f, db / 20.0f)));
 }
 
 void ToneStages::setVintageLowShelf (float gain) noexcept
 {
-    assignPair (vintageLowShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (90.0f), shelfQ, gain));
+    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (90.0f), shelfQ, gain));
 }
 
 void ToneStages::setVintageHighShelf (float gain) noexcept
 {
-    assignPair (vintageHighShelf, Coeffs::makeHighShelf (sampleRate, limitCutoff (5000.0f), shelfQ, gain));
+    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (5000.0f), shelfQ, gain));
 }
 
 void ToneStages::setSaturationPeak (float db) noexcept
 {
-    assignPair (saturationPeak, Coeffs::makePeakFilter (sampleRate, limitCutoff (1500.0f), shelfQ,
-                                                        std::pow (10.0f, db / 20.0f)));
+    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (1500.0f), shelfQ,
+                                                     std::pow (10.0f, db / 20.0f)));
 }
 
 float ToneStages::vintageChannel (float x, VintageLine& line, float tap1, float tap2, float tapMod,
@@ -457,7 +457,7 @@ void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock bloc
         vintagePhase += block.phaseStep;
         if (vintagePhase >= 1.0f)
             vintagePhase -= 1.0f;
-        const float q = ToneConstants::vintageWowMs * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
+        const float q = ToneConstants::vintageWowMs * SineKernel::sine (juce::MathConstants<float>::twoPi * vintagePhase);
         const float tx = block.tapJ * (0.035f + 0.045f * o);
 
         L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (1.25f + q), tx);
@@ -483,7 +483,7 @@ void ToneStages::runVintageFull (float* L, float* R, int n, VintageBlock block) 
         vintagePhase += block.phaseStep;
         if (vintagePhase >= 1.0f)
             vintagePhase -= 1.0f;
-        const float q = ToneConstants::vintageWowMs * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
+        const float q = ToneConstants::vintageWowMs * SineKernel::sine (juce::MathConstants<float>::twoPi * vintagePhase);
 
         const float tx = block.tapJ * (0.035f + 0.045f * o);
         const float makeUp = block.ramping ? std::pow (10.0f, -2.0f * a / 20.0f) : block.makeUp;
