@@ -1,6 +1,7 @@
 #include "engine/ChorusEngine.h"
 
 #include "engine/FeedbackLaw.h"
+#include "engine/simd/ExpKernel.h"
 #include "engine/simd/SineKernel.h"
 #include "parameters/ParameterLaws.h"
 
@@ -67,7 +68,7 @@ namespace
     }
 
     /** +3 dB on the mean of the two vosk units (10^0.15 in single precision). */
-    const float voskGain = std::pow (10.0f, 0.15f);
+    const float voskGain = ExpKernel::pow10 (0.15f);
 
     std::array<float, 4> voskWeights (float swirl) noexcept
     {
@@ -87,7 +88,7 @@ std::array<float, LfoShapes::numWaveforms> EngineSetup::makeLfoSmoothingCoeffici
     std::array<float, LfoShapes::numWaveforms> coefficients {};
 
     for (int w = 0; w < LfoShapes::numWaveforms; ++w)
-        coefficients[(size_t) w] = std::exp (-1.0f / (LfoShapes::lfoSmoothingSeconds (w) * std::max (sampleRate, 1.0f)));
+        coefficients[(size_t) w] = ExpKernel::expOf (-1.0f / (LfoShapes::lfoSmoothingSeconds (w) * std::max (sampleRate, 1.0f)));
 
     return coefficients;
 }
@@ -253,7 +254,7 @@ float ChorusEngine::computeLfoRateHz (double hostBpm) const noexcept
     if (d > 0.0f)
     {
         const auto cents = (3.0f * d * d - 2.0f * d * d * d) * (22.0f * d + 2.0f);
-        hz *= std::pow (2.0f, (engineIndex == 0 ? -cents : cents) / 1200.0f);
+        hz *= ExpKernel::pow2 ((engineIndex == 0 ? -cents : cents) / 1200.0f);
     }
 
     return DspMath::clampOrLow (hz, 0.01f, 50.0f);

@@ -2,6 +2,7 @@
 
 #include "engine/DspMath.h"
 #include "engine/FilterDesigns.h"
+#include "engine/simd/ExpKernel.h"
 
 #include <cmath>
 
@@ -142,7 +143,7 @@ void ColourStage::updateShelf() noexcept
 {
     const float db = appliedTone > 998.0f ? -2.5f : appliedTone;
     const auto c = FilterDesigns::highShelf (sampleRate, (float) juce::jmin (0.45 * sampleRate, 14000.0), 0.707f,
-                                             std::pow (10.0f, db / 20.0f));
+                                             ExpKernel::pow10 (db / 20.0f));
     *shelfA.coefficients = c;
     *shelfB.coefficients = c;
 }

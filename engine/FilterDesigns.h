@@ -7,16 +7,37 @@
 #include <array>
 #include <cmath>
 
-/** Shelf and peak designs (RBJ audio-EQ cookbook) as the six raw coefficients b0, b1, b2, a0,
-    a1, a2: the arithmetic of juce::dsp::IIR::ArrayCoefficients<float> term for term, with the
-    engine's own sine and cosine in place of the C library's, so a filter inside the engine's
-    feedback paths is tuned alike on every system. */
+/** Second-order pass, shelf and peak designs as the six raw coefficients b0, b1, b2, a0, a1, a2:
+    the arithmetic of juce::dsp::IIR::ArrayCoefficients<float> term for term, with the engine's
+    own sine, cosine and tangent in place of the C library's, so the engine's filters are tuned
+    alike on every system. */
 namespace FilterDesigns
 {
     /** Angular frequency of a cut-off in radians per sample; below 2 Hz counts as 2 Hz. */
     inline float omega (double sampleRate, float frequency) noexcept
     {
         return (2.0f * DspMath::pi * std::max (frequency, 2.0f)) / (float) sampleRate;
+    }
+
+    /** Butterworth-style high-pass and low-pass at a cut-off in Hz with quality q. */
+    inline std::array<float, 6> highPass (double sampleRate, float frequency, float q) noexcept
+    {
+        const auto n = SineKernel::tangent (DspMath::pi * frequency / (float) sampleRate);
+        const auto nSquared = n * n;
+        const auto invQ = 1.0f / q;
+        const auto c1 = 1.0f / (1.0f + invQ * n + nSquared);
+
+        return { { c1, c1 * -2.0f, c1, 1.0f, c1 * 2.0f * (nSquared - 1.0f), c1 * (1.0f - invQ * n + nSquared) } };
+    }
+
+    inline std::array<float, 6> lowPass (double sampleRate, float frequency, float q) noexcept
+    {
+        const auto n = 1.0f / SineKernel::tangent (DspMath::pi * frequency / (float) sampleRate);
+        const auto nSquared = n * n;
+        const auto invQ = 1.0f / q;
+        const auto c1 = 1.0f / (1.0f + invQ * n + nSquared);
+
+        return { { c1, c1 * 2.0f, c1, 1.0f, c1 * 2.0f * (1.0f - nSquared), c1 * (1.0f - invQ * n + nSquared) } };
     }
 
     inline std::array<float, 6> lowShelf (double sampleRate, float cutOff, float q, float gainFactor) noexcept

@@ -1,4 +1,5 @@
 #include "engine/WeaveNetwork.h"
+#include "engine/simd/ExpKernel.h"
 #include "engine/simd/SineKernel.h"
 #include "engine/simd/TanhKernel.h"
 
@@ -352,7 +353,7 @@ void WeaveNetwork::beginBlock (float slowReact, float fastReact, bool fastReactR
     }
 
     reactRamping = fastReactRamping;
-    blockReactGain = std::pow (10.0f, -3.6f * juce::jlimit (0.0f, 1.0f, fastReact) / 20.0f);
+    blockReactGain = ExpKernel::pow10 (-3.6f * juce::jlimit (0.0f, 1.0f, fastReact) / 20.0f);
 }
 
 float WeaveNetwork::allpass (int index, float x, float delay, float gain) noexcept
@@ -702,7 +703,7 @@ forcedinline void WeaveNetwork::finishSample (float& left, float& right, float s
     weaveFeedbackLeft = DspMath::padeTanh (fb * wL + 0.74f * weaveFeedbackLeft);
     weaveFeedbackRight = DspMath::padeTanh (fb * wR + 0.74f * weaveFeedbackRight);
 
-    const float reactGain = reactRamping ? std::pow (10.0f, -3.6f * rF / 20.0f) : blockReactGain;
+    const float reactGain = reactRamping ? ExpKernel::pow10 (-3.6f * rF / 20.0f) : blockReactGain;
     const float og = 3.107361f * reactGain;
     left += wL * og;
     right += wR * og;

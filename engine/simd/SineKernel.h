@@ -98,6 +98,11 @@ namespace SineKernel
     inline double sineOfDouble (double x) noexcept { return detail::sineQuarterTurns (x, 0); }
     inline double cosineOfDouble (double x) noexcept { return detail::sineQuarterTurns (x, 1); }
 
+    /** tan x as the ratio of the two, in double precision (filter tunings), and of a float
+        argument rounded once: within a unit or two of the last double place away from the poles. */
+    inline double tangentOfDouble (double x) noexcept { return sineOfDouble (x) / cosineOfDouble (x); }
+    inline float tangent (float x) noexcept { return (float) tangentOfDouble ((double) x); }
+
    #if ORVANEL_SINE_SSE2
     namespace detail
     {

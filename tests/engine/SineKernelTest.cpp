@@ -1,13 +1,12 @@
 // The engine's own sine: its error against the double-precision sine over the arguments the
-// engine forms, its lane forms against its one-value form bit for bit, and the filter designs
-// built on it against JUCE's.
+// engine forms, and its lane forms against its one-value form bit for bit.
 
 #include <gtest/gtest.h>
 
-#include "engine/FilterDesigns.h"
 #include "engine/simd/SineKernel.h"
+#include "tests/engine/FloatUlps.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_core/juce_core.h>
 
 #include <cfloat>
 #include <cmath>
@@ -19,15 +18,6 @@
 
 namespace
 {
-    /** Distance of a float from an exact value in units of the float spacing there. */
-    double errorInUlps (float value, double exact)
-    {
-        const auto magnitude = std::max ((float) std::abs (exact), FLT_MIN);
-        int exponent = 0;
-        std::frexp (magnitude, &exponent);
-        return std::abs ((double) value - exact) / std::ldexp (1.0, exponent - 24);
-    }
-
     /** The arguments of one kind of call in the engine, from a phase u in [0, 1). */
     struct ArgumentForm
     {
@@ -48,14 +38,14 @@ namespace
         for (int i = 0; i < phases; ++i)
         {
             const auto x = GetParam().fromPhase ((float) i / (float) phases);
-            worstSine = std::max (worstSine, errorInUlps (SineKernel::sine (x), std::sin ((double) x)));
-            worstCosine = std::max (worstCosine, errorInUlps (SineKernel::cosine (x), std::cos ((double) x)));
+            worstSine = std::max (worstSine, ulpsFrom (SineKernel::sine (x), std::sin ((double) x)));
+            worstCosine = std::max (worstCosine, ulpsFrom (SineKernel::cosine (x), std::cos ((double) x)));
         }
 
         // Within one unit is the promise; the double-precision series lands on the nearest
         // float but for arguments rarer than these tables hold.
-        EXPECT_LE (worstSine, 0.5 + 1.0e-6);
-        EXPECT_LE (worstCosine, 0.5 + 1.0e-6);
+        EXPECT_LE (worstSine, correctlyRoundedUlps);
+        EXPECT_LE (worstCosine, correctlyRoundedUlps);
     }
 
     constexpr float sineTestTwoPi = 6.28318530717958647692f;
@@ -69,13 +59,32 @@ namespace
                                                  ArgumentForm { "beyondTheEngine", [] (float u) { return 1000.0f * (u - 0.5f); } }),
                               [] (const auto& testCase) { return testCase.param.name; });
 
-    TEST (SineOfDouble, AgreesWithTheDoublePrecisionSineForFilterAngles)
+    TEST (SineOfDouble, AgreesWithTheDoublePrecisionFunctionsForFilterAngles)
     {
         for (double w = 1.0e-6; w < 3.2; w *= 1.0007)
         {
             ASSERT_NEAR (SineKernel::sineOfDouble (w), std::sin (w), 4.0e-16) << w;
             ASSERT_NEAR (SineKernel::cosineOfDouble (w), std::cos (w), 4.0e-16) << w;
+
+            // Tunings stay below 0.45 of the rate, a quarter turn short of the pole at pi/2.
+            if (w < 0.45 * 3.14159265358979)
+            {
+                ASSERT_NEAR (SineKernel::tangentOfDouble (w), std::tan (w), 1.0e-15 * std::max (1.0, std::tan (w))) << w;
+            }
         }
+    }
+
+    TEST (SineTangent, RoundsTheTrueTangentOverFilterTunings)
+    {
+        // pi x cut-off / rate for cut-offs up to 0.45 of the rate, as the filter designs form it.
+        constexpr int steps = 1 << 20;
+        double worst = 0.0;
+        for (int i = 1; i <= steps; ++i)
+        {
+            const auto x = 0.45f * sineTestPi * (float) i / (float) steps;
+            worst = std::max (worst, ulpsFrom (SineKernel::tangent (x), std::tan ((double) x)));
+        }
+        EXPECT_LE (worst, correctlyRoundedUlps);
     }
 
     //==============================================================================
@@ -144,32 +153,4 @@ namespace
         }
     }
    #endif
-
-    //==============================================================================
-    TEST (FilterDesigns, DesignTheFiltersJuceDesigns)
-    {
-        using Juce = juce::dsp::IIR::ArrayCoefficients<float>;
-        using Design = std::array<float, 6> (*) (double, float, float, float);
-        struct Maker
-        {
-            const char* name;
-            Design ours, juces;
-        };
-        const Maker makers[] = { { "lowShelf", FilterDesigns::lowShelf, Juce::makeLowShelf },
-                                 { "highShelf", FilterDesigns::highShelf, Juce::makeHighShelf },
-                                 { "peak", FilterDesigns::peak, Juce::makePeakFilter } };
-
-        for (const auto& maker : makers)
-            for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
-                for (const float hz : { 90.0f, 800.0f, 1500.0f, 5000.0f, 14000.0f })
-                    for (const float gain : { 0.25f, 0.8414f, 1.0f, 1.7783f, 3.981f })
-                    {
-                        const auto ours = maker.ours (rate, hz, 0.7071f, gain);
-                        const auto juces = maker.juces (rate, hz, 0.7071f, gain);
-                        // The two sines may round a unit apart; the designs follow them closely.
-                        for (size_t c = 0; c < 6; ++c)
-                            ASSERT_NEAR (ours[c], juces[c], 1.0e-5f * std::max (1.0f, std::abs (juces[c])))
-                                << maker.name << " coefficient " << c << " at " << rate << " Hz, " << hz << " Hz, gain " << gain;
-                    }
-    }
 }
