@@ -1,6 +1,7 @@
 #include "engine/ChorusEngine.h"
 
 #include "engine/FeedbackLaw.h"
+#include "engine/WorkBuffer.h"
 #include "engine/simd/ExpKernel.h"
 #include "engine/simd/SineKernel.h"
 #include "parameters/ParameterLaws.h"
@@ -123,7 +124,7 @@ void ChorusEngine::prepare (const EngineSetup& setup, int index)
             voiceSigns[(size_t) w][(size_t) v] = LfoShapes::lfoVoiceSign (w, v);
         }
 
-    coreBuffer.setSize (2, maxBlockSize, false, true, true);
+    prepareWorkBuffer (coreBuffer, 2, maxBlockSize);
 
     voskUnits.prepare (sampleRate, maxBlockSize, voskWeights (parameter (swirlParam)));
     weave.prepare (sampleRate, maxBlockSize, coreMaxDelaySamples, engineIndex);

@@ -45,7 +45,6 @@ void ColourStage::prepare (double newSampleRate)
 
     const int tapSize = (int) std::ceil (0.006 * sampleRate) + 8;
     tapLine.setMaximumDelayInSamples (tapSize);
-    tapLine.prepare ({ sampleRate, 1, 1 });
     tapLine.setDelay ((float) juce::jmin (juce::jmax (1, (int) std::lround (0.00045 * sampleRate)), tapSize - 2));
 
     auto ramp = [this] (Smoother& s, double seconds) { s.reset ((int) std::floor (seconds * sampleRate)); };
@@ -170,8 +169,8 @@ void ColourStage::finishSegment (float* outL, float* outR, int length) noexcept
         const float n = shelfA.processSample (sanitise (chorusOutA[j]));
         float o = shelfB.processSample (sanitise (chorusOutB[j], n));
 
-        tapLine.pushSample (0, o);
-        const float t = sanitise (tapLine.popSample (0), o);
+        tapLine.pushSample (o);
+        const float t = sanitise (tapLine.popSample(), o);
         const float x = juce::jlimit (0.0f, 1.0f, segmentTapBlend[(size_t) j]);
         o = (1.0f - x) * o + x * t;
 

@@ -4,6 +4,7 @@
 #include "engine/simd/TanhKernel.h"
 
 #include "engine/DspMath.h"
+#include "engine/WorkBuffer.h"
 #include "engine/PreciseTanh.h"
 
 #include <cmath>
@@ -168,8 +169,7 @@ void WeaveNetwork::prepare (double sampleRate, int maxBlockSize, int maxDelaySam
     weaveFade.reset ((int) std::floor (0.06 * fs));
     weaveNormaliser.reset ((int) std::floor (0.08 * fs));
 
-    reactScratch.setSize (4, juce::jmax (1, maxBlockSize));
-    reactScratch.clear();
+    prepareWorkBuffer (reactScratch, 4, juce::jmax (1, maxBlockSize));
 
     reset();
 }
