@@ -40,40 +40,44 @@ namespace FilterDesigns
         return { { c1, c1 * 2.0f, c1, 1.0f, c1 * 2.0f * (1.0f - nSquared), c1 * (1.0f - invQ * n + nSquared) } };
     }
 
+    /** The terms both shelves are made of. */
+    struct ShelfTerms
+    {
+        float a, aMinus1, aPlus1, cosW, beta, aMinus1TimesCos;
+
+        ShelfTerms (double sampleRate, float cutOff, float q, float gainFactor) noexcept
+            : a (std::max (0.0f, std::sqrt (gainFactor))),
+              aMinus1 (a - 1.0f),
+              aPlus1 (a + 1.0f),
+              cosW (SineKernel::cosine (omega (sampleRate, cutOff))),
+              beta (SineKernel::sine (omega (sampleRate, cutOff)) * std::sqrt (a) / q),
+              aMinus1TimesCos (aMinus1 * cosW)
+        {
+        }
+    };
+
     inline std::array<float, 6> lowShelf (double sampleRate, float cutOff, float q, float gainFactor) noexcept
     {
-        const auto a = std::max (0.0f, std::sqrt (gainFactor));
-        const auto aMinus1 = a - 1.0f;
-        const auto aPlus1 = a + 1.0f;
-        const auto w = omega (sampleRate, cutOff);
-        const auto cosW = SineKernel::cosine (w);
-        const auto beta = SineKernel::sine (w) * std::sqrt (a) / q;
-        const auto aMinus1TimesCos = aMinus1 * cosW;
+        const ShelfTerms t (sampleRate, cutOff, q, gainFactor);
 
-        return { { a * (aPlus1 - aMinus1TimesCos + beta),
-                   a * 2.0f * (aMinus1 - aPlus1 * cosW),
-                   a * (aPlus1 - aMinus1TimesCos - beta),
-                   aPlus1 + aMinus1TimesCos + beta,
-                   -2.0f * (aMinus1 + aPlus1 * cosW),
-                   aPlus1 + aMinus1TimesCos - beta } };
+        return { { t.a * (t.aPlus1 - t.aMinus1TimesCos + t.beta),
+                   t.a * 2.0f * (t.aMinus1 - t.aPlus1 * t.cosW),
+                   t.a * (t.aPlus1 - t.aMinus1TimesCos - t.beta),
+                   t.aPlus1 + t.aMinus1TimesCos + t.beta,
+                   -2.0f * (t.aMinus1 + t.aPlus1 * t.cosW),
+                   t.aPlus1 + t.aMinus1TimesCos - t.beta } };
     }
 
     inline std::array<float, 6> highShelf (double sampleRate, float cutOff, float q, float gainFactor) noexcept
     {
-        const auto a = std::max (0.0f, std::sqrt (gainFactor));
-        const auto aMinus1 = a - 1.0f;
-        const auto aPlus1 = a + 1.0f;
-        const auto w = omega (sampleRate, cutOff);
-        const auto cosW = SineKernel::cosine (w);
-        const auto beta = SineKernel::sine (w) * std::sqrt (a) / q;
-        const auto aMinus1TimesCos = aMinus1 * cosW;
+        const ShelfTerms t (sampleRate, cutOff, q, gainFactor);
 
-        return { { a * (aPlus1 + aMinus1TimesCos + beta),
-                   a * -2.0f * (aMinus1 + aPlus1 * cosW),
-                   a * (aPlus1 + aMinus1TimesCos - beta),
-                   aPlus1 - aMinus1TimesCos + beta,
-                   2.0f * (aMinus1 - aPlus1 * cosW),
-                   aPlus1 - aMinus1TimesCos - beta } };
+        return { { t.a * (t.aPlus1 + t.aMinus1TimesCos + t.beta),
+                   t.a * -2.0f * (t.aMinus1 + t.aPlus1 * t.cosW),
+                   t.a * (t.aPlus1 + t.aMinus1TimesCos - t.beta),
+                   t.aPlus1 - t.aMinus1TimesCos + t.beta,
+                   2.0f * (t.aMinus1 - t.aPlus1 * t.cosW),
+                   t.aPlus1 - t.aMinus1TimesCos - t.beta } };
     }
 
     inline std::array<float, 6> peak (double sampleRate, float centre, float q, float gainFactor) noexcept

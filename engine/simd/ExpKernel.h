@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/simd/Horner.h"
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -25,28 +27,11 @@ namespace ExpKernel
         /** Beyond these e^y is no double (above) or no float worth keeping (below). */
         constexpr double largestArgument = 709.0, smallestArgument = -708.0;
 
-        // e^r = 1 + r + r^2/2! + ... + r^13/13!, Horner from the top.
-        constexpr double e2 = 1.0 / 2.0, e3 = 1.0 / 6.0, e4 = 1.0 / 24.0, e5 = 1.0 / 120.0,
-                         e6 = 1.0 / 720.0, e7 = 1.0 / 5040.0, e8 = 1.0 / 40320.0, e9 = 1.0 / 362880.0,
-                         e10 = 1.0 / 3628800.0, e11 = 1.0 / 39916800.0, e12 = 1.0 / 479001600.0,
-                         e13 = 1.0 / 6227020800.0;
-
-        inline double expPoly (double r) noexcept
-        {
-            auto p = e12 + r * e13;
-            p = e11 + r * p;
-            p = e10 + r * p;
-            p = e9 + r * p;
-            p = e8 + r * p;
-            p = e7 + r * p;
-            p = e6 + r * p;
-            p = e5 + r * p;
-            p = e4 + r * p;
-            p = e3 + r * p;
-            p = e2 + r * p;
-            p = 1.0 + r * p;
-            return 1.0 + r * p;
-        }
+        /** e^r = 1 + r + r^2/2! + ... + r^13/13!. */
+        constexpr std::array<double, 14> expCoefficients { 1.0, 1.0, 1.0 / 2.0, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0,
+                                                           1.0 / 720.0, 1.0 / 5040.0, 1.0 / 40320.0, 1.0 / 362880.0,
+                                                           1.0 / 3628800.0, 1.0 / 39916800.0, 1.0 / 479001600.0,
+                                                           1.0 / 6227020800.0 };
 
         /** e^y for smallestArgument <= y <= largestArgument. */
         inline double expInRange (double y) noexcept
@@ -57,7 +42,7 @@ namespace ExpKernel
             std::int64_t scaleBits = ((std::int64_t) k + 1023) << 52;
             double scale;
             std::memcpy (&scale, &scaleBits, sizeof (scale));
-            return expPoly (r) * scale;
+            return Horner::evaluate (r, expCoefficients) * scale;
         }
     }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/simd/Horner.h"
+
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
@@ -37,36 +38,24 @@ namespace SineKernel
         constexpr double halfPiLo = 6.07710050650619224932e-11;   // pi/2 - halfPiHi
         constexpr double roundingMagic = 6755399441055744.0;       // 1.5 x 2^52
 
-        // Taylor coefficients: (-1)^n / (2n+1)! and (-1)^n / (2n)!.
-        constexpr double s3 = -1.0 / 6.0, s5 = 1.0 / 120.0, s7 = -1.0 / 5040.0, s9 = 1.0 / 362880.0,
-                         s11 = -1.0 / 39916800.0, s13 = 1.0 / 6227020800.0, s15 = -1.0 / 1307674368000.0;
-        constexpr double c4 = 1.0 / 24.0, c6 = -1.0 / 720.0, c8 = 1.0 / 40320.0, c10 = -1.0 / 3628800.0,
-                         c12 = 1.0 / 479001600.0, c14 = -1.0 / 87178291200.0, c16 = 1.0 / 20922789888000.0;
+        // Taylor coefficients in r^2: (-1)^n / (2n+1)! from r^3 and (-1)^n / (2n)! from r^4.
+        constexpr std::array<double, 7> sineCoefficients { -1.0 / 6.0, 1.0 / 120.0, -1.0 / 5040.0, 1.0 / 362880.0,
+                                                           -1.0 / 39916800.0, 1.0 / 6227020800.0, -1.0 / 1307674368000.0 };
+        constexpr std::array<double, 7> cosineCoefficients { 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0, -1.0 / 3628800.0,
+                                                             1.0 / 479001600.0, -1.0 / 87178291200.0, 1.0 / 20922789888000.0 };
 
         /** sin r for |r| <= pi/4, as r + r^3 (s3 + r^2 (s5 + ...)). */
         inline double sinPoly (double r) noexcept
         {
             const auto z = r * r;
-            auto p = s13 + z * s15;
-            p = s11 + z * p;
-            p = s9 + z * p;
-            p = s7 + z * p;
-            p = s5 + z * p;
-            p = s3 + z * p;
-            return r + r * (z * p);
+            return r + r * (z * Horner::evaluate (z, sineCoefficients));
         }
 
         /** cos r for |r| <= pi/4, as 1 - r^2/2 + r^4 (c4 + r^2 (c6 + ...)). */
         inline double cosPoly (double r) noexcept
         {
             const auto z = r * r;
-            auto p = c14 + z * c16;
-            p = c12 + z * p;
-            p = c10 + z * p;
-            p = c8 + z * p;
-            p = c6 + z * p;
-            p = c4 + z * p;
-            return (1.0 - 0.5 * z) + (z * z) * p;
+            return (1.0 - 0.5 * z) + (z * z) * Horner::evaluate (z, cosineCoefficients);
         }
 
         /** sin (x + quarterTurns x pi/2) in double, x reduced by the nearest multiple of pi/2. */
@@ -116,16 +105,9 @@ namespace SineKernel
                                        _mm_mul_pd (k, _mm_set1_pd (halfPiLo)));
             const auto z = _mm_mul_pd (r, r);
 
-            auto ps = _mm_add_pd (_mm_set1_pd (s13), _mm_mul_pd (z, _mm_set1_pd (s15)));
-            for (const auto c : { s11, s9, s7, s5, s3 })
-                ps = _mm_add_pd (_mm_set1_pd (c), _mm_mul_pd (z, ps));
-            const auto sinR = _mm_add_pd (r, _mm_mul_pd (r, _mm_mul_pd (z, ps)));
-
-            auto pc = _mm_add_pd (_mm_set1_pd (c14), _mm_mul_pd (z, _mm_set1_pd (c16)));
-            for (const auto c : { c12, c10, c8, c6, c4 })
-                pc = _mm_add_pd (_mm_set1_pd (c), _mm_mul_pd (z, pc));
+            const auto sinR = _mm_add_pd (r, _mm_mul_pd (r, _mm_mul_pd (z, Horner::evaluate (z, sineCoefficients))));
             const auto cosR = _mm_add_pd (_mm_sub_pd (_mm_set1_pd (1.0), _mm_mul_pd (_mm_set1_pd (0.5), z)),
-                                          _mm_mul_pd (_mm_mul_pd (z, z), pc));
+                                          _mm_mul_pd (_mm_mul_pd (z, z), Horner::evaluate (z, cosineCoefficients)));
 
             const auto quadrant = _mm_add_epi64 (_mm_castpd_si128 (shifted), _mm_set1_epi64x (quarterTurns));
             const auto one = _mm_set1_epi64x (1), two = _mm_set1_epi64x (2);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
@@ -51,9 +50,7 @@ namespace TanhKernel
         const auto k = _mm_sub_pd (shifted, magic);
         const auto r = _mm_sub_pd (_mm_sub_pd (y, _mm_mul_pd (k, _mm_set1_pd (ln2Hi))), _mm_mul_pd (k, _mm_set1_pd (ln2Lo)));
 
-        auto p = _mm_add_pd (_mm_set1_pd (e12), _mm_mul_pd (r, _mm_set1_pd (e13)));
-        for (const auto c : { e11, e10, e9, e8, e7, e6, e5, e4, e3, e2, 1.0, 1.0 })
-            p = _mm_add_pd (_mm_set1_pd (c), _mm_mul_pd (r, p));
+        const auto p = Horner::evaluate (r, expCoefficients);
 
         // 2^k from the low mantissa bits of the shifted value (k + 2^51 there).
         const auto scaleBits = _mm_slli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (shifted), _mm_set1_epi64x (1023)), 52);
