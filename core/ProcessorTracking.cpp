@@ -1,6 +1,7 @@
 #include "core/OrvanelAudioProcessor.h"
 
 #include "engine/ChorusEngine.h"
+#include "parameters/ParameterTable.h"
 
 // What the processor does when parameters or slots change: it keeps each engine's waveform
 // index, and it carries the slots' change notifications to the editor as change messages on
@@ -13,7 +14,7 @@ void OrvanelAudioProcessor::parameterChanged (const juce::String& parameterID, f
     const auto* waveformOne = ID::engineId (ID::EngineParam::waveform, 0);
     if (parameterID == waveformOne || parameterID == ID::engineId (ID::EngineParam::waveform, 1))
     {
-        const auto index = std::isfinite (newValue) ? juce::jlimit (0, 4, (int) newValue) : 0;
+        const auto index = std::isfinite (newValue) ? juce::jlimit (0, ParameterTable::numWaveforms - 1, (int) newValue) : 0;
         getEngine (parameterID == waveformOne ? 0 : 1).setSelectedWaveform (index);
     }
 }
