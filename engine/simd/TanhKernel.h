@@ -18,24 +18,9 @@
 
     The same formula as preciseTanh - (e - 1) / (e + 1) with e = exp (2x) in double, the cubic
     series below |x| = 0.0005, +-1 beyond |x| = 10 - with the same exponential (ExpKernel).
-    tanhScalar and the SSE2 path do the same arithmetic lane for lane. */
+    preciseTanh and the SSE2 path do the same arithmetic lane for lane. */
 namespace TanhKernel
 {
-    inline float tanhScalar (float x) noexcept
-    {
-        const double d = x;
-
-        if (std::abs (d) < 0.0005)
-            return (float) (d - d * d * d / 3.0);
-        if (d > 10.0)
-            return 1.0f;
-        if (d < -10.0)
-            return -1.0f;
-
-        const double e = ExpKernel::exp (2.0 * d);
-        return (float) ((e - 1.0) / (e + 1.0));
-    }
-
    #if ORVANEL_TANH_SSE2
     inline __m128d tanhPairSse2 (__m128d d) noexcept
     {
@@ -86,6 +71,6 @@ namespace TanhKernel
         }
        #endif
         for (; i < n; ++i)
-            out[i] = tanhScalar (in[i]);
+            out[i] = preciseTanh (in[i]);
     }
 }
