@@ -83,10 +83,38 @@ public:
         writePos = writePos > 0 ? writePos - 1 : totalSize - 1;
     }
 
+    /** n pushSample calls, one pass. */
+    void pushSamples (const float* samples, int n) noexcept
+    {
+        while (n > 0)
+        {
+            // The stretch down to the start of the ring, written backwards.
+            const auto count = std::min (n, writePos + 1);
+            auto* slot = data.data() + writePos;
+            for (int i = 0; i < count; ++i)
+                slot[-i] = samples[i];
+            for (int j = std::max (0, writePos - count + 1); j < std::min (guard, writePos + 1); ++j)
+                data[(size_t) (totalSize + j)] = data[(size_t) j];
+
+            written = std::min (totalSize, written + count);
+            writePos -= count;
+            writePos += writePos < 0 ? totalSize : 0;
+            samples += count;
+            n -= count;
+        }
+    }
+
     /** Moves the read pointer on by one sample, as every advancing read does. */
     void advanceReadPointer() noexcept
     {
         readPos = readPos > 0 ? readPos - 1 : totalSize - 1;
+    }
+
+    /** Moves the read pointer on by n (0 .. maximum) samples. */
+    void advanceReadPointer (int n) noexcept
+    {
+        readPos -= n;
+        readPos += readPos < 0 ? totalSize : 0;
     }
 
 protected:
@@ -105,11 +133,13 @@ protected:
         return { whole, delay - (float) whole };
     }
 
-    /** The slot `offset` (0 .. 2 x maximum) behind the read pointer; the guard + 1 slots from
-        there on lie inside the storage. */
-    const float* slotBehindRead (int offset) const noexcept
+    /** The slot `offset` (0 .. maximum) behind where the read pointer will be `ahead`
+        (0 .. maximum) samples from now; the guard + 1 slots from there on lie inside the storage. */
+    const float* slotBehindRead (int offset, int ahead = 0) const noexcept
     {
-        auto start = readPos + offset;
+        auto position = readPos - ahead;
+        position += position < 0 ? totalSize : 0;
+        auto start = position + offset;
         start -= start >= totalSize ? totalSize : 0;
         return data.data() + start;
     }

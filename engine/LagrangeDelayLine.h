@@ -37,25 +37,82 @@ public:
         return { slotBehindRead (delayInt), delayFrac };
     }
 
+    /** The read popSample (delayInSamples, false) will make `ahead` samples from now (after
+        that many advancing reads), located but not interpolated. */
+    Tap locateAhead (float delayInSamples, int ahead) const noexcept
+    {
+        const auto s = lagrangeSplit (delayInSamples);
+        return { slotBehindRead (s.whole, ahead), s.fraction };
+    }
+
+    /** The reads popSample (delays[i], false) will make i samples from now, for i < n (up to
+        the maximum), as first samples (samples() + starts[i]) and fractions. */
+    void locateAhead (const float* delays, int n, int* starts, float* fractions) const noexcept
+    {
+        const auto upper = (float) (totalSize - 1);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto delay = delays[i] < 0.0f ? 0.0f : (upper < delays[i] ? upper : delays[i]);
+            const auto whole = (int) delay;
+            const auto fraction = delay - (float) whole;
+            const auto shift = whole >= 1;
+            fractions[i] = shift ? fraction + 1.0f : fraction;
+            auto position = readPos - i;
+            position += position < 0 ? totalSize : 0;
+            auto start = position + (shift ? whole - 1 : whole);
+            start -= start >= totalSize ? totalSize : 0;
+            starts[i] = start;
+        }
+    }
+
+    /** The ring's storage, which the starts of locateAhead count from. */
+    const float* samples() const noexcept { return data.data(); }
+
     /** out[i] = the value popSample would have read at taps[i], for n taps. */
     static void interpolate (const Tap* taps, float* out, int n) noexcept
     {
         LagrangeKernel::interpolate (taps, out, n);
     }
 
+    //==============================================================================
+    // Each sample of a line reads before it writes. A stretch of n samples may do all its writes
+    // first, or all its reads first, and read the same values, as long as no read reaches a
+    // slot the stretch writes out of order: the checks below take the shortest and the longest
+    // delay read in the stretch.
+
+    /** True when the n samples' writes may all come before their reads. */
+    bool allowsWritingAhead (float shortestDelay, float longestDelay, int n) const noexcept
+    {
+        // Not the slot about to be written, nor those the stretch's later samples overwrite.
+        return lagrangeSplit (shortestDelay).whole >= 1 && lagrangeSplit (longestDelay).whole + 3 <= totalSize - n;
+    }
+
+    /** True when the n samples' reads may all come before their writes. */
+    bool allowsReadingAhead (float shortestDelay, float longestDelay, int n) const noexcept
+    {
+        // Nothing the stretch itself writes, before or after the ring wraps.
+        return lagrangeSplit (shortestDelay).whole >= n && lagrangeSplit (longestDelay).whole + 3 <= totalSize;
+    }
+
 private:
+    /** The first of the four samples a read interpolates and the fraction from it: Lagrange
+        reads one sample either side, so the fraction stays in [1, 2) from one sample on. */
+    Split lagrangeSplit (float delayInSamples) const noexcept
+    {
+        auto s = split (delayInSamples);
+        if (s.whole >= 1)
+        {
+            s.fraction++;
+            s.whole--;
+        }
+        return s;
+    }
+
     void setDelay (float newDelay) noexcept
     {
-        const auto s = split (newDelay);
+        const auto s = lagrangeSplit (newDelay);
         delayInt = s.whole;
         delayFrac = s.fraction;
-
-        // Lagrange reads one sample either side: keep the fractional part in [1, 2).
-        if (delayInt >= 1)
-        {
-            delayFrac++;
-            delayInt--;
-        }
     }
 
     int delayInt = 0;

@@ -34,15 +34,15 @@ namespace LagrangeKernel
     }
 
    #if ORVANEL_LAGRANGE_SSE2
-    inline __m128 interpolateFour (const Tap* taps) noexcept
+    /** Four reads from their first samples and fractions. */
+    inline __m128 interpolateFour (const float* s0, const float* s1, const float* s2, const float* s3, __m128 f) noexcept
     {
-        auto v1 = _mm_loadu_ps (taps[0].samples);
-        auto v2 = _mm_loadu_ps (taps[1].samples);
-        auto v3 = _mm_loadu_ps (taps[2].samples);
-        auto v4 = _mm_loadu_ps (taps[3].samples);
+        auto v1 = _mm_loadu_ps (s0);
+        auto v2 = _mm_loadu_ps (s1);
+        auto v3 = _mm_loadu_ps (s2);
+        auto v4 = _mm_loadu_ps (s3);
         _MM_TRANSPOSE4_PS (v1, v2, v3, v4);   // now v1 holds every tap's first sample, and so on
 
-        const auto f = _mm_setr_ps (taps[0].fraction, taps[1].fraction, taps[2].fraction, taps[3].fraction);
         const auto d1 = _mm_sub_ps (f, _mm_set1_ps (1.f));
         const auto d2 = _mm_sub_ps (f, _mm_set1_ps (2.f));
         const auto d3 = _mm_sub_ps (f, _mm_set1_ps (3.f));
@@ -57,6 +57,12 @@ namespace LagrangeKernel
         const auto inner = _mm_add_ps (_mm_add_ps (_mm_mul_ps (v2, c2), _mm_mul_ps (v3, c3)), _mm_mul_ps (v4, c4));
         return _mm_add_ps (_mm_mul_ps (v1, c1), _mm_mul_ps (f, inner));
     }
+
+    inline __m128 interpolateFour (const Tap* taps) noexcept
+    {
+        return interpolateFour (taps[0].samples, taps[1].samples, taps[2].samples, taps[3].samples,
+                                _mm_setr_ps (taps[0].fraction, taps[1].fraction, taps[2].fraction, taps[3].fraction));
+    }
    #endif
 
     /** out[i] = the interpolated value of taps[i], for i < n. */
@@ -69,5 +75,18 @@ namespace LagrangeKernel
        #endif
         for (; i < n; ++i)
             out[i] = interpolateOne (taps[i].samples, taps[i].fraction);
+    }
+
+    /** The same for reads of one line given as first samples (base + starts[i]) and fractions. */
+    inline void interpolate (const float* base, const int* starts, const float* fractions, float* out, int n) noexcept
+    {
+        int i = 0;
+       #if ORVANEL_LAGRANGE_SSE2
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps (out + i, interpolateFour (base + starts[i], base + starts[i + 1], base + starts[i + 2],
+                                                     base + starts[i + 3], _mm_loadu_ps (fractions + i)));
+       #endif
+        for (; i < n; ++i)
+            out[i] = interpolateOne (base + starts[i], fractions[i]);
     }
 }
