@@ -30,14 +30,11 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
       meterBlockCounter (chain->getMeterValues().meterBlockCounter),
       slots (parameters, *presetStore, *this)
 {
-    // The slots follow their 38 parameters (the processor itself only the waveforms, for the
-    // engines); then both slots start from the factory default preset when it is on disk, else
-    // from the layout defaults.
+    // The slots follow their 38 parameters (each engine reads its own, the waveform included);
+    // then both slots start from the factory default preset when it is on disk, else from the
+    // layout defaults.
     if (juce::MessageManager::existsAndIsCurrentThread())
         noteMessageThread();
-
-    for (int engine = 0; engine < ID::numEngines; ++engine)
-        parameters.addParameterListener (ID::engineId (ID::EngineParam::waveform, engine), this);
 
     slots.startTracking();
     slots.setUpSlotsFromFactoryDefault();
@@ -49,9 +46,6 @@ OrvanelAudioProcessor::~OrvanelAudioProcessor()
     notificationPoller.stop();
     cancelPendingUpdate();
     uiUpdatePending = false;
-
-    for (int engine = 0; engine < ID::numEngines; ++engine)
-        parameters.removeParameterListener (ID::engineId (ID::EngineParam::waveform, engine), this);
 }
 
 //==============================================================================

@@ -21,7 +21,6 @@ class SignalChain;
     store and the slots. */
 class OrvanelAudioProcessor : public juce::AudioProcessor,
                               public juce::ChangeBroadcaster,
-                              public juce::AudioProcessorValueTreeState::Listener,
                               public juce::AsyncUpdater,
                               private SlotBank::Owner
 {
@@ -59,7 +58,6 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }

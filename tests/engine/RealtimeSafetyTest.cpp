@@ -230,10 +230,6 @@ namespace
     {
         for (const auto& [id, value] : setting)
             setParameter (processor, id, value);
-
-        for (int e = 0; e < 2; ++e)
-            processor.getEngine (e).setSelectedWaveform (
-                juce::roundToInt (processor.getEngine (e).parameter (ChorusEngine::waveformParam)));
     }
 
     struct RateCase
@@ -330,8 +326,8 @@ namespace
 
 //==============================================================================
 // Host automation of the slot parameters: JUCE's VST 3 wrapper hands each automated value to
-// the parameter on the audio thread, so the processor's parameter listener (modified marks,
-// waveform index, change notification) runs there too.
+// the parameter on the audio thread, so the slots' parameter listener (modified marks, change
+// notification) runs there too.
 namespace
 {
     std::atomic<juce::uint32> automationNow { 0 };
