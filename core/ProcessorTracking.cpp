@@ -9,7 +9,7 @@
 //==============================================================================
 void OrvanelAudioProcessor::slotStateApplied()
 {
-    syncLfoRates();
+    chain->syncLfoRates();
     setLatencySamples (0);
 }
 

@@ -343,8 +343,8 @@ namespace
     TEST (RealtimeSafetyAutomation, EverySlotParameterAutomatedDuringProcessing)
     {
         OrvanelAudioProcessor processor;
-        automationNow = processor.getTrackingDeadlineMs() + 10000;  // past every suppression window
-        processor.setMillisecondClock (&automationClock);
+        automationNow = processor.getSlots().getTrackingDeadlineMs() + 10000;  // past every suppression window
+        processor.getSlots().setMillisecondClock (&automationClock);
         processor.prepareToPlay (48000.0, 256);
 
         auto& state = processor.getParameterState();
