@@ -124,6 +124,14 @@ namespace
         return text;
     }
 
+    /** The file at a relative path under a folder. JUCE reads a leading "~" as the home folder
+        on Linux and macOS; after "./", which JUCE drops, every path means a file under the
+        folder on every system. */
+    juce::File childOf (const juce::File& folder, const juce::String& relativePath)
+    {
+        return folder.getChildFile ("./" + relativePath);
+    }
+
     juce::File baseFolderOrNothing (const juce::File& base)
     {
         const auto path = base.getFullPathName();
@@ -174,7 +182,9 @@ juce::StringArray PresetStore::listPresets() const
         if (const auto extension = path.lastIndexOf (presetExtension); extension >= 0)
             path = path.substring (0, extension);
 
-        if (path.isNotEmpty() && path.containsChar ('/'))
+        // Only what loads is listed: a name that resolving reads differently (blanks at its
+        // ends, "..", ":") would be shown and then fall back when picked.
+        if (path.isNotEmpty() && path.containsChar ('/') && resolvePresetFile (path) == file)
             paths.add (path);
     }
 
@@ -190,9 +200,7 @@ juce::File PresetStore::resolvePresetFile (const juce::String& presetPath) const
     auto text = withoutPresetExtension (presetPath.trim().replaceCharacter ('\\', '/'));
     text = collapseSlashes (removeLeadingSlashes (text));
 
-    // "~" is the home folder to JUCE on Linux and macOS and a plain name on Windows: a preset
-    // path must mean the same on every system, so it is refused everywhere.
-    if (text.isEmpty() || text.contains ("..") || text.containsChar (':') || text.startsWithChar ('~'))
+    if (text.isEmpty() || text.contains ("..") || text.containsChar (':'))
         return {};
 
     if (! text.containsChar ('/'))
@@ -200,7 +208,7 @@ juce::File PresetStore::resolvePresetFile (const juce::String& presetPath) const
         // A bare name is a user preset or else a factory preset, never something elsewhere.
         for (const auto& folder : { userFolder, factoryFolder })
         {
-            const auto file = folder.getChildFile (text + presetExtension);
+            const auto file = childOf (folder, text + presetExtension);
 
             if (file.isAChildOf (folder) && file.existsAsFile())
                 return file;
@@ -209,7 +217,7 @@ juce::File PresetStore::resolvePresetFile (const juce::String& presetPath) const
         return {};
     }
 
-    const auto file = rootFolder.getChildFile (text + presetExtension);
+    const auto file = childOf (rootFolder, text + presetExtension);
     return file.isAChildOf (rootFolder) ? file : juce::File();
 }
 
@@ -598,12 +606,14 @@ bool sanitisePresetName (const juce::String& name, juce::String& cleanName, juce
         return s;
     };
 
-    auto isUsable = [] (const juce::String& s)
+    auto isUsable = [trimAndDropTrailingDots] (const juce::String& s)
     {
         // ".." anywhere would lead out of the User folder, which resolving refuses; the name
         // rule refuses it first so that the dialog and the store give the same answer.
+        // Windows ignores blanks and dots at the end of a name, so "CON .x" is the device too.
+        const auto beforeFirstDot = s.toUpperCase().upToFirstOccurrenceOf (".", false, false);
         return s.isNotEmpty() && ! s.contains ("..")
-            && ! isReservedDeviceName (s.toUpperCase().upToFirstOccurrenceOf (".", false, false));
+            && ! isReservedDeviceName (trimAndDropTrailingDots (beforeFirstDot));
     };
 
     text = trimAndDropTrailingDots (text);
