@@ -7,6 +7,8 @@
 #include "parameters/ParameterIds.h"
 
 #include <cstring>
+#include <optional>
+#include <set>
 
 std::atomic<bool> shippedPresetsFailed { false };
 std::atomic<bool> embeddedPresetsInstalled { false };
@@ -14,6 +16,7 @@ std::atomic<bool> embeddedPresetsInstalled { false };
 namespace
 {
     const char* const shippedPresetsMarkerName = ".tovrin-shipped-presets-v1.txt";
+    const char* const userFolderName = "User";
     const juce::String presetExtension { presetFileExtension };
     const juce::String cannotUseName { "This preset name can't be used. Please choose another name." };
 
@@ -154,7 +157,7 @@ PresetStore::PresetStore (juce::AudioProcessorValueTreeState& stateToUse, const 
     {
         rootFolder = base.getChildFile ("tovrin").getChildFile (folderName).getChildFile ("Presets");
         factoryFolder = rootFolder.getChildFile ("Factory");
-        userFolder = rootFolder.getChildFile ("User");
+        userFolder = rootFolder.getChildFile (userFolderName);
 
         rootFolder.createDirectory();
         factoryFolder.createDirectory();
@@ -440,10 +443,68 @@ namespace
         }
     }
 
-    /** Deletes the files an earlier version shipped and this one no longer does; never a path
-        outside the shipped folders. Returns the number of failed deletions. */
+    /** Which files a stale marker line may delete, decided on the file it resolves to, not on
+        its text: only a plain file inside one of the shipped category folders that is not a
+        shipped preset itself. Folders and files are told apart by their identity on disk, so
+        that no spelling the system maps to another one ("./User", or "User.", "User " and
+        "USER" on Windows) and no link leads into the User folder or out of the shipped
+        folders. */
+    class StaleFileRule
+    {
+    public:
+        StaleFileRule (const juce::File& root, const juce::StringArray& shippedPaths)
+            : rootFolder (root),
+              rootId (root.getFileIdentifier()),
+              userId (root.getChildFile (userFolderName).getFileIdentifier())
+        {
+            for (const auto& path : shippedPaths)
+            {
+                const auto category = childOf (rootFolder, path.upToFirstOccurrenceOf ("/", false, false));
+
+                if (category.isDirectory() && ! category.isSymbolicLink())
+                    if (const auto id = category.getFileIdentifier(); id != 0 && id != userId && id != rootId)
+                        categoryIds.insert (id);
+
+                if (const auto id = childOf (rootFolder, path).getFileIdentifier(); id != 0)
+                    shippedFileIds.insert (id);
+            }
+        }
+
+        bool mayDelete (const juce::File& file) const
+        {
+            if (! file.existsAsFile() || file.isSymbolicLink() || ! file.isAChildOf (rootFolder))
+                return false;
+
+            if (const auto id = file.getFileIdentifier(); id == 0 || shippedFileIds.count (id) > 0)
+                return false;
+
+            // Up from the file to the folder that sits in the root, which must be a shipped
+            // category; a file lying in the root itself is never a stale preset.
+            for (auto folder = file.getParentDirectory(); folder != rootFolder; folder = folder.getParentDirectory())
+            {
+                const auto id = folder.getFileIdentifier();
+
+                if (id == 0 || id == rootId || id == userId || folder.isSymbolicLink())
+                    return false;
+
+                if (folder.getParentDirectory() == rootFolder)
+                    return categoryIds.count (id) > 0;
+            }
+
+            return false;
+        }
+
+    private:
+        juce::File rootFolder;
+        juce::uint64 rootId = 0, userId = 0;
+        std::set<juce::uint64> categoryIds, shippedFileIds;
+    };
+
+    /** Deletes the files an earlier version shipped and this one no longer does (see
+        StaleFileRule). Returns the number of failed deletions. */
     int removeStaleShippedFiles (const juce::File& rootFolder, const juce::StringArray& oldList, const juce::StringArray& newList)
     {
+        std::optional<StaleFileRule> rule;  // looked up on disk only when a line is stale
         int failures = 0;
 
         for (const auto& line : oldList)
@@ -453,9 +514,12 @@ namespace
             if (! isValidShippedPath (path) || newList.contains (path))
                 continue;
 
-            const auto stale = rootFolder.getChildFile (path);
+            if (! rule.has_value())
+                rule.emplace (rootFolder, newList);
 
-            if (stale.isAChildOf (rootFolder) && stale.existsAsFile() && ! stale.deleteFile())
+            const auto stale = childOf (rootFolder, path);
+
+            if (rule->mayDelete (stale) && ! stale.deleteFile())
                 ++failures;
         }
 
@@ -557,7 +621,7 @@ bool isValidShippedPath (const juce::String& path)
         && ! path.endsWithChar ('/')
         && ! path.contains ("..")
         && ! path.containsChar (':')
-        && ! path.startsWithIgnoreCase ("User/");
+        && ! path.startsWithIgnoreCase (juce::String (userFolderName) + "/");
 }
 
 //==============================================================================
