@@ -9,21 +9,6 @@ namespace
 {
     using R = DisplayResolution;
 
-    // One entry per slotParameterIds entry, in the same order.
-    constexpr std::array<R, numSlotParameters> slotResolutions {
-        // engine One
-        R::wholeNumber, R::wholeNumber, R::wholeNumber, R::wholeNumber, R::wholeNumber,
-        R::fourDecimals, R::fourDecimals, R::percent, R::percent, R::percent,
-        R::oneDecimal, R::percent, R::percent, R::twoDecimals,
-        // engine Two
-        R::wholeNumber, R::wholeNumber, R::wholeNumber, R::wholeNumber, R::wholeNumber,
-        R::fourDecimals, R::fourDecimals, R::percent, R::percent, R::percent,
-        R::oneDecimal, R::percent, R::percent, R::twoDecimals,
-        // global: level, mix, depth, tilt, sat, width, hpf, lpf, vintage, safeLimiterMode
-        R::twoDecimals, R::percent, R::oneDecimal, R::oneDecimal, R::percent, R::percent,
-        R::highPass, R::lowPass, R::wholeNumber, R::wholeNumber
-    };
-
     struct DecimalStep
     {
         double step;       // the multiple a value is rounded to before printing (0: not rounded)
@@ -143,7 +128,7 @@ DisplayResolution displayResolutionOfSlotIndex (int index) noexcept
 {
     if (index < 0 || index >= numSlotParameters)
         return R::other;
-    return slotResolutions[(size_t) index];
+    return ParameterTable::slotResolutions[(size_t) index];
 }
 
 DisplayResolution displayResolutionOf (const juce::String& parameterId) noexcept

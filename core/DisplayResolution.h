@@ -2,26 +2,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "parameters/ParameterTable.h"
+
 /** Modified marks rest on what the user sees: two values of a parameter count as equal when
-    they print alike. This is the resolution at which each slot parameter is compared, quantised
-    and printed.
+    they print alike. Each slot parameter is compared, quantised and printed at the resolution
+    its row of the parameter table gives (DisplayResolution in parameters/ParameterTable.h).
 
     The text form (canonicalValueText) is the definition. The key form (displayKeyOf) gives the
     same answer without building strings, so the comparison can run on the audio thread when a
     host automates a parameter. */
-
-/** How a parameter's value is rounded for display. */
-enum class DisplayResolution
-{
-    wholeNumber,   // switches and choices: the nearest integer
-    highPass,      // whole hertz, "Off" at 0
-    lowPass,       // whole hertz, "Off" at 20001
-    fourDecimals,  // rates: multiples of 0.0001
-    twoDecimals,   // levels in dB: multiples of 0.01
-    oneDecimal,    // space in ms, global depth and tilt in dB: multiples of 0.1
-    percent,       // fractions shown as percent with one decimal: multiples of 0.001
-    other          // any id not listed: two decimals, not rounded first
-};
 
 /** The resolution of a parameter id; ids outside the slot parameters give `other`. */
 DisplayResolution displayResolutionOf (const juce::String& parameterId) noexcept;

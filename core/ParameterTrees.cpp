@@ -31,9 +31,12 @@ namespace
     {
         const auto& range = parameter.getNormalisableRange();
 
+        // The words "nan" and "inf" stand for no value: the default. A number, however large,
+        // stands for the nearer end of the range (limited in double precision: as a float it
+        // would already be infinite).
         auto t = stored.isString() ? NumberText::toDouble (stored.toString()) : static_cast<double> (stored);
-        if (! std::isfinite (t))
-            t = defaultRealValue (parameter);
+        const auto namesNoNumber = stored.isString() ? NumberText::namesNonFinite (stored.toString()) : ! std::isfinite (t);
+        t = namesNoNumber ? defaultRealValue (parameter) : juce::jlimit ((double) range.start, (double) range.end, t);
 
         auto n = static_cast<double> (range.convertTo0to1 (range.snapToLegalValue (static_cast<float> (t))));
         if (! std::isfinite (n))

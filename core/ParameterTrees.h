@@ -20,7 +20,8 @@ double defaultRealValue (const juce::RangedAudioParameter& parameter);
 
 /** Makes every value that belongs to a parameter legal: each child, at any depth, that has an
     "id" naming a parameter and a "value" gets a finite value inside the parameter's range and on
-    its interval (non-finite values become the default; text that is not a number reads as 0).
+    its interval ("nan" and "inf" become the default, a number beyond the range, however large,
+    its nearer end; text that is not a number reads as 0).
     Children with other ids are left as they are. */
 void sanitiseParamTree (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree);
 

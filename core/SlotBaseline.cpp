@@ -67,7 +67,7 @@ namespace SlotBaseline
 
         if (in.size == legacySize)
         {
-            for (size_t i = 0; i < out.values.size(); ++i)
+            for (size_t i = 0; i < (size_t) legacyCount; ++i)
             {
                 out.values[i] = in.float32();
                 if (! std::isfinite (out.values[i]))

@@ -3,6 +3,7 @@
 #include "editor/ControlStyle.h"
 #include "editor/KnobTextFunctions.h"
 #include "editor/SliderDragEnd.h"
+#include "parameters/ParameterTable.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ namespace
 {
     using P = ID::EngineParam;
 
-    constexpr int numWaveforms = 5;
+    constexpr int numWaveforms = ParameterTable::numWaveforms;
     constexpr float buttonFontHeight = 18.0f;
     constexpr float timeButtonFontHeight = 20.0f;
 

@@ -72,7 +72,7 @@ public:
     void showTimeSwitch();
     /** The waveform button shows its parameter's waveform. */
     void showWaveform();
-    /** The next of the five waveforms, as one gesture. */
+    /** The next waveform, after the last the first, as one gesture. */
     void cycleWaveform();
 
     juce::Button& getWaveformButton() noexcept { return waveformButton; }
@@ -83,7 +83,7 @@ public:
     void clearCallbacks();
     void destroyAttachments();
 
-    /** Clears the button's text and shows waveform icon round (value) (0..4). */
+    /** Clears the button's text and shows the icon of waveform round (value), clamped to the waveforms. */
     static void setWaveformIcon (juce::Button& button, float value);
 
 private:

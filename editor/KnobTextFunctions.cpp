@@ -1,17 +1,18 @@
 #include "editor/KnobTextFunctions.h"
 
-#include "parameters/ParameterIds.h"
+#include "parameters/ParameterTable.h"
 #include "ui/KnobTexts.h"
 
 namespace
 {
     /** Percent knobs read and take values as 100 times the parameter's; typed values land on
         the nearest 0.001 of the parameter inside its range. */
-    KnobTextFunctions percentKnob (double minimum, double maximum)
+    KnobTextFunctions percentKnob (const ParameterTable::Description& row)
     {
+        const auto minimum = (double) row.range.start, maximum = (double) row.range.end;
         return { [] (double v) { return formatKnobPercent (v, 100.0); },
                  [minimum, maximum] (const juce::String& t) { return parseScaledKnobText (t, 100.0, minimum, maximum); },
-                 1 };
+                 row.knob.decimals };
     }
 
     /** Plain number knobs; the slider's range bounds what is typed. */
@@ -22,43 +23,25 @@ namespace
                  [] (const juce::String& t) { return parseKnobNumber (t, notATypedValue); },
                  decimals };
     }
-
-    using MakeTexts = KnobTextFunctions (*)();
-
-    struct GlobalKnobRow { const char* parameterId; MakeTexts make; };
-    struct EngineKnobRow { ID::EngineParam param; MakeTexts make; };
-
-    const GlobalKnobRow globalKnobTable[] = {
-        { ID::sat,   [] { return percentKnob (0.0, 1.0); } },
-        { ID::mix,   [] { return percentKnob (0.0, 1.0); } },
-        { ID::width, [] { return percentKnob (0.0, 2.0); } },
-        { ID::depth, [] { return numberKnob (1, ""); } },
-        { ID::tilt,  [] { return numberKnob (1, ""); } },
-        { ID::level, [] { return numberKnob (2, ""); } },
-    };
-
-    /** The same texts on both engines. */
-    const EngineKnobRow engineKnobTable[] = {
-        { ID::EngineParam::space,  [] { return numberKnob (1, " ms"); } },
-        { ID::EngineParam::depth,  [] { return percentKnob (0.0, 1.0); } },
-        { ID::EngineParam::detune, [] { return percentKnob (0.0, 1.0); } },
-        { ID::EngineParam::react,  [] { return percentKnob (0.0, 1.0); } },
-        { ID::EngineParam::swirl,  [] { return percentKnob (0.0, 1.0); } },
-        { ID::EngineParam::pan,    [] { return percentKnob (-1.0, 1.0); } },
-        { ID::EngineParam::level,  [] { return numberKnob (2, ""); } },
-    };
 }
 
 std::optional<KnobTextFunctions> knobTextFunctionsFor (const juce::String& parameterId)
 {
-    for (const auto& row : globalKnobTable)
-        if (parameterId == row.parameterId)
-            return row.make();
+    const auto found = ParameterTable::find (parameterId);
+    if (! found)
+        return std::nullopt;
 
-    for (const auto& row : engineKnobTable)
-        for (int engine = 0; engine < ID::numEngines; ++engine)
-            if (parameterId == ID::engine (row.param, engine))
-                return row.make();
+    const auto& row = *found.row;
+    using Style = ParameterTable::KnobText::Style;
+
+    switch (row.knob.style)
+    {
+        case Style::percent: return percentKnob (row);
+        case Style::number:  return numberKnob (row.knob.decimals, row.knob.unit);
+        case Style::rate:    // the rate knobs follow their time switch: rateKnobTextFunctions
+        case Style::filter:  // the filter knobs keep the slider's whole-number display
+        case Style::none:    break;
+    }
 
     return std::nullopt;
 }

@@ -15,8 +15,9 @@ struct KnobTextFunctions
     std::optional<int> decimals;  // decimals of the knob's default text; empty keeps the knob's own
 };
 
-/** The texts of the knob bound to a parameter id; empty for the filter knobs (they keep their
-    whole-number display) and for ids without a knob. The rate knobs take rateKnobTextFunctions. */
+/** The texts of the knob bound to a parameter id, as its row of the parameter table says;
+    empty for the filter knobs (they keep their whole-number display) and for ids without a
+    knob. The rate knobs take rateKnobTextFunctions. */
 std::optional<KnobTextFunctions> knobTextFunctionsFor (const juce::String& parameterId);
 
 /** A rate knob's texts: division names while isDivisionMode() answers true, hertz otherwise.

@@ -1,4 +1,4 @@
-// The waveform menus of the two engines: a right click on a waveform button lists the five
+// The waveform menus of the two engines: a right click on a waveform button lists the
 // waveforms with the current one marked; a pick writes the parameter as one gesture.
 
 #include "editor/OrvanelAudioProcessorEditor.h"

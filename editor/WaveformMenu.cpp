@@ -5,10 +5,6 @@
 
 namespace TovDialog
 {
-const std::array<const char*, WaveformMenu::numWaveforms> WaveformMenu::waveformNames {
-    { "Sine", "Triangle", "Saw", "Square", "Random" }
-};
-
 WaveformMenu::WaveformMenu (int currentWaveform, std::function<void (int)> choiceAction, std::function<void()> dismissAction)
     : currentIndex (juce::jlimit (0, numWaveforms - 1, currentWaveform)),
       onChoice (std::move (choiceAction)),

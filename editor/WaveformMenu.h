@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/MenuRow.h"
+#include "parameters/ParameterTable.h"
 #include "ui/BarButton.h"
 
 #include <array>
@@ -10,17 +12,17 @@
 
 namespace TovDialog
 {
-/** The five LFO waveforms of an engine as a call-out menu, the current one marked. A choice
-    runs onChoice and closes the menu at once. */
+/** The LFO waveforms of an engine as a call-out menu, one row each, the current one marked. A
+    choice runs onChoice and closes the menu at once. */
 class WaveformMenu : public juce::Component
 {
 public:
-    static constexpr int numWaveforms = 5;
+    static constexpr int numWaveforms = ParameterTable::numWaveforms;
     static constexpr int menuWidth = 160;
-    static constexpr int menuHeight = 160;
+    static constexpr int menuHeight = numWaveforms * MenuRow::height;
 
-    /** Entry texts, in the order of the waveform parameters' choices. */
-    static const std::array<const char*, numWaveforms> waveformNames;
+    /** Entry texts: the waveform parameters' choices, in their order. */
+    static constexpr const auto& waveformNames = ParameterTable::waveformNames;
 
     WaveformMenu (int currentWaveform, std::function<void (int)> onChoice, std::function<void()> onDismiss);
     ~WaveformMenu() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/DspMath.h"
+#include "parameters/ParameterTable.h"
 
 /** The LFO's waveforms, their per-voice phase offsets and signs, and the tempo divisions. */
 namespace LfoShapes
@@ -16,6 +17,11 @@ namespace LfoShapes
 
     constexpr int numVoices = 4;
     constexpr int numDivisions = 19;
+
+    // The parameters choose among these: a waveform or division added there has its shape or
+    // length here before anything builds.
+    static_assert (numWaveforms == ParameterTable::numWaveforms, "one shape per waveform choice");
+    static_assert (numDivisions == ParameterLaws::numRateDivisions, "one length per tempo division");
 
     /** One cycle of the shape at a phase already reduced to [0, 1). */
     inline float evalReducedLfoShape (int waveform, float x) noexcept

@@ -7,7 +7,8 @@
 /** Every parameter id of the plug-in, written once. Global ids are constants; an engine's ids
     are its parameter's base name followed by the engine's suffix ("rateOne", "voskTwo") and
     come from engine(). Ids are what the host project, the preset files and the slot states
-    store: they never change. */
+    store: they never change. What each parameter is (its range, default, texts, place in the
+    slots) is described in ParameterTable.h. */
 namespace ID
 {
     /** The fourteen parameters of one engine, in the order they are created.
@@ -33,13 +34,15 @@ namespace ID
     inline constexpr const char* safeLimiterMode = "safeLimiterMode";
 
     inline constexpr int numEngines = 2;
-    inline constexpr int numEngineParams = 14;
 
     /** Base names of the engine parameters, in EngineParam order. */
-    inline constexpr std::array<const char*, numEngineParams> engineParamNames {
+    inline constexpr std::array engineParamNames {
         "power", "phase", "time", "waveform", "vosk", "rate", "rateBpm",
         "depth", "detune", "react", "space", "swirl", "pan", "level"
     };
+
+    inline constexpr int numEngineParams = (int) engineParamNames.size();
+    static_assert ((int) EngineParam::level == numEngineParams - 1, "one base name per EngineParam, level last");
 
     /** Engine 0 is "One", engine 1 is "Two". */
     inline constexpr std::array<const char*, numEngines> engineSuffixes { "One", "Two" };
@@ -50,11 +53,6 @@ namespace ID
         return juce::String (engineParamNames[(size_t) param])
              + engineSuffixes[engineIndex == 0 ? 0u : 1u];
     }
-
-    /** The eleven global ids in the order they are created; bypassOn first. */
-    inline constexpr std::array<const char*, 11> globals {
-        bypassOn, level, mix, depth, tilt, sat, width, hpf, lpf, vintage, safeLimiterMode
-    };
 
     namespace detail
     {
@@ -97,26 +95,4 @@ namespace ID
     {
         return detail::engineIdTexts[(engineIndex == 0 ? 0u : 1u) * (size_t) numEngineParams + (size_t) param].text;
     }
-
-    /** The parameters that belong to one A/B slot: all but bypassOn. */
-    inline constexpr int numSlotParameters = numEngines * numEngineParams + (int) globals.size() - 1;
-
-    namespace detail
-    {
-        constexpr std::array<const char*, numSlotParameters> makeSlotParameters()
-        {
-            std::array<const char*, numSlotParameters> ids {};
-            size_t n = 0;
-            for (const auto& text : engineIdTexts)
-                ids[n++] = text.text;
-            for (size_t i = 1; i < globals.size(); ++i)
-                ids[n++] = globals[i];
-            return ids;
-        }
-    }
-
-    /** The parameters of one slot in fixed order: engine One's fourteen, engine Two's fourteen
-        (each in EngineParam order), then the globals without bypassOn. Bit i of a modified mask
-        and value i of a baseline belong to entry i. */
-    inline constexpr std::array<const char*, numSlotParameters> slotParameters = detail::makeSlotParameters();
 }

@@ -2,11 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <cmath>
 
 /** The pure value laws behind the parameters: the LFO rate law, the tempo divisions and the two
     filter ranges with their "Off" zones. The texts a host shows and reads back are in
-    ValueTexts.h: they need number formatting, these laws don't.
+    ValueTexts.h: they need number formatting, these laws don't (the division names are here
+    because they are what makes the count of divisions).
 
     Everything here is stateless. The laws, index functions and snaps are safe on the audio
     thread (no allocation). Non-finite input always lands on the low end of a law. */
@@ -18,7 +20,13 @@ namespace ParameterLaws
     constexpr float rateLowRatio = 30.000002f;   // middle / lowest
     constexpr float rateHighRatio = 166.66666f;  // highest / middle
 
-    constexpr int numRateDivisions = 19;
+    /** The tempo divisions of the rateBpm parameters, index 0 to 18; "D" dotted, "T" triplet. */
+    inline constexpr std::array rateDivisionNames {
+        "1/64", "1/64D", "1/32T", "1/32", "1/32D", "1/16T", "1/16", "1/16D", "1/8T", "1/8",
+        "1/8D", "1/4T", "1/4", "1/4D", "1/2T", "1/2", "1/2D", "1 Bar", "2 Bars"
+    };
+
+    constexpr int numRateDivisions = (int) rateDivisionNames.size();
     constexpr int lastRateDivision = numRateDivisions - 1;
 
     constexpr float hpfOff = 0.0f;

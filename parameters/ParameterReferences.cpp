@@ -17,9 +17,14 @@ EngineParameterReferences::EngineParameterReferences (juce::AudioProcessorValueT
       pan (state, ID::engineId (ID::EngineParam::pan, index)),
       level (state, ID::engineId (ID::EngineParam::level, index))
 {
-    rawValues = { power.rawValue(), phase.rawValue(), time.rawValue(), waveform.rawValue(), vosk.rawValue(),
-                  rate.rawValue(), rateBpm.rawValue(), depth.rawValue(), detune.rawValue(), react.rawValue(),
-                  space.rawValue(), swirl.rawValue(), pan.rawValue(), level.rawValue() };
+    // Bound by id, every one of them: an engine parameter without a typed field above still
+    // has its raw value here, never a null pointer.
+    for (int param = 0; param < ID::numEngineParams; ++param)
+    {
+        auto* raw = state.getRawParameterValue (ID::engineId ((ID::EngineParam) param, index));
+        jassert (raw != nullptr);
+        rawValues[(size_t) param] = raw != nullptr ? raw : &FloatReference::missingValue();
+    }
 }
 
 GlobalParameterReferences::GlobalParameterReferences (juce::AudioProcessorValueTreeState& state)

@@ -3,6 +3,8 @@
 #include "parameters/NumberText.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 using namespace ParameterLaws;
 
@@ -23,25 +25,28 @@ namespace
         return fixed ((double) (v * 100.0f), 1) + "%";
     }
 
+    constexpr float noValue = std::numeric_limits<float>::quiet_NaN();
+
+    /** A typed number limited to a range in double precision, so that numbers beyond a float
+        and infinities land on the range's ends; nothing when the text names no number. */
+    std::optional<float> typedWithin (const juce::String& text, unsigned units, double low, double high)
+    {
+        const auto v = NumberText::readTyped (text, units);
+        if (! v.has_value())
+            return std::nullopt;
+        return (float) juce::jlimit (low, high, *v);
+    }
+
     float percentFromText (const juce::String& text, float low, float high)
     {
-        const auto v = parseValueText (text);
-        return std::isfinite (v) ? juce::jlimit (low, high, v / 100.0f) : low;
+        const auto v = typedWithin (text, NumberText::percent, low * 100.0, high * 100.0);
+        return v.has_value() ? juce::jlimit (low, high, *v / 100.0f) : noValue;
     }
 }
 
 juce::StringArray getRateBpmDivisionNames()
 {
-    return { "1/64", "1/64D", "1/32T", "1/32", "1/32D", "1/16T", "1/16", "1/16D", "1/8T", "1/8",
-             "1/8D", "1/4T", "1/4", "1/4D", "1/2T", "1/2", "1/2D", "1 Bar", "2 Bars" };
-}
-
-float parseValueText (const juce::String& text)
-{
-    auto t = text.trim();
-    if (t.endsWithChar ('%'))
-        t = t.dropLastCharacters (1).trim();
-    return (float) NumberText::toDouble (t);
+    return juce::StringArray (rateDivisionNames.data(), numRateDivisions);
 }
 
 namespace ValueTexts
@@ -114,7 +119,8 @@ namespace ValueTexts
 
     float rateHzFromText (const juce::String& text)
     {
-        return rateHzToNormalised (parseValueText (text));
+        const auto hz = typedWithin (text, NumberText::frequency, rateLowestHz, rateHighestHz);
+        return hz.has_value() ? rateHzToNormalised (*hz) : noValue;
     }
 
     float divisionFromText (const juce::String& text)
@@ -128,25 +134,21 @@ namespace ValueTexts
             if (t.compareIgnoreCase (names[i]) == 0)
                 return normalisedFromRateBpmIndex (i);
 
-        const auto number = parseValueText (t);
-        if (! std::isfinite (number))
-            return 0.0f;
-
-        // Beyond int range the index is clamped anyway.
-        const auto index = juce::jlimit (-1.0e6f, 1.0e6f, number);
-        return normalisedFromRateBpmIndex (juce::jlimit (0, lastRateDivision, juce::roundToInt (index)));
+        // Any other number is an index.
+        const auto index = typedWithin (t, NumberText::noUnit, 0.0, lastRateDivision);
+        return index.has_value() ? normalisedFromRateBpmIndex (juce::roundToInt (*index)) : noValue;
     }
 
     float spaceMsFromText (const juce::String& text)
     {
-        const auto v = parseValueText (text);
-        return std::isfinite (v) ? juce::jlimit (0.0f, 500.0f, v) : 0.0f;
+        return typedWithin (text, NumberText::milliseconds, 0.0, 500.0).value_or (noValue);
     }
 
-    float dbFromText (const juce::String& text, float lowestLegal)
+    float dbFromText (const juce::String& text)
     {
-        const auto v = parseValueText (text);
-        return std::isfinite (v) ? v : lowestLegal;
+        // The parameter's range limits it.
+        const auto v = NumberText::readTyped (text, NumberText::decibels);
+        return v.has_value() ? (float) *v : noValue;
     }
 
     float hpfHzFromText (const juce::String& text)
@@ -155,8 +157,8 @@ namespace ValueTexts
         if (t.compareIgnoreCase ("off") == 0)
             return hpfOff;
 
-        const auto v = parseValueText (t);
-        return std::isfinite (v) ? snapHpfFrequency (v) : hpfOff;
+        const auto v = typedWithin (t, NumberText::frequency, hpfOff, filterHighestHz);
+        return v.has_value() ? snapHpfFrequency (*v) : noValue;
     }
 
     float lpfHzFromText (const juce::String& text)
@@ -165,44 +167,12 @@ namespace ValueTexts
         if (t.compareIgnoreCase ("off") == 0)
             return lpfOff;
 
-        const auto v = parseValueText (t);
-        return std::isfinite (v) ? snapLpfFrequency (v) : filterLowestHz;
+        const auto v = typedWithin (t, NumberText::frequency, filterLowestHz, lpfOff);
+        return v.has_value() ? snapLpfFrequency (*v) : noValue;
     }
 
     //==========================================================================
-    namespace
-    {
-        using FloatAttributes = juce::AudioParameterFloatAttributes;
-        using BoolAttributes = juce::AudioParameterBoolAttributes;
-
-        // Every value text already ends in its unit, so no style has a label: a host that shows
-        // the text and then the label would print the unit twice ("0.20 Hz Hz").
-        FloatAttributes floatStyle (juce::String (*toText) (float),
-                                    std::function<float (const juce::String&)> fromText)
-        {
-            return FloatAttributes().withStringFromValueFunction ([toText] (float v, int) { return toText (v); })
-                                    .withValueFromStringFunction (std::move (fromText));
-        }
-    }
-
-    FloatAttributes unitPercentText()  { return floatStyle (unitPercentToText, unitPercentFromText); }
-    FloatAttributes widthPercentText() { return floatStyle (widthPercentToText, widthPercentFromText); }
-    FloatAttributes panPercentText()   { return floatStyle (panPercentToText, panPercentFromText); }
-    FloatAttributes rateHzText()       { return floatStyle (rateHzToText, rateHzFromText); }
-    FloatAttributes divisionText()     { return floatStyle (divisionToText, divisionFromText); }
-    FloatAttributes spaceMsText()      { return floatStyle (spaceMsToText, spaceMsFromText); }
-    FloatAttributes hpfHzText()        { return floatStyle (hpfHzToText, hpfHzFromText); }
-    FloatAttributes lpfHzText()        { return floatStyle (lpfHzToText, lpfHzFromText); }
-
-    FloatAttributes levelDbText (float lowestLegal)
-    {
-        return floatStyle (levelDbToText, [lowestLegal] (const juce::String& t) { return dbFromText (t, lowestLegal); });
-    }
-
-    FloatAttributes toneDbText (float lowestLegal)
-    {
-        return floatStyle (toneDbToText, [lowestLegal] (const juce::String& t) { return dbFromText (t, lowestLegal); });
-    }
+    using BoolAttributes = juce::AudioParameterBoolAttributes;
 
     BoolAttributes onOffText()
     {

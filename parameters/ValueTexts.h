@@ -7,30 +7,18 @@
 /** "1/64" .. "2 Bars", in index order. */
 juce::StringArray getRateBpmDivisionNames();
 
-/** Reads a typed value: trimmed, an optional trailing "%" dropped, then the leading number
-    (0 when there is none). May return a non-finite value; callers decide what that means. */
-float parseValueText (const juce::String& text);
+/** The value texts of the parameters: what a host shows for a value and how it reads a typed
+    text back. No style has a label: every text ends in its unit already.
 
-/** The value-text styles shared by the parameters. Each style carries both conversion functions
-    and no label (the texts end in their unit); the same attributes object serves every
-    parameter of its style. */
+    Reading: a number (NumberText::readTyped), optionally followed by the unit the parameter
+    shows ("%", "Hz", "kHz" or "k", "ms", "dB"), limited to the parameter's range; "inf" and
+    numbers beyond any range land on its nearer end. Text that names no number ("nan", a word,
+    nothing) reads as not a number: the parameter keeps its value (OrvanelParameters.h). */
 namespace ValueTexts
 {
-    juce::AudioParameterFloatAttributes unitPercentText();
-    juce::AudioParameterFloatAttributes widthPercentText();
-    juce::AudioParameterFloatAttributes panPercentText();
     juce::AudioParameterBoolAttributes onOffText();
     juce::AudioParameterBoolAttributes syncModeText();
-    juce::AudioParameterFloatAttributes rateHzText();
-    juce::AudioParameterFloatAttributes divisionText();
-    juce::AudioParameterFloatAttributes spaceMsText();
-    /** lowestLegal: what a text that reads as a non-finite number becomes. */
-    juce::AudioParameterFloatAttributes levelDbText (float lowestLegal);
-    juce::AudioParameterFloatAttributes toneDbText (float lowestLegal);
-    juce::AudioParameterFloatAttributes hpfHzText();
-    juce::AudioParameterFloatAttributes lpfHzText();
 
-    // The conversion functions on their own, for code that formats or parses without a parameter.
     juce::String unitPercentToText (float value);
     juce::String widthPercentToText (float value);
     juce::String panPercentToText (float value);
@@ -50,7 +38,8 @@ namespace ValueTexts
     float rateHzFromText (const juce::String& text);
     float divisionFromText (const juce::String& text);
     float spaceMsFromText (const juce::String& text);
-    float dbFromText (const juce::String& text, float lowestLegal);
+    /** Not limited: the parameter's range limits it. */
+    float dbFromText (const juce::String& text);
     float hpfHzFromText (const juce::String& text);
     float lpfHzFromText (const juce::String& text);
 }

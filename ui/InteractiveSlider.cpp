@@ -3,6 +3,7 @@
 #include "ui/KnobTexts.h"
 #include "ui/Typefaces.h"
 #include "ui/UiClock.h"
+#include "parameters/NumberText.h"
 #include "parameters/ParameterIds.h"
 
 #include <cmath>
@@ -191,13 +192,15 @@ double InteractiveSlider::getValueFromText (const juce::String& text)
             return lpfOffValue;
     }
 
+    // Not a number means no value; an infinity goes to the nearer end of the range.
     if (valueFromText != nullptr)
     {
         const auto v = valueFromText (t);
-        return std::isfinite (v) ? juce::jlimit (getMinimum(), getMaximum(), v) : current;
+        return std::isnan (v) ? current : juce::jlimit (getMinimum(), getMaximum(), v);
     }
 
-    const auto parsed = parseStrictNumber (t);
+    const auto isFilter = isHighPassFilter() || isLowPassFilter();
+    const auto parsed = NumberText::readTyped (t, isFilter ? NumberText::frequency : NumberText::noUnit);
     if (! parsed.has_value())
         return current;
 

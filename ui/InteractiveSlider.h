@@ -109,6 +109,9 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
     void valueChanged() override;
+    /** A typed number limited to the range, the installed function's reading of it, or "off"
+        on a filter slider; filter sliders also take "Hz", "kHz" or "k" after the number. An
+        infinity goes to the nearer end; text that names no value returns the current one. */
     double getValueFromText (const juce::String& text) override;
     juce::String getTextFromValue (double value) override;
 

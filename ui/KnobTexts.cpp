@@ -1,5 +1,6 @@
 #include "ui/KnobTexts.h"
 
+#include "parameters/NumberText.h"
 #include "parameters/ValueTexts.h"
 
 #include <cmath>
@@ -61,17 +62,15 @@ double rateTextToValue (const juce::String& text, bool divisionMode)
             if (t.equalsIgnoreCase (names[i]))
                 return positionToKnobValue (divisionPositionOfIndex (i));
 
+        // A number is a knob position; beyond the knob's ends it stops there.
         if (const auto number = parseStrictNumber (t))
-            return positionToKnobValue (divisionPositionOfKnobValue (*number));
+            return positionToKnobValue (divisionPositionOfKnobValue (juce::jlimit (0.0, 1.0, *number)));
 
         return notATypedValue;
     }
 
-    if (t.endsWithIgnoreCase ("Hz"))
-        t = t.dropLastCharacters (2).trim();
-
-    const auto hz = parseStrictNumber (t);
-    return hz.has_value() ? (double) rateHzToNormalised ((float) *hz) : notATypedValue;
+    // The host's reading of a typed rate: not a number (no value) for text that names none.
+    return (double) ValueTexts::rateHzFromText (t);
 }
 
 juce::String formatKnobNumber (double number, int decimals)
@@ -100,47 +99,13 @@ juce::String formatKnobPercent (double value, double scale)
 
 std::optional<double> parseStrictNumber (const juce::String& text)
 {
-    const auto t = text.trim();
-    if (t.isEmpty())
-        return std::nullopt;
-
-    bool seenPoint = false;
-    bool seenDigit = false;
-
-    for (int i = 0; i < t.length(); ++i)
-    {
-        const auto c = t[i];
-
-        if (c >= '0' && c <= '9')
-            seenDigit = true;
-        else if (c == '.' && ! seenPoint)
-            seenPoint = true;
-        else if ((c == '+' || c == '-') && i == 0)
-            continue;
-        else
-            return std::nullopt;
-    }
-
-    if (! seenDigit)
-        return std::nullopt;
-
-    const auto value = t.getDoubleValue();
-    if (! std::isfinite (value))
-        return std::nullopt;
-
-    return value;
+    return NumberText::readTyped (text);
 }
 
 double parseKnobNumber (const juce::String& text, double fallback)
 {
-    const auto cleaned = text.trim()
-                             .replace ("dB", "", true)
-                             .replace ("ms", "", true)
-                             .replace ("Hz", "", true)
-                             .removeCharacters ("%")
-                             .trim();
-
-    return parseStrictNumber (cleaned).value_or (fallback);
+    using namespace NumberText;
+    return readTyped (text, decibels | milliseconds | hertz | percent).value_or (fallback);
 }
 
 double parseScaledKnobText (const juce::String& text, double scale, double minimum, double maximum)
@@ -149,8 +114,12 @@ double parseScaledKnobText (const juce::String& text, double scale, double minim
     if (std::isnan (number))
         return notATypedValue;
 
-    auto x = roundKnobValueToMultiple (number / scale, 0.001);
-    if (! std::isfinite (x))
+    // A typed infinity (or a number no double holds) goes to the nearer end; a finite number
+    // that a scale of 0 blows up reads as 0.
+    auto x = number / scale;
+    if (std::isfinite (x))
+        x = roundKnobValueToMultiple (x, 0.001);
+    else if (! std::isinf (number))
         x = 0.0;
 
     return juce::jlimit (minimum, maximum, x);

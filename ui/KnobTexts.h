@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/ParameterLaws.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -14,7 +16,8 @@
 /** Knob position s (0..18) of a division knob stands for the division index divisionOrder[s],
     so the knob runs from the shortest note to the longest. Swapping the pairs 1/2, 4/5, 7/8,
     10/11 and 13/14 makes the table its own inverse. */
-inline constexpr std::array<int, 19> divisionOrder { 0, 2, 1, 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13, 15, 16, 17, 18 };
+inline constexpr std::array divisionOrder { 0, 2, 1, 3, 5, 4, 6, 8, 7, 9, 11, 10, 12, 14, 13, 15, 16, 17, 18 };
+static_assert ((int) divisionOrder.size() == ParameterLaws::numRateDivisions, "one knob position per division");
 
 /** What the text-to-value functions give for text they cannot read: not a number, which an
     InteractiveSlider takes as "keep the value" (no change, no gesture). */
@@ -34,8 +37,9 @@ int divisionPositionOfKnobValue (double knobValue) noexcept;
 juce::String rateValueToText (double value, bool divisionMode);
 
 /** A typed rate to the knob's 0..1 value. Division mode accepts the division names (case
-    ignored, "2 Bar" meaning "2 Bars") or a plain number taken as a knob position; hertz mode
-    a number with an optional "Hz". Anything else gives notATypedValue. */
+    ignored, "2 Bar" meaning "2 Bars") or a plain number taken as a knob position (beyond the
+    knob's ends, at the end); hertz mode a number with an optional "Hz", "kHz" or "k", limited
+    to the rate law's range. Anything else gives notATypedValue. */
 double rateTextToValue (const juce::String& text, bool divisionMode);
 
 /** Fixed-point text with exactly `decimals` digits (negative counts as 0) that never shows a
@@ -45,14 +49,15 @@ juce::String formatKnobNumber (double number, int decimals);
 /** value * scale to the nearest 0.1, one decimal, then "%" (0.426 at scale 100 gives 42.6%). */
 juce::String formatKnobPercent (double value, double scale);
 
-/** A plain decimal number and nothing else: digits, at most one ".", an optional leading sign,
-    at least one digit, white space around it allowed, finite. No exponent, no unit. */
+/** A number and nothing else (NumberText::readTyped): digits with at most one point, an
+    optional sign and exponent, white space around it; "inf" and numbers too large for a double
+    are infinities of their sign. No unit; nothing for "nan" and for any other text. */
 std::optional<double> parseStrictNumber (const juce::String& text);
 
-/** parseStrictNumber after removing the units "dB", "ms", "Hz" (any case) and every "%";
-    the fallback for anything else. */
+/** parseStrictNumber of a number that may end in one of the knob units "dB", "ms", "Hz" or
+    "%" (any case, a blank before it or not); the fallback for anything else. */
 double parseKnobNumber (const juce::String& text, double fallback);
 
-/** parseKnobNumber divided by the scale, to the nearest 0.001, within minimum..maximum;
-    notATypedValue for text that is not a number. */
+/** parseKnobNumber divided by the scale, to the nearest 0.001, within minimum..maximum (a typed
+    infinity at the nearer end); notATypedValue for text that is not a number. */
 double parseScaledKnobText (const juce::String& text, double scale, double minimum, double maximum);

@@ -169,8 +169,6 @@ TEST (ValueTexts, TextToValue)
         { unitPercentFromText, " 50", 0.5f },
         { unitPercentFromText, "150", 1.0f },
         { unitPercentFromText, "-5", 0.0f },
-        { unitPercentFromText, "12abc", 0.12f },
-        { unitPercentFromText, "", 0.0f },
         { widthPercentFromText, "250", 2.0f },
         { panPercentFromText, "-100", -1.0f },
         { panPercentFromText, "-300", -1.0f },
@@ -184,7 +182,6 @@ TEST (ValueTexts, TextToValue)
         { divisionFromText, "12", 12.0f / 18.0f },
         { divisionFromText, "40", 1.0f },
         { divisionFromText, "-3", 0.0f },
-        { divisionFromText, "wobble", 0.0f },
         { spaceMsFromText, "12.5 ms", 12.5f },
         { spaceMsFromText, "900", 500.0f },
         { hpfHzFromText, "OFF", 0.0f },
@@ -199,24 +196,35 @@ TEST (ValueTexts, TextToValue)
     for (const auto& c : cases)
         EXPECT_NEAR (c.fn (c.text), c.value, 1.0e-6f) << c.text;
 
-    EXPECT_EQ (dbFromText ("-3.5 dB", -24.0f), -3.5f);
+    EXPECT_EQ (dbFromText ("-3.5 dB"), -3.5f);
+
+    // Text that names no number is no value (the parameter keeps its own).
+    struct NoValue { float (*fn) (const juce::String&); const char* text; };
+    for (const auto& c : { NoValue { unitPercentFromText, "12abc" }, NoValue { unitPercentFromText, "" },
+                           NoValue { divisionFromText, "wobble" }, NoValue { hpfHzFromText, "200 Hzz" },
+                           NoValue { spaceMsFromText, "5 dB" } })
+        EXPECT_TRUE (std::isnan (c.fn (c.text))) << c.text;
 }
 
-TEST (ValueTexts, NonFiniteTextGivesTheLowestLegalValue)
+TEST (ValueTexts, InfinitiesAndHugeNumbersLandOnTheEndsAndNanIsNoValue)
 {
     using namespace ValueTexts;
-    for (auto* text : { "nan", "inf", "-inf", "1e999", "-1e999", "NaN%" })
+    // dbFromText is not here: the parameter's range limits it.
+    struct Reader { float (*fn) (const juce::String&); float bottom, top; };
+    const Reader readers[] {
+        { unitPercentFromText, 0.0f, 1.0f }, { widthPercentFromText, 0.0f, 2.0f }, { panPercentFromText, -1.0f, 1.0f },
+        { rateHzFromText, 0.0f, 1.0f },      { divisionFromText, 0.0f, 1.0f },     { spaceMsFromText, 0.0f, 500.0f },
+        { hpfHzFromText, 0.0f, 20000.0f },   { lpfHzFromText, 10.0f, 20001.0f },
+    };
+
+    for (const auto& r : readers)
     {
-        SCOPED_TRACE (text);
-        EXPECT_EQ (unitPercentFromText (text), 0.0f);
-        EXPECT_EQ (widthPercentFromText (text), 0.0f);
-        EXPECT_EQ (panPercentFromText (text), -1.0f);
-        EXPECT_EQ (rateHzFromText (text), 0.0f);
-        EXPECT_EQ (divisionFromText (text), 0.0f);
-        EXPECT_EQ (spaceMsFromText (text), 0.0f);
-        EXPECT_EQ (dbFromText (text, -24.0f), -24.0f);
-        EXPECT_EQ (hpfHzFromText (text), 0.0f);
-        EXPECT_EQ (lpfHzFromText (text), 10.0f);
+        for (auto* text : { "inf", "Infinity", "1e999", "1e39" })
+            EXPECT_NEAR (r.fn (text), r.top, 1.0e-6f) << text;
+        for (auto* text : { "-inf", "-1e999", "-1e39" })
+            EXPECT_NEAR (r.fn (text), r.bottom, 1.0e-6f) << text;
+        for (auto* text : { "nan", "-nan", "NaN%" })
+            EXPECT_TRUE (std::isnan (r.fn (text))) << text;
     }
 }
 

@@ -156,9 +156,9 @@ TEST_F (ParameterLayoutTest, TextRoundTripThroughTheParameterObjects)
                     Case { "hpf", "200.4", 200.0f, "200 Hz" },
                     Case { "lpf", "25000", 20001.0f, "Off" },
                     Case { "levelOne", "99", 24.0f, "24.00 dB" },
-                    Case { "levelOne", "nan", -24.0f, "-24.00 dB" },
-                    Case { "spaceOne", "inf", 0.0f, "0.0 ms" },
-                    Case { "width", "1e999", 0.0f, "0.0%" },
+                    Case { "levelOne", "nan", 0.0f, "0.00 dB" },     // no value: the one it has
+                    Case { "spaceOne", "inf", 500.0f, "500.0 ms" },
+                    Case { "width", "1e999", 2.0f, "200.0%" },
                     Case { "depth", "-0.001", 0.0f, "0.0 dB" },
                     Case { "safeLimiterMode", "Aggro", 2.0f, "Aggro" },
                     Case { "timeTwo", "bpm", 1.0f, "BPM" },

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "HostGestureLog.h"
 #include "../ui/MouseEvents.h"
+#include "parameters/ParameterLaws.h"
 
 #include <cmath>
 
@@ -136,7 +137,7 @@ TEST (EditorValueEntry, TextThatDoesNotParseLeavesTheValueWithoutAGesture)
         { "spaceOne", "abc" }, { "rateTwo", "1/3" },  { "rateTwo", "fast" }, { "rateOne", "abc" },
         { "rateOne", "Hz" },   { "depthOne", "abc" }, { "panTwo", "-" },     { "sat", "%" },
         { "width", "wide" },   { "level", "abc" },    { "mix", "1/2" },      { "hpf", "low" },
-        { "lpf", "12abc" },    { "tilt", "nan" },     { "levelOne", "1e999" },
+        { "lpf", "12abc" },    { "tilt", "nan" },     { "levelOne", "1e" },
     };
 
     for (const auto& c : cases)
@@ -224,5 +225,133 @@ TEST (EditorValueEntry, KnobValuesStayClearOfThePointer)
         }
 
         slider.closeInlineEditor();
+    }
+}
+
+namespace
+{
+    /** A parameter's real value after a text reaches it by one of the three roads a text takes:
+        typed into the window's knob, typed into the host (getValueForText), or stored in a
+        preset file. */
+    enum class Road { typed, host, preset };
+
+    float realValueAfter (OrvanelAudioProcessor& processor, OrvanelAudioProcessorEditor& e, Road road,
+                          const juce::String& id, const juce::String& text)
+    {
+        auto* parameter = processor.getParameterState().getParameter (id);
+
+        switch (road)
+        {
+            case Road::typed:
+                typeIntoSlider (EditorInspector::slider (e, id), text);
+                EditorInspector::slider (e, id).closeInlineEditor();
+                break;
+
+            case Road::host:
+                parameter->setValueNotifyingHost (parameter->getValueForText (text));
+                break;
+
+            case Road::preset:
+            {
+                juce::TemporaryFile file (".tov");
+                file.getFile().replaceWithText ("<OrvanelParams><PARAM id=\"" + id + "\" value=\"" + text + "\"/></OrvanelParams>");
+                processor.getPresetStore().loadPresetFile (file.getFile());
+                break;
+            }
+        }
+
+        return parameter->convertFrom0to1 (parameter->getValue());
+    }
+
+    const char* roadName (Road road)
+    {
+        return road == Road::typed ? "typed" : (road == Road::host ? "host" : "preset");
+    }
+}
+
+// Extreme numbers never turn a filter nearly silent or a knob to an arbitrary end: infinities and
+// numbers of any size go to the nearer end of the range, "nan" names no value (typed: the value
+// stays; stored: the default, as "inf" does there).
+TEST (EditorValueEntry, ExtremeNumbersOnEveryRoad)
+{
+    OrvanelAudioProcessor processor;
+    processor.getPresetStore().controlsLocked = false;
+    OpenEditor editor (processor);
+    auto& e = *editor;
+
+    enum Outcome { top, bottom, kept, byDefault };
+    struct Case { const char* text; Outcome typed, host, preset; };
+    const Case cases[] {
+        { "inf",    top,    top,    byDefault },
+        { "-inf",   bottom, bottom, byDefault },
+        { "nan",    kept,   kept,   byDefault },
+        { "1e39",   top,    top,    top },
+        { "-1e999", bottom, bottom, bottom },
+        { "100000000000000000000000000000000000000000000000", top, top, top },
+    };
+
+    // Each starts away from its default and its ends; the limiter mode has no knob to type into.
+    struct Parameter { const char* id; float start; bool hasKnob; };
+    const Parameter parameters[] {
+        { "lpf", 5000.0f, true },     { "hpf", 200.0f, true },      { "rateOne", 0.5f, true },
+        { "spaceTwo", 100.0f, true }, { "levelOne", -6.0f, true },  { "safeLimiterMode", 1.0f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto& p : parameters)
+        {
+            auto* parameter = processor.getParameterState().getParameter (p.id);
+            const auto& range = parameter->getNormalisableRange();
+            const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
+
+            for (const auto road : { Road::typed, Road::host, Road::preset })
+            {
+                if (road == Road::typed && ! p.hasKnob)
+                    continue;
+
+                SCOPED_TRACE (juce::String (p.id) + " <- '" + c.text + "' " + roadName (road));
+                setParameter (processor, p.id, p.start);
+                const auto outcome = road == Road::typed ? c.typed : (road == Road::host ? c.host : c.preset);
+                const auto expected = outcome == top ? range.end : outcome == bottom ? range.start
+                                    : outcome == kept ? p.start : defaultValue;
+
+                EXPECT_NEAR (realValueAfter (processor, e, road, p.id, c.text), expected, 1.0e-4f);
+            }
+        }
+    }
+}
+
+// Every knob, and the host's text entry, takes a number followed by the unit the knob shows, in
+// any case, with or without a blank; anything else keeps the value.
+TEST (EditorValueEntry, NumbersWithTheirUnits)
+{
+    OrvanelAudioProcessor processor;
+    OpenEditor editor (processor);
+    auto& e = *editor;
+
+    constexpr float keeps = -1000.0f;
+    struct Case { const char* id; float start; const char* text; float value; };
+    const Case cases[] {
+        { "hpf", 100.0f, "200 Hz", 200.0f },             { "hpf", 100.0f, "300Hz", 300.0f },
+        { "hpf", 100.0f, "5 kHz", 5000.0f },             { "hpf", 100.0f, "5k", 5000.0f },
+        { "lpf", 9000.0f, "12 KHZ", 12000.0f },          { "lpf", 9000.0f, "2.5 K", 2500.0f },
+        { "rateOne", 0.2f, "5 hz", rateHzToNormalised (5.0f) },
+        { "levelOne", 0.0f, "-2 dB", -2.0f },            { "tilt", 0.0f, "3DB", 3.0f },
+        { "spaceTwo", 16.0f, "40ms", 40.0f },            { "spaceOne", 5.0f, "12.5 MS", 12.5f },
+        { "mix", 1.0f, "50 %", 0.5f },                   { "width", 1.0f, "150%", 1.5f },
+        { "hpf", 100.0f, "200 Hzz", keeps },             { "lpf", 9000.0f, "5 kHz x", keeps },
+        { "rateOne", 0.2f, "fast", keeps },              { "levelOne", -3.0f, "-2 dB dB", keeps },
+        { "spaceTwo", 16.0f, "ms", keeps },              { "mix", 0.3f, "%%", keeps },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto road : { Road::typed, Road::host })
+        {
+            SCOPED_TRACE (juce::String (c.id) + " <- '" + c.text + "' " + roadName (road));
+            setParameter (processor, c.id, c.start);
+            EXPECT_NEAR (realValueAfter (processor, e, road, c.id, c.text), c.value == keeps ? c.start : c.value, 1.0e-4f);
+        }
     }
 }

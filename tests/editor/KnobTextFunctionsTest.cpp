@@ -17,7 +17,7 @@ namespace
     }
 
     // Texts that are no number, or a number no double holds.
-    const char* const hostileTexts[] = { "nan", "NaN %", "inf", "-inf", "1e999", "1e3", "0x10", "--5", "", "  ",
+    const char* const hostileTexts[] = { "nan", "NaN %", "-nan", "1e", "0x10", "--5", "", "  ",
                                          "%", "ms", "1.2.3", "12abc", "\xe2\x88\x9e" };
 }
 
@@ -37,12 +37,12 @@ TEST (KnobTextFunctions, GroupsReadAndTakeTheirUnits)
         { "unit percent", { "depthOne", "detuneOne", "reactOne", "swirlOne", "depthTwo", "detuneTwo", "reactTwo", "swirlTwo", "sat", "mix" },
           0.426, "42.6%",
           { { "50", 0.5 }, { "150", 1.0 }, { "-20", 0.0 }, { "12.3456%", 0.123 }, { "33.35 %", 0.334 },
-            { "0.04", 0.0 }, { "0.06", 0.001 } },
+            { "0.04", 0.0 }, { "0.06", 0.001 }, { "inf", 1.0 }, { "-1e999", 0.0 } },
           1 },
         { "width percent", { "width" }, 1.8, "180.0%",
-          { { "180", 1.8 }, { "250", 2.0 }, { "-5", 0.0 }, { "99.99", 1.0 } }, 1 },
+          { { "180", 1.8 }, { "250", 2.0 }, { "-5", 0.0 }, { "99.99", 1.0 }, { "1e3", 2.0 } }, 1 },
         { "pan percent", { "panOne", "panTwo" }, -0.25, "-25.0%",
-          { { "-25", -0.25 }, { "-300", -1.0 }, { "300", 1.0 }, { "-0.04", 0.0 } }, 1 },
+          { { "-25", -0.25 }, { "-300", -1.0 }, { "300", 1.0 }, { "-0.04", 0.0 }, { "-inf", -1.0 } }, 1 },
         { "space milliseconds", { "spaceOne", "spaceTwo" }, 12.5, "12.5 ms",
           { { "40ms", 40.0 }, { "40 ms", 40.0 }, { " 7.25 MS ", 7.25 } }, 1 },
         { "one decimal", { "depth", "tilt" }, -3.04, "-3.0",

@@ -124,8 +124,10 @@ TEST (HostFoundation, TextValueConversionsThroughTheHost)
         { "One Power", "off", "Off" },
         { "One BPM", "bpm", "BPM" },
         { "Limiter Mode", "Aggro", "Aggro" },
-        { "One Depth", "nan", "0.0%" },
-        { "Level", "1e999", "-24.00 dB" },
+        { "One Depth", "nan", "100.0%" },      // no value: the one it has
+        { "Level", "1e999", "24.00 dB" },
+        { "LPF", "inf", "Off" },
+        { "HPF", "5 kHz", "5000 Hz" },
     };
 
     for (const auto& c : cases)

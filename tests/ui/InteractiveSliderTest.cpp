@@ -100,11 +100,17 @@ TEST (InteractiveSliderTexts, DefaultParsing)
                     Case { &bipolarPercent, "-25%", -0.25 }, Case { &widePercent, "42", 42.0 },
                     Case { &twoDecimals, "1.23456", 1.23 }, Case { &twoDecimals, "99", 10.0 },
                     Case { &wholeNumbers, "12.6", 13.0 },
+                    // Infinities and numbers beyond the range go to its nearer end.
+                    Case { &twoDecimals, "inf", 10.0 }, Case { &twoDecimals, "-inf", -10.0 },
+                    Case { &twoDecimals, "1e999", 10.0 }, Case { &twoDecimals, "1e3", 10.0 },
+                    Case { &hpf, "-inf", 0.0 }, Case { &hpf, "inf", 20000.0 }, Case { &lpf, "1e39", 20001.0 },
+                    // Filter sliders take the units they show.
+                    Case { &hpf, "200 Hz", 200.0 }, Case { &hpf, "5 kHz", 5000.0 }, Case { &lpf, "5k", 5000.0 },
                     // Rejected texts leave the value where it is.
                     Case { &twoDecimals, "12abc", current }, Case { &twoDecimals, "", current },
                     Case { &twoDecimals, "   ", current }, Case { &twoDecimals, "off", current },
-                    Case { &twoDecimals, "nan", current }, Case { &twoDecimals, "inf", current },
-                    Case { &twoDecimals, "1e999", current }, Case { &twoDecimals, "1e3", current },
+                    Case { &twoDecimals, "nan", current }, Case { &twoDecimals, "1e", current },
+                    Case { &twoDecimals, "5 Hz", current }, Case { &hpf, "5 Hzz", current },
                     Case { &unitPercent, "%", current }, Case { &hpf, "abc", current } })
     {
         InteractiveSlider s;
@@ -134,12 +140,14 @@ TEST (InteractiveSliderTexts, InstalledFunctions)
     ASSERT_NE (s.textFromValueFunction, nullptr);
     EXPECT_EQ (s.textFromValueFunction (1.0), "1.0 Hz");
 
-    // A non-finite result never reaches the value.
-    for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                        -std::numeric_limits<double>::infinity() })
+    // Not a number never reaches the value; infinities go to the ends of the range.
+    struct Result { double returned, value; };
+    for (auto r : { Result { std::numeric_limits<double>::quiet_NaN(), 500.0 },
+                    Result { std::numeric_limits<double>::infinity(), 20000.0 },
+                    Result { -std::numeric_limits<double>::infinity(), 0.0 } })
     {
-        s.setValueFromTextFunction ([bad] (const juce::String&) { return bad; });
-        EXPECT_DOUBLE_EQ (s.getValueFromText ("7"), 500.0);
+        s.setValueFromTextFunction ([r] (const juce::String&) { return r.returned; });
+        EXPECT_DOUBLE_EQ (s.getValueFromText ("7"), r.value) << r.returned;
     }
 }
 
@@ -522,7 +530,7 @@ TEST_F (InteractiveSliderTest, CapsuleClicksOutsideCommitAndEscapeCancels)
 TEST_F (InteractiveSliderTest, RejectedCapsuleTextKeepsTheValue)
 {
     withCaption();
-    for (auto* text : { "12abc", "", "nan", "1e999" })
+    for (auto* text : { "12abc", "", "nan", "1e" })
     {
         doubleClick();
         auto* capsule = slider.getCapsule();

@@ -58,14 +58,15 @@ TEST (RateTexts, TypedDivisions)
     struct Case { const char* text; int position; };
     for (auto c : { Case { "2 bar", 18 }, Case { "2 BARS", 18 }, Case { "2 Bars", 18 }, Case { " 2 Bar ", 18 },
                     Case { "1/4t", 10 }, Case { "1 bar", 17 },
-                    Case { "0.5", 9 }, Case { "0", 0 }, Case { "1", 18 }, Case { "12", 18 }, Case { "-3", 0 } })
+                    Case { "0.5", 9 }, Case { "0", 0 }, Case { "1", 18 }, Case { "12", 18 }, Case { "-3", 0 },
+                    Case { "1e3", 18 }, Case { "inf", 18 }, Case { "-inf", 0 } })
     {
         SCOPED_TRACE (c.text);
         EXPECT_DOUBLE_EQ (rateTextToValue (c.text, true), knobValue (c.position));
     }
 
     // Text that names no division and is no number is no value: the knob keeps its own.
-    for (auto* text : { "banana", "", "1/5", "1/3", "nan", "1e3", "2 bars!" })
+    for (auto* text : { "banana", "", "1/5", "1/3", "nan", "1e", "2 bars!" })
         EXPECT_TRUE (std::isnan (rateTextToValue (text, true))) << text;
 }
 
@@ -81,10 +82,11 @@ TEST (RateTexts, HertzMode)
         EXPECT_DOUBLE_EQ (rateTextToValue (typed, false), fiveHz) << typed;
 
     struct Case { const char* text; double value; };
-    for (auto c : { Case { "100", 1.0 }, Case { "0.3", 0.5 }, Case { "-4 Hz", 0.0 } })
+    for (auto c : { Case { "100", 1.0 }, Case { "0.3", 0.5 }, Case { "-4 Hz", 0.0 }, Case { "1e3", 1.0 },
+                    Case { "inf", 1.0 }, Case { "-inf Hz", 0.0 }, Case { "0.01 kHz", rateHzToNormalised (10.0f) } })
         EXPECT_NEAR (rateTextToValue (c.text, false), c.value, 1.0e-6) << c.text;
 
-    for (auto* text : { "banana", "", "Hz", "1e3", "1/4" })
+    for (auto* text : { "banana", "", "Hz", "nan", "1/4" })
         EXPECT_TRUE (std::isnan (rateTextToValue (text, false))) << text;
 
     // Typing back what is shown shows the same text again.
@@ -120,18 +122,20 @@ TEST (KnobNumbers, StrictParse)
     struct Case { const char* text; std::optional<double> value; };
     for (auto c : { Case { "12.5", 12.5 }, Case { "-3", -3.0 }, Case { ".5", 0.5 }, Case { " 7 ", 7.0 },
                     Case { "+4", 4.0 }, Case { "5.", 5.0 }, Case { "-0", 0.0 },
-                    Case { "1e3", std::nullopt }, Case { "12ms", std::nullopt }, Case { "12abc", std::nullopt },
+                    Case { "1e3", 1000.0 }, Case { "-2.5E-1", -0.25 }, Case { "inf", std::numeric_limits<double>::infinity() },
+                    Case { "-Infinity", -std::numeric_limits<double>::infinity() },
+                    Case { "12ms", std::nullopt }, Case { "12abc", std::nullopt }, Case { "1e", std::nullopt },
                     Case { "1.2.3", std::nullopt }, Case { "-", std::nullopt }, Case { "+", std::nullopt },
                     Case { ".", std::nullopt }, Case { "", std::nullopt }, Case { "   ", std::nullopt },
                     Case { "5-", std::nullopt }, Case { "--5", std::nullopt }, Case { "1 2", std::nullopt },
-                    Case { "nan", std::nullopt }, Case { "inf", std::nullopt }, Case { "0x10", std::nullopt } })
+                    Case { "nan", std::nullopt }, Case { "--inf", std::nullopt }, Case { "0x10", std::nullopt } })
     {
         SCOPED_TRACE (c.text);
         EXPECT_EQ (parseStrictNumber (c.text), c.value);
     }
 
-    // A number too large for a double is not finite and is refused.
-    EXPECT_FALSE (parseStrictNumber ("1" + juce::String::repeatedString ("0", 400)).has_value());
+    // A number too large for a double is an infinity: it goes to the end of a range.
+    EXPECT_EQ (parseStrictNumber ("1" + juce::String::repeatedString ("0", 400)), std::numeric_limits<double>::infinity());
 }
 
 TEST (KnobNumbers, ParseWithUnits)
