@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "editor/OrvanelAudioProcessorEditor.h"
+#include "tests/editor/EditorTestSupport.h"   // the window's presets and call-outs, as the editor tests reach them
 
 namespace
 {
@@ -19,7 +19,7 @@ namespace
                 store.getUserFolder().getChildFile ("Take " + juce::String (i + 1) + ".tov").replaceWithText (text);
 
             editor.reset (dynamic_cast<OrvanelAudioProcessorEditor*> (processor.createEditor()));
-            editor->refreshPresetList();
+            EditorInspector::presets (*editor).refreshPresetList();
         }
 
         ~BrowserBench()
@@ -32,9 +32,9 @@ namespace
         /** Opens the browser and paints it once, as the first frame the user sees. */
         void openAndPaint()
         {
-            editor->openPresetBrowser();
+            EditorInspector::presets (*editor).openPresetBrowser();
 
-            if (auto* box = editor->getPresetCallout())
+            if (auto* box = EditorInspector::callouts (*editor).getPresetCallout())
             {
                 juce::Image frame (juce::Image::ARGB, box->getWidth(), box->getHeight(), true);
                 juce::Graphics g (frame);
@@ -45,7 +45,7 @@ namespace
 
         void closeAndSettle()
         {
-            editor->closePresetBrowser();
+            EditorInspector::callouts (*editor).closePresetBrowser();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
 
@@ -76,7 +76,7 @@ namespace
 
         for (auto _ : state)
         {
-            bench.editor->refreshPresetList();
+            EditorInspector::presets (*bench.editor).refreshPresetList();
             bench.openAndPaint();
             state.PauseTiming();
             bench.closeAndSettle();

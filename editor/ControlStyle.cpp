@@ -7,10 +7,25 @@ namespace
     constexpr float linearValueFontHeight = 18.0f;
     constexpr float knobValueFontHeight = 14.0f;
     constexpr float captionFontHeight = 19.0f;
+    constexpr float sliderDragScale = 0.5f;
+    const juce::Colour sliderValueColour { 0xFF1C1C1C };
+    constexpr float panelButtonCornerRadius = 12.0f;
+    constexpr int panelButtonWidth = 128;
+    constexpr int panelButtonHeight = 32;
 }
 
 namespace ControlStyle
 {
+    void styleSlider (InteractiveSlider& slider)
+    {
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        slider.setColour (juce::Slider::textBoxTextColourId, sliderValueColour);
+        slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+        slider.setWantsKeyboardFocus (false);
+        slider.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        slider.dragScale = sliderDragScale;
+    }
+
     void styleLinearValue (InteractiveSlider& slider)
     {
         slider.valueFontHeight = linearValueFontHeight;
@@ -41,5 +56,25 @@ namespace ControlStyle
         caption.setColour (juce::Label::textColourId, captionColour);
         caption.setJustificationType (justification);
         caption.setInterceptsMouseClicks (false, false);
+    }
+
+    void stylePanelButton (BarButton& button)
+    {
+        button.setBorderVisible (false);
+        button.setCornerRadius (panelButtonCornerRadius);
+        button.setFilledStyle();
+    }
+
+    juce::Rectangle<int> panelButtonBounds (int x, int y)
+    {
+        return { x, y, panelButtonWidth, panelButtonHeight };
+    }
+
+    void setBarButtonColours (BarButton& button, juce::Colour fill, juce::Colour text, juce::Colour hoverFill)
+    {
+        button.setCustomColours (fill, text);
+        button.setCustomHoverColour (hoverFill);
+        button.setHoverOutline (false);
+        button.repaint();
     }
 }

@@ -75,3 +75,12 @@ EditorKeyDecision decideEditorKey (const juce::KeyPress& key, const EditorKeyCon
 
     return {};
 }
+
+bool isTextEditorFocused()
+{
+    for (auto* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
+            return true;
+
+    return false;
+}

@@ -38,3 +38,7 @@ struct EditorKeyDecision
     turned that into a control character (or none), the key code is read instead, so that a
     letter "with any modifiers" is the same letter on every platform. */
 EditorKeyDecision decideEditorKey (const juce::KeyPress& key, const EditorKeyContext& context);
+
+/** True when the component that has keyboard focus, or one of its parents, is a text editor (an
+    inline value entry or a dialog's name field): then the keys are the field's. */
+bool isTextEditorFocused();

@@ -2,7 +2,7 @@
 
 #include "core/EmbeddedResources.h"
 #include "core/Platform.h"
-#include "editor/OrvanelAudioProcessorEditor.h"
+#include "editor/WindowSize.h"
 #include "ui/SoftenBackgroundLayer.h"
 
 #include <png.h>
@@ -15,7 +15,7 @@ namespace
 {
     constexpr int sliderDotSide = 40;
     constexpr int knobSide = 64;
-    const juce::Rectangle<int> windowSize { OrvanelAudioProcessorEditor::editorWidth, OrvanelAudioProcessorEditor::editorHeight };
+    const juce::Rectangle<int> windowSize { WindowSize::width, WindowSize::height };
 
     /** The embedded bytes, handed to libpng as it asks for them. */
     struct PngSource

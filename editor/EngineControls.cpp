@@ -1,8 +1,11 @@
 #include "editor/EngineControls.h"
 
 #include "editor/ControlStyle.h"
+#include "editor/EditorPictures.h"
 #include "editor/KnobTextFunctions.h"
+#include "editor/ParameterAttachments.h"
 #include "editor/SliderDragEnd.h"
+#include "editor/WaveformMenu.h"
 #include "parameters/ParameterTable.h"
 
 #include <cmath>
@@ -19,41 +22,178 @@ namespace
     const juce::Colour buttonPale { 0xFFA3C1E2 };
     const juce::Colour buttonOffText { 0xFF6A9BD1 };
     const juce::Colour buttonHoverFill { 0xFFC5D4E5 };
+}
 
-    void install (InteractiveSlider& slider, const KnobTextFunctions& texts)
+/** Where one engine's controls stand in the window: the sliders one row per control, 224 x 48,
+    their captions 7 px above the row beside them. Engine Two's columns mirror engine One's about
+    the sliders' own axis, so both keep the same gap between caption and slider. */
+namespace EngineControlsLayout
+{
+    constexpr int sliderRows[] { 203, 251, 299, 427, 475, 523 };
+    constexpr int engineOneSliderX = 96;
+    constexpr int engineTwoSliderX = 544;
+    constexpr int sliderWidth = 224;
+    constexpr int sliderHeight = 48;
+
+    constexpr int captionRaise = 7;
+    constexpr int engineOneCaptionX = 16;
+    constexpr int sliderCaptionWidth = 80;
+    constexpr int captionToSliderGap = engineOneSliderX - (engineOneCaptionX + sliderCaptionWidth);
+    constexpr int engineTwoCaptionX = engineTwoSliderX + sliderWidth + captionToSliderGap;
+
+    constexpr int smallButtonSize = 32;
+    constexpr int bigButtonSize = 48;
+    constexpr int buttonRowY = 128;
+    constexpr int bigButtonRowY = 360;
+    constexpr int knobSize = 64;
+    constexpr int knobRowY = 112;
+    constexpr int knobCaptionY = 180;
+    constexpr int knobCaptionWidth = 64;
+    constexpr int knobCaptionHeight = 24;
+
+    /** Left edges in the window. */
+    struct Columns { int power, phase, time, waveform, vosk, sliders, captions, pan, level; };
+    constexpr Columns columns[ID::numEngines] {
+        { 48, 256, 112, 176, 240, engineOneSliderX, engineOneCaptionX, 96, 176 },
+        { 560, 768, 560, 624, 688, engineTwoSliderX, engineTwoCaptionX, 608, 688 },
+    };
+
+    juce::Rectangle<int> sliderCaption (juce::Rectangle<int> slider, int x)
     {
-        slider.setTextFromValueFunction (texts.valueToText);
-        slider.setValueFromTextFunction (texts.textToValue);
-        if (texts.decimals.has_value())
-            slider.decimals = *texts.decimals;
+        return { x, slider.getY() - captionRaise + (slider.getHeight() - sliderHeight) / 2, sliderCaptionWidth, sliderHeight };
     }
 
-    /** Sets a parameter to a real value as one host gesture. */
-    void setRealValueAsGesture (juce::RangedAudioParameter& parameter, float realValue)
+    juce::Rectangle<int> knobCaption (juce::Rectangle<int> knob)
     {
-        parameter.beginChangeGesture();
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 (realValue));
-        parameter.endChangeGesture();
+        return { knob.getX() + (int) ((knob.getWidth() - knobCaptionWidth) * 0.5), knobCaptionY, knobCaptionWidth, knobCaptionHeight };
     }
 }
 
 //==============================================================================
-EngineControls::EngineControls (int engineIndex, juce::AudioProcessorValueTreeState& parameterState)
-    : index (engineIndex == 0 ? 0 : 1),
-      state (parameterState),
-      timeId (ID::engine (P::time, index)),
-      waveformId (ID::engine (P::waveform, index)),
+EngineControls::EngineControls (const EngineParameterReferences& parameterGroup, DeferredCalls& calls,
+                                KnobHeldAction setKnobHeld, MenuLauncher menuLauncher)
+    : parameters (parameterGroup),
+      index (parameterGroup.engineIndex == 0 ? 0 : 1),
+      deferredCalls (calls),
+      launchMenu (std::move (menuLauncher)),
+      sliderLook (EditorPictures::get().skyBlueSliderDot),
+      knobLook (EditorPictures::get().skyBlueKnob),
       powerButton (ID::engine (P::power, index)),
       phaseButton (ID::engine (P::phase, index)),
-      timeButton (timeId),
-      waveformButton (waveformId),
+      timeButton (ID::engine (P::time, index)),
+      waveformButton (ID::engine (P::waveform, index)),
       voskButton (ID::engine (P::vosk, index))
 {
+    setUpButtons();
+
+    // The window hears the buttons before their attachments exist: an attachment's first
+    // update is a click on a switch that is on.
+    for (auto* b : buttons())
+        b->addListener (this);
+
+    attachButtons();
+
+    // The attachments have just set the toggle states: show their colours at once, so that
+    // opening the window does not fade the buttons in from their off colours.
+    applyButtonColours();
+
+    setUpSliders (std::move (setKnobHeld));
+    attachSliders();
+
+    // A slider attachment replaces the slider's text functions with its parameter's own: the
+    // knobs' own texts go in again last.
+    installKnobTexts();
+    setUpCaptions();
 }
 
-EngineControls::~EngineControls() = default;
+EngineControls::~EngineControls()
+{
+    waveformButton.onRightClick = nullptr;
 
-std::vector<EngineControls::SliderRef> EngineControls::sliders()
+    for (auto* s : { &spaceSlider, &swirlSlider })
+    {
+        s->setOnDragStart (nullptr);
+        s->setOnDragEnd (nullptr);
+    }
+
+    for (auto* b : buttons())
+        b->removeListener (this);
+
+    for (auto* s : linearSliders())
+        endSliderDragAtClose (*s);
+
+    for (auto* s : knobs())
+        endSliderDragAtClose (*s);
+
+    rateSliderAttachment.reset();
+    rateBpmAttachment.reset();
+    sliderAttachments.clear();
+    buttonAttachments.clear();
+
+    for (auto& ref : sliders())
+    {
+        ref.slider->closeInlineEditor();
+        ref.slider->setCaptionLabel (nullptr);
+    }
+
+    for (auto* b : buttons())
+        b->setLookAndFeel (nullptr);
+
+    for (auto& ref : sliders())
+        ref.slider->setLookAndFeel (nullptr);
+}
+
+void EngineControls::addTo (juce::Component& window)
+{
+    for (auto* b : buttons())
+        window.addAndMakeVisible (*b);
+
+    for (auto& ref : sliders())
+        window.addAndMakeVisible (*ref.slider);
+
+    for (auto* l : sliderCaptions())
+        window.addAndMakeVisible (*l);
+
+    for (auto* l : knobCaptions())
+        window.addAndMakeVisible (*l);
+}
+
+void EngineControls::layOut()
+{
+    using namespace EngineControlsLayout;
+    const auto& at = columns[index];
+    const juce::Rectangle<int> small (0, buttonRowY, smallButtonSize, smallButtonSize);
+    const juce::Rectangle<int> big (0, bigButtonRowY, bigButtonSize, bigButtonSize);
+
+    powerButton.setBounds (small.withX (at.power));
+    phaseButton.setBounds (small.withX (at.phase));
+    timeButton.setBounds (big.withX (at.time));
+    waveformButton.setBounds (big.withX (at.waveform));
+    voskButton.setBounds (big.withX (at.vosk));
+
+    const auto linear = linearSliders();
+    const auto captions = sliderCaptions();
+
+    for (size_t row = 0; row < std::size (sliderRows); ++row)
+    {
+        const juce::Rectangle<int> slider (at.sliders, sliderRows[row], sliderWidth, sliderHeight);
+        linear[row]->setBounds (slider);
+        captions[row]->setBounds (sliderCaption (slider, at.captions));
+    }
+
+    const auto rotary = knobs();             // pan, level
+    const auto rotaryCaptions = knobCaptions();
+    const int knobX[] { at.pan, at.level };
+
+    for (size_t k = 0; k < rotary.size(); ++k)
+    {
+        const juce::Rectangle<int> knob (knobX[k], knobRowY, knobSize, knobSize);
+        rotary[k]->setBounds (knob);
+        rotaryCaptions[k]->setBounds (knobCaption (knob));
+    }
+}
+
+std::vector<SliderRef> EngineControls::sliders()
 {
     return { { &rateSlider, parameterId (P::rate) }, { &depthSlider, parameterId (P::depth) },
              { &detuneSlider, parameterId (P::detune) }, { &weaveSlider, parameterId (P::react) },
@@ -87,7 +227,7 @@ std::array<juce::Label*, 2> EngineControls::knobCaptions()
 }
 
 //==============================================================================
-void EngineControls::setUpButtons (juce::LookAndFeel& buttonLook, WaveformMenuOpener openMenu)
+void EngineControls::setUpButtons()
 {
     for (auto* b : buttons())
     {
@@ -108,13 +248,9 @@ void EngineControls::setUpButtons (juce::LookAndFeel& buttonLook, WaveformMenuOp
     applyButtonColours();
     timeButton.setFontHeight (timeButtonFontHeight);
     timeButton.setButtonText (isTimeSynced() ? "BPM" : "Hz");
-    setWaveformIcon (waveformButton, rawValue (waveformId));
+    setWaveformIcon (waveformButton, parameters.waveform.raw());
 
-    waveformButton.onRightClick = [this, openMenu = std::move (openMenu)] (const juce::MouseEvent&)
-    {
-        if (openMenu != nullptr)
-            openMenu (waveformButton, waveformId);
-    };
+    waveformButton.onRightClick = [this] (const juce::MouseEvent&) { openWaveformMenu(); };
 }
 
 void EngineControls::applyButtonColours()
@@ -135,20 +271,21 @@ void EngineControls::applyButtonColours()
 
 void EngineControls::attachButtons()
 {
-    const std::pair<juce::Button*, P> bound[] {
-        { &powerButton, P::power }, { &phaseButton, P::phase }, { &timeButton, P::time }, { &voskButton, P::vosk },
-    };
-
-    for (auto& [button, param] : bound)
-        buttonAttachments.push_back (std::make_unique<ButtonAttachment> (state, parameterId (param), *button));
+    buttonAttachments.push_back (ParameterAttachments::attach (parameters.power, powerButton));
+    buttonAttachments.push_back (ParameterAttachments::attach (parameters.phase, phaseButton));
+    buttonAttachments.push_back (ParameterAttachments::attach (parameters.time, timeButton));
+    buttonAttachments.push_back (ParameterAttachments::attach (parameters.vosk, voskButton));
 }
 
-void EngineControls::setUpSliders (juce::LookAndFeel& linearLook, juce::LookAndFeel& knobLook)
+void EngineControls::setUpSliders (KnobHeldAction setKnobHeld)
 {
+    for (auto& ref : sliders())
+        ControlStyle::styleSlider (*ref.slider);
+
     for (auto* s : linearSliders())
     {
         s->setSliderStyle (juce::Slider::LinearHorizontal);
-        s->setLookAndFeel (&linearLook);
+        s->setLookAndFeel (&sliderLook);
         ControlStyle::styleLinearValue (*s);
     }
 
@@ -157,15 +294,29 @@ void EngineControls::setUpSliders (juce::LookAndFeel& linearLook, juce::LookAndF
 
     for (auto* s : { &depthSlider, &detuneSlider, &weaveSlider, &swirlSlider })
         ControlStyle::stylePercent (*s);
+
+    for (auto* knob : { &spaceSlider, &swirlSlider })
+    {
+        const auto isSpace = knob == &spaceSlider;
+        knob->setOnDragStart ([setKnobHeld, isSpace] { setKnobHeld (isSpace, true); });
+        knob->setOnDragEnd ([setKnobHeld, isSpace] { setKnobHeld (isSpace, false); });
+    }
+
+    installKnobTexts();
 }
 
 void EngineControls::attachSliders()
 {
     rebuildRateAttachment();
 
-    for (auto& ref : sliders())
-        if (ref.slider != &rateSlider)
-            sliderAttachments.push_back (std::make_unique<SliderAttachment> (state, ref.parameterId, *ref.slider));
+    const std::pair<const FloatReference*, InteractiveSlider*> bound[] {
+        { &parameters.depth, &depthSlider }, { &parameters.detune, &detuneSlider }, { &parameters.react, &weaveSlider },
+        { &parameters.space, &spaceSlider }, { &parameters.swirl, &swirlSlider }, { &parameters.pan, &panSlider },
+        { &parameters.level, &levelSlider },
+    };
+
+    for (auto& [reference, slider] : bound)
+        sliderAttachments.push_back (ParameterAttachments::attach (*reference, *slider));
 }
 
 void EngineControls::setUpCaptions()
@@ -180,48 +331,47 @@ void EngineControls::setUpCaptions()
 
     ControlStyle::styleCaption (panCaption, "pan", juce::Justification::centred);
     ControlStyle::styleCaption (levelCaption, "level", juce::Justification::centred);
-}
 
-void EngineControls::installKnobHeldActions (std::function<void (bool isSpace, bool held)> setHeld)
-{
-    for (auto* knob : { &spaceSlider, &swirlSlider })
-    {
-        const auto isSpace = knob == &spaceSlider;
-        knob->setOnDragStart ([setHeld, isSpace] { setHeld (isSpace, true); });
-        knob->setOnDragEnd ([setHeld, isSpace] { setHeld (isSpace, false); });
-    }
+    // The linear sliders show their value in their caption while dragged; the knobs draw it.
+    const auto linear = linearSliders();
+
+    for (size_t i = 0; i < linear.size(); ++i)
+        linear[i]->setCaptionLabel (captions[i]);
 }
 
 void EngineControls::installKnobTexts()
 {
     // Asked every time: the rate knob follows its time switch even before it is re-attached.
-    install (rateSlider, rateKnobTextFunctions ([&parameters = state, id = timeId]
-    {
-        auto* raw = parameters.getRawParameterValue (id);
-        return raw != nullptr && raw->load() > 0.5f;
-    }));
+    ParameterAttachments::installTexts (rateSlider, rateKnobTextFunctions ([&time = parameters.time] { return time.get(); }));
 
     for (auto& ref : sliders())
         if (ref.slider != &rateSlider)
             if (const auto texts = knobTextFunctionsFor (ref.parameterId))
-                install (*ref.slider, *texts);
+                ParameterAttachments::installTexts (*ref.slider, *texts);
 }
 
 //==============================================================================
-EngineControls::Click EngineControls::clickOn (const juce::Button* button) const noexcept
+void EngineControls::buttonClicked (juce::Button* button)
 {
-    if (button == &timeButton)
-        return Click::time;
-
     if (button == &waveformButton)
-        return Click::waveform;
-
-    return Click::none;
+    {
+        cycleWaveform();
+    }
+    else if (button == &timeButton)
+    {
+        // After the click: the attachment writes the time switch first.
+        deferredCalls.callAfter (1, [this]
+        {
+            showTimeSwitch();
+            rebuildRateAttachment();
+        });
+    }
 }
 
 void EngineControls::rebuildRateAttachment()
 {
-    const auto target = parameterId (isTimeSynced() ? P::rateBpm : P::rate);
+    const auto divisionMode = isTimeSynced();
+    const auto target = parameterId (divisionMode ? P::rateBpm : P::rate);
 
     if ((rateSliderAttachment != nullptr || rateBpmAttachment != nullptr) && attachedRateId == target)
         return;
@@ -237,18 +387,18 @@ void EngineControls::rebuildRateAttachment()
     rateBpmAttachment.reset();
     attachedRateId = target;
 
-    const auto divisionMode = target == parameterId (P::rateBpm);
-
-    if (auto* parameter = state.getParameter (target))
+    if (divisionMode)
     {
-        if (divisionMode)
+        if (auto* parameter = parameters.rateBpm.parameter())
             rateBpmAttachment = makeVoskBpmAttachment (*parameter, rateSlider);
-        else
-            rateSliderAttachment = std::make_unique<SliderAttachment> (state, target, rateSlider);
+    }
+    else
+    {
+        rateSliderAttachment = ParameterAttachments::attach (parameters.rate, rateSlider);
     }
 
     // The attachment has just put the parameter's own texts into the slider.
-    install (rateSlider, rateKnobTextFunctions (divisionMode));
+    ParameterAttachments::installTexts (rateSlider, rateKnobTextFunctions (divisionMode));
 
     if (! rateSlider.isEditing() && rateSlider.getCaptionLabel() != nullptr && rateSlider.getValueAlpha() > 0.0f)
         rateSlider.getCaptionLabel()->setText (rateSlider.getTextFromValue (rateSlider.getValue()), juce::dontSendNotification);
@@ -258,64 +408,81 @@ void EngineControls::rebuildRateAttachment()
 
 void EngineControls::showTimeSwitch()
 {
-    if (state.getParameter (timeId) != nullptr)
+    if (parameters.time.parameter() != nullptr)
         timeButton.setButtonText (isTimeSynced() ? "BPM" : "Hz");
 }
 
 void EngineControls::showWaveform()
 {
-    if (state.getParameter (waveformId) != nullptr)
-        setWaveformIcon (waveformButton, rawValue (waveformId));
+    if (parameters.waveform.parameter() != nullptr)
+        setWaveformIcon (waveformButton, parameters.waveform.raw());
 }
 
 void EngineControls::cycleWaveform()
 {
-    auto* parameter = state.getParameter (waveformId);
+    auto* parameter = parameters.waveform.parameter();
     if (parameter == nullptr)
         return;
 
-    const auto current = juce::jlimit (0, numWaveforms - 1, juce::roundToInt (rawValue (waveformId)));
-    setRealValueAsGesture (*parameter, (float) ((current + 1) % numWaveforms));
+    const auto current = juce::jlimit (0, numWaveforms - 1, juce::roundToInt (parameters.waveform.raw()));
+    ParameterAttachments::setRealValueAsGesture (*parameter, (float) ((current + 1) % numWaveforms));
 }
 
-//==============================================================================
-void EngineControls::clearCallbacks()
+void EngineControls::openWaveformMenu()
 {
-    waveformButton.onRightClick = nullptr;
-
-    for (auto* s : { &spaceSlider, &swirlSlider })
-    {
-        s->setOnDragStart (nullptr);
-        s->setOnDragEnd (nullptr);
-    }
+    openWaveformMenu (waveformButton, parameters.waveform.parameter(), launchMenu);
 }
 
-void EngineControls::destroyAttachments()
+void EngineControls::setWaveformParameter (int waveformIndex)
 {
-    rateSliderAttachment.reset();
-    rateBpmAttachment.reset();
-    sliderAttachments.clear();
-    buttonAttachments.clear();
+    setWaveformParameter (parameters.waveform.parameter(), waveformIndex);
 }
 
 void EngineControls::setWaveformIcon (juce::Button& button, float value)
 {
     button.setButtonText ({});
-    const auto index = juce::jlimit (0, numWaveforms - 1, (int) std::lround (std::isfinite (value) ? value : 0.0f));
-    button.getProperties().set ("waveformIndex", index);
+    const auto waveform = juce::jlimit (0, numWaveforms - 1, (int) std::lround (std::isfinite (value) ? value : 0.0f));
+    button.getProperties().set ("waveformIndex", waveform);
     button.repaint();
 }
 
-//==============================================================================
-float EngineControls::rawValue (const juce::String& id, float fallback) const
+void EngineControls::openWaveformMenu (juce::Button& anchor, juce::RangedAudioParameter* waveform, const MenuLauncher& launch)
 {
-    if (auto* raw = state.getRawParameterValue (id))
-        return raw->load();
+    if (waveform == nullptr || launch == nullptr)
+        return;
 
-    return fallback;
+    const auto value = waveform->convertFrom0to1 (waveform->getValue());
+    const auto current = juce::jlimit (0, TovDialog::WaveformMenu::numWaveforms - 1,
+                                       std::isfinite (value) ? (int) std::lround (value) : 0);
+
+    // The pick is written through a safe pointer: the menu may outlive the window's controls.
+    auto choose = [safeAnchor = juce::Component::SafePointer<juce::Component> (&anchor), waveform] (int choice)
+    {
+        if (safeAnchor != nullptr)
+            setWaveformParameter (waveform, choice);
+    };
+
+    // No dismiss action: a pick closes the box at once, without the fade of the A/B menu.
+    auto menu = std::make_unique<TovDialog::WaveformMenu> (current, std::move (choose), std::function<void()>());
+    menu->setSize (TovDialog::WaveformMenu::menuWidth, TovDialog::WaveformMenu::menuHeight);
+    launch (std::move (menu), anchor);
 }
 
+void EngineControls::setWaveformParameter (juce::RangedAudioParameter* waveform, int choice)
+{
+    if (waveform == nullptr)
+        return;
+
+    const auto& range = waveform->getNormalisableRange();
+    const auto value = waveform->convertTo0to1 (range.snapToLegalValue ((float) choice));
+
+    waveform->beginChangeGesture();
+    waveform->setValueNotifyingHost (value);
+    waveform->endChangeGesture();
+}
+
+//==============================================================================
 bool EngineControls::isTimeSynced() const
 {
-    return rawValue (timeId) > 0.5f;
+    return parameters.time.get();
 }

@@ -1,59 +1,52 @@
 #pragma once
 
 #include "core/OrvanelAudioProcessor.h"
+#include "editor/AdvancedPanelSection.h"
+#include "editor/ClickFlash.h"
 #include "editor/DeferredCalls.h"
+#include "editor/EditorCallouts.h"
 #include "editor/EngineControls.h"
-#include "editor/PresetListOrdering.h"
-#include "editor/SettingsPanelDismissLayer.h"
-#include "editor/SettingsPanelToggleButton.h"
-#include "ui/AnimatedOrvanelTextButton.h"
-#include "ui/BarButton.h"
+#include "editor/GlobalControls.h"
+#include "editor/InfoPanelSection.h"
+#include "editor/SettingsPanelSection.h"
+#include "editor/SlotStateMenu.h"
+#include "editor/TopBar.h"
+#include "editor/WindowPresets.h"
 #include "ui/DialogOwner.h"
-#include "ui/EmbeddedDialogHost.h"
 #include "ui/EphemeralOverlay.h"
-#include "ui/InfoPanel.h"
-#include "ui/InteractiveSlider.h"
-#include "ui/OrvanelButtonLAF.h"
 #include "ui/OrvanelLookAndFeel.h"
-#include "ui/PictureLookAndFeels.h"
 #include "ui/SoftenBackgroundLayer.h"
-#include "ui/Typefaces.h"
-#include "ui/VoskBpmAttachment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <atomic>
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
-/** The plug-in window: a fixed 848 x 640 picture with two engines of controls, the global
-    knobs and sliders, a top bar (preset navigation, A/B, info and bypass), three raised panels,
-    translucent overlays, call-out menus and in-window dialogs.
+/** The plug-in window: a fixed 848 x 640 picture composed of sections, each of which owns its
+    controls, their looks and attachments: the top bar, the info, advanced and settings panels,
+    each engine's controls and the global controls. The window lays them out, keeps the one
+    stacking order of its layers (the picture, the controls, the bypass veil, the panels, the top
+    bar, the call-outs and the dialogs), owns the stack of in-window dialogs, the key table and
+    the timers, and carries the processor's state to the sections.
 
     The implementation is split by concern:
-      OrvanelAudioProcessorEditor.cpp            construction and tear-down
-      EngineControls.*                           one engine's controls, held once per engine
-      OrvanelAudioProcessorEditorLayout.cpp      the layout table, z-order, bypass veil, width cover
-      OrvanelAudioProcessorEditorPresetList.cpp  the cached preset list and its orders
-      OrvanelAudioProcessorEditorMeters.*        the level and gain-reduction meters
-    and the files of the controls, call-outs, preset actions, menus and settings panel.
+      OrvanelAudioProcessorEditor.cpp           construction and tear-down
+      OrvanelAudioProcessorEditorLayout.cpp     the layout, z-order and bypass veil
+      OrvanelAudioProcessorEditorListeners.cpp  how the processor's state reaches the window
+      OrvanelAudioProcessorEditorShortcuts.cpp  the keys and their commands
+      OrvanelAudioProcessorEditorDialogs.cpp    the dialog stack
+      OrvanelAudioProcessorEditorMeters.*       the level and gain-reduction meters
     Everything runs on the message thread except parameterChanged. */
 class OrvanelAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                    public juce::ComponentListener,
-                                    public juce::Button::Listener,
                                     public juce::ChangeListener,
                                     public juce::AudioProcessorValueTreeState::Listener,
                                     public juce::AsyncUpdater,
                                     public TovDialog::DialogOwner
 {
 public:
-    static constexpr int editorWidth = 848;
-    static constexpr int editorHeight = 640;
-
     /** Commands of handleCommandMessage; the shortcut keys call it directly. */
     enum CommandId
     {
@@ -75,18 +68,9 @@ public:
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
 
-    /** Clears the button's text and shows waveform icon round (value) (0..4). */
-    void setWaveformIcon (juce::Button& button, float value);
-    bool hasModalDialog() const noexcept { return dialogCount.load() > 0; }
-    juce::Component* getTopModalDialog() const noexcept { return topDialog.getComponent(); }
-
     //==============================================================================
     // Layout and overlays
     void resized() override;
-    /** One child and where the layout puts it, in its parent's coordinates. */
-    struct Placement { juce::Component* child; juce::Rectangle<int> bounds; };
-    /** The whole fixed layout for a w x h window: every child the layout places, once. */
-    std::vector<Placement> layoutTable (int w, int h);
     /** The single routine that re-establishes the stacking order of layers, panels, the top
         bar, call-outs and the top dialog. Safe before every child exists. */
     void refreshOverlayOrder();
@@ -96,8 +80,7 @@ public:
     void updateWidthControlState();
 
     //==============================================================================
-    // Controls, keys and listener callbacks
-    void buttonClicked (juce::Button*) override;
+    // Keys and listener callbacks
     bool keyPressed (const juce::KeyPress&) override;
     void handleCommandMessage (int commandId) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -105,268 +88,67 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
-    /** The parts of buttonClicked: the click flash, then the first handler that owns the button. */
-    void flashClickedBar (BarButton& bar);
-    bool handleTopBarClick (juce::Button& button);
-    bool handlePanelClick (juce::Button& button);
-    void handleEngineClick (juce::Button& button);
-
-    bool isTextEditorFocused() const;
-    void setBarButtonColours (BarButton& button, juce::Colour fill, juce::Colour text, juce::Colour hoverFill);
-    void updateLockButton();
-    void updateVintageButton (int on);
-    void updateLimiterModeButton (int mode);
-    void setEngineModeButton (BarButton& button, const juce::String& prefix, int mode);
-    void updateFilterModeButton();
-    void updateAdvancedPanel();
-    void toggleInfoPanel();
-    /** Loads the previous (-1) or next (+1) preset of the browser order, wrapping at the ends. */
-    void stepPreset (int direction);
-
     //==============================================================================
-    // Rate knobs and knob texts
-    /** Attaches engine e's rate slider (0 One, 1 Two) to its hertz or note-division parameter. */
-    void rebuildRateAttachment (int engine);
-    /** Installs every knob's value-to-text and text-to-value functions. */
-    void runKnobFormatterSetup();
-    /** The space and swirl sliders set the processor's knob-held flags while held. */
-    void installKnobHeldActions();
-
-    /** Runs after a click on a time button: the button text, then the rate attachment. */
-    void showTimeSwitchAfterClick (int engine);
-
-    //==============================================================================
-    // Preset list
-    using PresetEntry = ::PresetEntry;
-    using PresetCategoryMap = ::PresetCategoryMap;
-    using PresetSections = ::PresetSections;
-
-    void refreshPresetList();
-    static bool isFactoryPreset (const juce::String& presetPath);
-    static bool splitPresetCategory (const juce::String& presetPath, juce::String& category, juce::String& name);
-    PresetSections buildPresetCategoryMap() const;
-    std::vector<juce::String> buildPresetMenuOrder() const;
-
-    const std::vector<PresetEntry>& getPresetEntries() const noexcept { return presetEntries; }
-    bool isPresetListValid() const noexcept { return presetListValid; }
-
-    //==============================================================================
-    // Preset browser
-    void togglePresetBrowser();
-    void openPresetBrowser();
-    bool isMenuReopenBlocked() const;
-    void blockMenuReopen();
-
-    //==============================================================================
-    // Preset actions
-    void loadPresetById (const juce::String& presetPath);
-    juce::String findFallbackPresetId();
-    void updatePresetNameDisplay();
-    void showSavePresetDialog();
-    void trySavePreset (int result, const juce::String& text);
-    void savePresetAs (const juce::String& cleanedName);
-    void confirmDeletePreset();
-    /** Deletes the preset the question named (captured when asking), if it is still a user
-        preset inside the User folder. */
-    void deletePreset (int result, const juce::String& askedPresetPath);
-    /** The listed preset ids in list order, refreshing the list first when it is not valid. */
-    std::vector<juce::String> listedPresetIds();
-    /** The active slot's preset path, trimmed. */
-    juce::String currentPresetPath() const;
-
-    //==============================================================================
-    // Call-outs and the dialog stack
-    void dismissCallout();
-    void closePresetBrowser();
-    void releaseMenuHoverLock();
-    void resetNavButtonHover();
-    /** Closes every call-out box of the window at once, tracked or not (the waveform menu, a
-        menu still fading), so that none outlives the call-out look-and-feel. */
-    void sweepCalloutBoxes();
-    void componentVisibilityChanged (juce::Component&) override;
-    void componentBeingDeleted (juce::Component&) override;
+    // The dialog stack
     juce::Component* pushModalDialog (std::unique_ptr<juce::Component> host) override;
     void popModalDialog (juce::Component* host) override;
-    /** Shows a menu in a call-out anchored at a button (the box owns the content); the A/B
-        menu's box is remembered as menuCallout. Returns the box, or null. */
-    juce::CallOutBox* launchMenuCallout (std::unique_ptr<juce::Component> content, juce::Component& anchor,
-                                         bool rememberAsMenuCallout);
-
-    //==============================================================================
-    // A/B state menu and state clipboard
-    void openStateMenu (int slot, juce::Component& anchor);
-    bool copyStateToClipboard (int slot);
-    bool pasteStateFromClipboard (int slot);
-    void showSlotToast (int slot);
-    void refreshAfterSlotCopy();
-
-    //==============================================================================
-    // Waveform menu
-    void openWaveformMenu (juce::Button& anchor, const juce::String& parameterId);
-    void setWaveformParameter (const juce::String& parameterId, int index);
-    void refreshWaveformIcons();
-
-    //==============================================================================
-    // Settings panel
-    void toggleSettingsPanel();
-    void updateShortcutsButton();
+    bool hasModalDialog() const noexcept { return dialogCount.load() > 0; }
+    juce::Component* getTopModalDialog() const noexcept { return topDialog.getComponent(); }
 
     //==============================================================================
     // Meters: components of their own that poll the processor on the shared ticker.
     class OrvanelLEDBar;
     class OrvanelGRBar;
 
-    //==============================================================================
-    // Read-outs for tests.
-    bool isClosingDown() const noexcept { return isClosing.load(); }
-    bool isBypassShown() const noexcept { return bypassShown; }
-    bool isWidthDimmed() const noexcept { return widthDimmed; }
-    bool isAdvancedPanelRequested() const noexcept { return advancedPanelRequested; }
-    int getDialogCount() const noexcept { return dialogCount.load(); }
-    juce::Component* getPresetCallout() const noexcept { return presetCallout.getComponent(); }
-    juce::Component* getMenuCallout() const noexcept { return menuCallout.getComponent(); }
-
-    OrvanelAudioProcessor& getProcessor() noexcept { return processor; }
-
 private:
-    /** Constructor steps, in the order they run. */
-    void loadPictures();
-    void setUpTopBar();
+    /** Construction steps that are the window's own. */
+    void wireSections();
     void setUpOverlays();
-    void setUpInfoAndAdvancedPanels();
-    void setUpSettingsPanel();
-    void setUpEngineButtons();
-    void applyEngineButtonColours();
-    void setUpSliders();
-    void attachSliders();
-    void setUpCaptions();
     void applyInitialBypassLook();
     void registerParameterListeners();
 
-    /** Destructor steps. */
-    void clearCallbacksAndListeners();
-    void endDragsInProgress();
-    void destroyAttachments();
-    void detachLookAndFeels();
-
-    /** Parts of the layout table: both engines' controls, then the centre knobs and letters. */
-    void addEnginePlacements (std::vector<Placement>& table);
-    void addCentreKnobPlacements (std::vector<Placement>& table);
-
-    /** openPresetBrowser's steps: the navigation buttons stay lit while the browser is open;
-        the box is put back in place once it has settled, then fades in. */
-    void lockPresetNavigationHover();
-    void pinAndFadeInPresetBrowser (juce::CallOutBox& box, juce::Point<int> topLeft);
-
-    /** Raw (real-unit) value of a parameter, or fallback when it does not exist. */
-    float rawParameterValue (const juce::String& parameterId, float fallback = 0.0f) const;
+    /** How opaque the veil over the window is while the plug-in is bypassed. */
+    static constexpr float bypassVeilAlpha = 0.8f;
 
     OrvanelAudioProcessor& processor;
-    PresetStore* presetStore = nullptr;
 
     //==============================================================================
-    // Fields are declared so that the members are destroyed in the order tear-down needs:
-    // overlays and look-and-feels first, then the controls, panels and pictures, and the
-    // dialog stack and preset list last.
+    // What the sections share with the window. Fields are declared so that the members are
+    // destroyed in the order tear-down needs: the window's own state and overlays first, then
+    // the sections (the top bar, whose bypass attachment goes last among the attachments,
+    // after the others), then the dialog stack, the flash and the timers.
+    std::atomic<bool> isClosing { false };
+    DeferredCalls deferredCalls;
+    juce::ComponentAnimator animator;
+    ClickFlash clickFlash;
+
     std::vector<std::unique_ptr<juce::Component>> dialogStack;
     std::atomic<int> dialogCount { 0 };
     juce::Component::SafePointer<juce::Component> topDialog;
 
-    std::vector<PresetEntry> presetEntries;
-    bool presetListValid = false;
-    std::map<juce::String, bool> categoryExpanded;
-
-    juce::Component::SafePointer<juce::Component> presetCallout;
-    juce::Component::SafePointer<juce::Component> menuCallout;
-    juce::uint32 reopenBlockedUntilMs = 0;
-
-    std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
-
-    juce::Image backgroundImage, azureSliderDot, skyBlueSliderDot;
-    juce::Image blueKnobImage, azureKnobImage, skyBlueKnobImage;
-
     std::unique_ptr<SoftenBackgroundLayer> backgroundLayer;
 
     //==============================================================================
-    // Top bar
-    BarButton prevPresetButton { "<", montserratMediumFontStrict (18.0f) };
-    BarButton presetDisplay { "Default", montserratMediumFontStrict (17.0f) };
-    BarButton nextPresetButton { ">", montserratMediumFontStrict (18.0f) };
-    BarButton slotAButton { "A", montserratMediumFontStrict (18.0f) };
-    BarButton slotBButton { "B", montserratMediumFontStrict (18.0f) };
-    BarButton infoButton { "+", montserratMediumFontStrict (23.0f) };
-    BarButton bypassButton { "BYP", montserratMediumFontStrict (18.0f) };
-
-    // Panels and their buttons
-    InfoPanel infoPanel, advancedPanel, settingsPanel;
-    BarButton lockButton { "LOCK ON", montserratMediumFontStrict (15.0f) };
-    BarButton randomiseButton { "RANDO", montserratMediumFontStrict (15.0f) };
-    BarButton vintageButton { "VINTAGE", montserratMediumFontStrict (15.0f) };
-    BarButton limiterModeButton { "SAFE", montserratMediumFontStrict (15.0f) };
-    BarButton engineOneModeButton { "ONE OFF", montserratMediumFontStrict (15.0f) };
-    BarButton engineTwoModeButton { "TWO OFF", montserratMediumFontStrict (15.0f) };
-    BarButton filterModeButton { "SV TPT", montserratMediumFontStrict (15.0f) };
-    BarButton manualButton { "MANUAL", montserratMediumFontStrict (15.0f) };
-    BarButton websiteButton { "WEBSITE", montserratMediumFontStrict (15.0f) };
-    BarButton shortcutsButton { "SHORTCUTS", montserratMediumFontStrict (15.0f) };
-    juce::Label versionLabel;
-
-    juce::ComponentAnimator animator;
-    std::unique_ptr<TovrinHitboxLNF> hitboxLookAndFeel;
-    SettingsPanelDismissLayer settingsDismissLayer;
-    SettingsPanelToggleButton settingsToggle { "settingsToggle" };
-
-    //==============================================================================
-    // Parameter attachments
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-
-    std::unique_ptr<ButtonAttachment> bypassAttachment;
-    std::unique_ptr<ButtonAttachment> vintageAttachment;
-    std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
-
-    OrvanelButtonLAF buttonLookAndFeel;
-
-    //==============================================================================
-    // The two engines' controls (sliders, buttons, captions and their attachments), then the
-    // global sliders and their captions.
+    // The sections, and what the window does with them: its call-outs, presets and A/B menu.
+    TopBar topBar;
+    InfoPanelSection infoPanel;
+    AdvancedPanelSection advancedPanel;
+    SettingsPanelSection settingsPanel;
     std::array<EngineControls, ID::numEngines> engineControls;
+    GlobalControls globalControls;
+    EditorCallouts callouts;
+    WindowPresets presets;
+    SlotStateMenu slotMenu;
 
-    InteractiveSlider levelSlider, mixSlider, depthSlider, tiltSlider, satSlider, widthSlider, hpfSlider, lpfSlider;
-
-    juce::Label levelCaption, mixCaption, depthCaption, tiltCaption;
-    juce::Label satCaption, widthCaption;
-
-    std::unique_ptr<OrvanelHorizontalDotLAF> horizontalDotLookAndFeel;
-    std::unique_ptr<OrvanelThumbLAF> thumbLookAndFeel;
-    std::unique_ptr<OrvanelKnobLAF> blueKnobLookAndFeel, azureKnobLookAndFeel, skyBlueKnobLookAndFeel;
     OrvanelLookAndFeel orvanelLookAndFeel;
-
-    // Overlays
-    EphemeralOverlay bypassOverlay, presetFlashOverlay, clickFlashOverlay, widthCoverOverlay;
-    /** How opaque the veil over the window is while the plug-in is bypassed. */
-    static constexpr float bypassVeilAlpha = 0.8f;
+    EphemeralOverlay bypassOverlay;
 
     //==============================================================================
     // State shared with other threads, and window state.
-    std::atomic<bool> isClosing { false };
-    DeferredCalls deferredCalls;
     int lastStateChangeCount = 0;
     std::atomic<bool> pendingBypassUpdate { false };
     std::atomic<bool> pendingBypassValue { false };
     bool bypassShown = false;
-    bool widthDimmed = false;
-    bool advancedPanelRequested = false;
-
-    //==============================================================================
-    // Tables the construction, layout and tests walk.
-    using SliderRef = EngineControls::SliderRef;
-    /** All 24 sliders with the parameter each controls ("rateOne"/"rateTwo" for the rate knobs). */
-    std::vector<SliderRef> allSliders();
-    /** The global sliders, in the order of allSliders. */
-    std::vector<SliderRef> globalSliders();
-    std::vector<AnimatedOrvanelTextButton*> engineButtons();
-    std::vector<juce::Label*> allCaptions();
 
     friend struct EditorInspector;   // tests read the children through it
 

@@ -13,15 +13,15 @@ void OrvanelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
         return;
 
     // Both switches live in the processor's state, which a host restore replaces.
-    updateLockButton();
-    updateShortcutsButton();
+    infoPanel.updateLockButton();
+    settingsPanel.updateShortcutsButton();
 
     const auto counter = processor.getStateChangeCounter();
     if (counter == lastStateChangeCount)
         return;
 
     lastStateChangeCount = counter;
-    updatePresetNameDisplay();
+    presets.updatePresetNameDisplay();
     refreshOverlayOrder();
     repaint();
 }
@@ -52,9 +52,6 @@ void OrvanelAudioProcessorEditor::handleAsyncUpdate()
 {
     if (isClosing.load())
         return;
-
-    auto& state = processor.getParameterState();
-    const auto exists = [&state] (const char* id) { return state.getParameter (id) != nullptr; };
 
     // Quick changes in a row arrive here once: only the last value counts.
     if (pendingBypassUpdate.exchange (false))
@@ -92,10 +89,7 @@ void OrvanelAudioProcessorEditor::handleAsyncUpdate()
     for (auto& engine : engineControls)
         engine.showWaveform();
 
-    if (exists (ID::vintage))
-        updateVintageButton (rawParameterValue (ID::vintage) > 0.5f ? 1 : 0);
-    if (exists (ID::safeLimiterMode))
-        updateLimiterModeButton ((int) rawParameterValue (ID::safeLimiterMode));
+    infoPanel.showParameters();
 
     updateWidthControlState();
     refreshOverlayOrder();

@@ -13,12 +13,13 @@ bool OrvanelAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     switch (decision.action)
     {
         case EditorKeyDecision::Action::toggleAdvancedPanel:
-            advancedPanelRequested = ! advancedPanelRequested;
-            updateAdvancedPanel();
+            advancedPanel.toggleRequested();
+            advancedPanel.updateAdvancedPanel();
+            refreshOverlayOrder();
             return true;
 
         case EditorKeyDecision::Action::randomise:
-            buttonClicked (&randomiseButton);
+            infoPanel.pressRandomise();
             return true;
 
         case EditorKeyDecision::Action::runCommand:
@@ -41,29 +42,18 @@ void OrvanelAudioProcessorEditor::handleCommandMessage (int commandId)
     switch (commandId)
     {
         case toggleInfoCommand:
-            // A synchronous click: the flash over "+" and the button's own panel toggle.
-            infoButton.setToggleState (! infoButton.getToggleState(), juce::sendNotificationSync);
+            topBar.toggleInfo();
 
             if (auto* dialog = getTopModalDialog())
                 dialog->toFront (true);
             break;
 
         case switchSlotCommand:
-        {
-            const auto toB = processor.getActiveSlot() == 0;
-            if (toB)
-                processor.switchToSlotB();
-            else
-                processor.switchToSlotA();
-
-            slotAButton.setSelected (! toB);
-            slotBButton.setSelected (toB);
-            updatePresetNameDisplay();
+            topBar.switchToSlot (processor.getActiveSlot() == 0 ? 1 : 0);
             break;
-        }
 
         case toggleBypassCommand:
-            if (auto* bypass = processor.getParameterState().getParameter (ID::bypassOn))
+            if (juce::RangedAudioParameter* bypass = processor.getParameterReferences().global.bypassOn.parameter())
             {
                 bypass->beginChangeGesture();
                 bypass->setValueNotifyingHost (bypass->getValue() < 0.5f ? 1.0f : 0.0f);
@@ -76,21 +66,21 @@ void OrvanelAudioProcessorEditor::handleCommandMessage (int commandId)
             const auto from = processor.getActiveSlot();
             const auto to = 1 - from;
             if (processor.copySlot (from, to))
-                refreshAfterSlotCopy();
-            showSlotToast (to);
+                slotMenu.refreshAfterSlotCopy();
+            slotMenu.showSlotToast (to);
             break;
         }
 
         case togglePresetBrowserCommand:
-            togglePresetBrowser();
+            presets.togglePresetBrowser();
             break;
 
         case nextPresetCommand:
-            buttonClicked (&nextPresetButton);
+            topBar.pressPresetStep (1);
             break;
 
         case previousPresetCommand:
-            buttonClicked (&prevPresetButton);
+            topBar.pressPresetStep (-1);
             break;
 
         default:

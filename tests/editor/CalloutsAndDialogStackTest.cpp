@@ -23,7 +23,7 @@ struct CalloutsAndDialogs : EditorFixture
     {
         auto content = std::make_unique<juce::Component>();
         content->setSize (160, 128);
-        return editor->launchMenuCallout (std::move (content), *findButton ("A"), tracked);
+        return EditorInspector::callouts (*editor).launchMenuCallout (std::move (content), *findButton ("A"), tracked);
     }
 
     std::vector<BarButton*> navButtons() const
@@ -58,26 +58,26 @@ TEST_F (CalloutsAndDialogs, DialogStackKeepsOrderAndCount)
 
     EXPECT_EQ (editor->pushModalDialog (std::move (a)), hostA);
     EXPECT_EQ (editor->pushModalDialog (std::move (b)), hostB);
-    EXPECT_EQ (editor->getDialogCount(), 2);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 2);
     EXPECT_EQ (editor->getTopModalDialog(), hostB);
     EXPECT_EQ (hostB->getBounds(), editor->getLocalBounds());
     EXPECT_GT (editor->getIndexOfChildComponent (hostB), editor->getIndexOfChildComponent (hostA));
 
     editor->popModalDialog (hostA);
     EXPECT_EQ (watchA, nullptr) << "popping deletes the host";
-    EXPECT_EQ (editor->getDialogCount(), 1);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 1);
     EXPECT_EQ (editor->getTopModalDialog(), hostB);
     EXPECT_TRUE (editor->hasModalDialog());
 
     editor->popModalDialog (hostA);   // no longer on the stack: nothing happens
-    EXPECT_EQ (editor->getDialogCount(), 1);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 1);
     EXPECT_EQ (editor->getTopModalDialog(), hostB);
 
     EXPECT_EQ (editor->pushModalDialog (nullptr), nullptr);
-    EXPECT_EQ (editor->getDialogCount(), 1);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 1);
 
     editor->popModalDialog (hostB);
-    EXPECT_EQ (editor->getDialogCount(), 0);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 0);
     EXPECT_EQ (editor->getTopModalDialog(), nullptr);
     EXPECT_FALSE (editor->hasModalDialog());
 }
@@ -86,15 +86,15 @@ TEST_F (CalloutsAndDialogs, PushingADialogClosesTheBrowserButNotAMenu)
 {
     auto* menu = openMenu (true);
     ASSERT_NE (menu, nullptr);
-    editor->openPresetBrowser();   // a menu gives way to the browser...
+    EditorInspector::presets (*editor).openPresetBrowser();   // a menu gives way to the browser...
     ASSERT_NE (presetBox(), nullptr);
     EXPECT_FALSE (menu->isVisible());
 
     auto* menuAgain = openMenu (true);
     editor->pushModalDialog (std::make_unique<juce::Component>());
-    EXPECT_EQ (editor->getPresetCallout(), nullptr);
+    EXPECT_EQ (EditorInspector::callouts (*editor).getPresetCallout(), nullptr);
     EXPECT_FALSE (navButtonsLocked());
-    EXPECT_EQ (editor->getMenuCallout(), menuAgain);   // ...but a dialog leaves the menu alone
+    EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), menuAgain);   // ...but a dialog leaves the menu alone
     EXPECT_TRUE (menuAgain->isVisible());
 }
 
@@ -102,62 +102,62 @@ TEST_F (CalloutsAndDialogs, MenuFadesOutAtOnceWhenDismissed)
 {
     auto* menu = openMenu (true);
     ASSERT_NE (menu, nullptr);
-    EXPECT_EQ (editor->getMenuCallout(), menu);
+    EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), menu);
     EXPECT_EQ (menu->getParentComponent(), editor.get());
     EXPECT_TRUE (menu->isCurrentlyModal());
 
-    editor->dismissCallout();
+    EditorInspector::callouts (*editor).dismissCallout();
     EXPECT_FALSE (menu->isVisible()) << "the box goes at once; only its picture fades";
-    EXPECT_EQ (editor->getMenuCallout(), nullptr);
+    EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), nullptr);
 
-    editor->dismissCallout();   // nothing left to dismiss
-    EXPECT_EQ (editor->getMenuCallout(), nullptr);
+    EditorInspector::callouts (*editor).dismissCallout();   // nothing left to dismiss
+    EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), nullptr);
 }
 
 TEST_F (CalloutsAndDialogs, DismissFromAnotherThreadActsOnTheMessageThread)
 {
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     auto* menu = openMenu (true);
     ASSERT_NE (presetBox(), nullptr);
     juce::Component::SafePointer<juce::Component> browser (presetBox());
 
     std::thread worker ([this]
     {
-        editor->dismissCallout();
-        editor->closePresetBrowser();
+        EditorInspector::callouts (*editor).dismissCallout();
+        EditorInspector::callouts (*editor).closePresetBrowser();
     });
     worker.join();
 
     // Nothing moved on the worker thread.
-    EXPECT_EQ (editor->getMenuCallout(), menu);
+    EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), menu);
     EXPECT_TRUE (menu->isVisible());
-    EXPECT_EQ (editor->getPresetCallout(), browser.getComponent());
+    EXPECT_EQ (EditorInspector::callouts (*editor).getPresetCallout(), browser.getComponent());
 
     pump();
-    EXPECT_EQ (editor->getMenuCallout(), nullptr);
-    EXPECT_EQ (editor->getPresetCallout(), nullptr);
+    EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), nullptr);
+    EXPECT_EQ (EditorInspector::callouts (*editor).getPresetCallout(), nullptr);
     EXPECT_TRUE (browser == nullptr || ! browser->isVisible());
     EXPECT_FALSE (anyNavButtonLocked());
 }
 
 TEST_F (CalloutsAndDialogs, BrowserLocksTheNavigationHighlightUntilItCloses)
 {
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     EXPECT_TRUE (navButtonsLocked());
     for (auto* b : navButtons())
         EXPECT_EQ (b->getHoverTarget(), 1.0f);
 
-    editor->closePresetBrowser();
+    EditorInspector::callouts (*editor).closePresetBrowser();
     EXPECT_FALSE (anyNavButtonLocked());
     for (auto* b : navButtons())
         EXPECT_EQ (b->getHoverTarget(), 0.0f) << "the mouse is over none of them";
 
     // JUCE closing the box (a click elsewhere) releases the lock as well.
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     presetBox()->exitModalState (0);
     presetBox()->setVisible (false);
     pump();
-    EXPECT_EQ (editor->getPresetCallout(), nullptr);
+    EXPECT_EQ (EditorInspector::callouts (*editor).getPresetCallout(), nullptr);
     EXPECT_FALSE (anyNavButtonLocked());
 }
 
@@ -168,11 +168,11 @@ TEST_F (CalloutsAndDialogs, ClosingTheWindowWithEverythingOpenCallsNothingLate)
     refreshList();
 
     auto* untracked = openMenu (false);            // like the waveform menu
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     auto* tracked = openMenu (true);               // like the A/B menu
     juce::Component::SafePointer<juce::Component> boxes[] { untracked, tracked, presetBox() };
-    editor->loadPresetById ("User/Mine");
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).openPresetBrowser();
     juce::Component::SafePointer<juce::Component> browser (presetBox());
     ASSERT_NE (browserContent(), nullptr);
 
@@ -182,7 +182,7 @@ TEST_F (CalloutsAndDialogs, ClosingTheWindowWithEverythingOpenCallsNothingLate)
     auto answer = dialog->confirmButton.onClick;
 
     // A dialog still fading out when the window closes.
-    editor->confirmDeletePreset();
+    EditorInspector::presets (*editor).confirmDeletePreset();
     answerTop (false);
 
     closeEditor();

@@ -276,22 +276,22 @@ TEST (EditorDialogs, ABypassedWindowHidesItsVeilWhileDialogsAreOpenAndBringsItBa
 
     auto lower = editor->pushModalDialog (std::make_unique<juce::Component>());
     auto upper = editor->pushModalDialog (std::make_unique<juce::Component>());
-    EXPECT_EQ (editor->getDialogCount(), 2);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 2);
     EXPECT_FALSE (veil.isVisible());
     expectStackingInvariants (*editor);
 
     // Popping out of order leaves the upper host on top; the veil stays away while one is open.
     editor->popModalDialog (lower);
-    EXPECT_EQ (editor->getDialogCount(), 1);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 1);
     EXPECT_EQ (editor->getTopModalDialog(), upper);
     EXPECT_FALSE (veil.isVisible());
     expectStackingInvariants (*editor);
 
     editor->popModalDialog (lower);   // not on the stack any more: nothing changes
-    EXPECT_EQ (editor->getDialogCount(), 1);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 1);
 
     editor->popModalDialog (upper);
-    EXPECT_EQ (editor->getDialogCount(), 0);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 0);
     EXPECT_EQ (editor->getTopModalDialog(), nullptr);
     finishFades ({ &veil });
     EXPECT_TRUE (veil.isVisible());

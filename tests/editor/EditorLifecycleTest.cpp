@@ -19,7 +19,7 @@ TEST (EditorLifecycle, CreateEditorBuildsTheFixedSizeWindow)
     EXPECT_EQ (editor->getWidth(), 848);
     EXPECT_EQ (editor->getHeight(), 640);
     EXPECT_TRUE (editor->getWantsKeyboardFocus());
-    EXPECT_EQ (editor->getProcessor().getActiveEditor(), editor.editor.get());
+    EXPECT_EQ (EditorInspector::processorOf (*editor).getActiveEditor(), editor.editor.get());
 }
 
 namespace
@@ -84,7 +84,7 @@ TEST (EditorLifecycle, ClosingWithADialogOpenDeletesItWithoutAnAnswer)
         OpenEditor editor (processor);
         TovDialog::showConfirmDialog (editor.editor.get(), "Delete Preset", "Sure?", "Delete", "Cancel",
                                       [&answers] (int) { ++answers; });
-        ASSERT_EQ (editor->getDialogCount(), 1);
+        ASSERT_EQ (EditorInspector::dialogCount (*editor), 1);
         host = editor->getTopModalDialog();
         ASSERT_NE (host.getComponent(), nullptr);
         pump (50);

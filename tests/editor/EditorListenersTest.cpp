@@ -56,7 +56,7 @@ TEST (EditorListeners, QuickBypassChangesFromAnotherThreadGiveOneOverlayChange)
         finishFades ({ &veil });
 
         EXPECT_EQ (counter.changes, c.visibilityChanges);
-        EXPECT_EQ (editor->isBypassShown(), c.shown);
+        EXPECT_EQ (EditorInspector::isBypassShown (*editor), c.shown);
         EXPECT_EQ (veil.isVisible(), c.shown);
         if (c.shown)
         {
@@ -77,7 +77,7 @@ TEST (EditorListeners, BypassWhileADialogIsOpenKeepsTheVeilHidden)
     runMessageLoop (60);
     finishFades ({ &veil });
 
-    EXPECT_TRUE (editor->isBypassShown());
+    EXPECT_TRUE (EditorInspector::isBypassShown (*editor));
     EXPECT_FALSE (veil.isVisible());
     EXPECT_EQ (editor->getIndexOfChildComponent (dialog), editor->getNumChildComponents() - 1);
 
@@ -187,8 +187,8 @@ TEST (EditorRateKnobs, RebuildWithoutAChangeKeepsTheAttachment)
         const auto* attachment = I::rateAttachment (*editor, 0);
         ASSERT_NE (attachment, nullptr);
 
-        editor->rebuildRateAttachment (0);
-        editor->rebuildRateAttachment (0);
+        I::engine (*editor, 0).rebuildRateAttachment();
+        I::engine (*editor, 0).rebuildRateAttachment();
         EXPECT_EQ (I::rateAttachment (*editor, 0), attachment);
     }
 }
@@ -203,7 +203,7 @@ TEST (EditorRateKnobs, SwitchClosesTheInlineEditor)
     ASSERT_TRUE (slider.isEditing());
 
     // Still the same parameter: the editor stays open.
-    editor->rebuildRateAttachment (0);
+    I::engine (*editor, 0).rebuildRateAttachment();
     EXPECT_TRUE (slider.isEditing());
 
     setParameter (processor, "timeOne", 1.0f);

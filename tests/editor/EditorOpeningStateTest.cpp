@@ -54,7 +54,7 @@ TEST (EditorOpeningState, ShowsSlotBBypassVintageAggroAndTheMonoCoverWithoutTouc
         EXPECT_FALSE (EditorInspector::slotA (e).isSelected());
 
         EXPECT_TRUE (EditorInspector::bypassButton (e).getToggleState());
-        EXPECT_TRUE (e.isBypassShown());
+        EXPECT_TRUE (EditorInspector::isBypassShown (e));
         EXPECT_TRUE (veil.isVisible());
         EXPECT_FLOAT_EQ (veil.getAlpha(), 0.8f);
         EXPECT_EQ (veil.getBounds(), juce::Rectangle<int> (0, 64, 848, 576)) << "the veil leaves the top bar free";
@@ -144,7 +144,7 @@ TEST (EditorOpeningState, TheWidthCoverFollowsTheLayoutBothWays)
     e.updateWidthControlState();
     finishFades ({ &cover });
     EXPECT_TRUE (cover.isVisible());
-    EXPECT_TRUE (e.isWidthDimmed());
+    EXPECT_TRUE (EditorInspector::isWidthDimmed (e));
 
     juce::AudioProcessor::BusesLayout stereo;
     stereo.inputBuses.add (juce::AudioChannelSet::stereo());

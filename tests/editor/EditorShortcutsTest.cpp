@@ -51,7 +51,7 @@ namespace
             seen.push_back (Effect::infoPanelShown);
         if (I::advancedPanel (*w.editor).isVisible())
             seen.push_back (Effect::advancedPanelShown);
-        if (w.editor->getPresetCallout() != nullptr)
+        if (EditorInspector::callouts (*w.editor).getPresetCallout() != nullptr)
             seen.push_back (Effect::browserOpened);
 
         for (auto* id : { "depthOne", "detuneOne", "spaceOne", "swirlTwo" })

@@ -39,9 +39,9 @@ TEST_F (PresetActions, LoadTakesFallbacksForMissingAndUnloadableFiles)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.requested);
-        editor->loadPresetById ("User/MyPad");   // a known sound before each load
+        EditorInspector::presets (*editor).loadPresetById ("User/MyPad");   // a known sound before each load
         setRealValue ("width", 1.77f);
-        editor->loadPresetById (c.requested);
+        EditorInspector::presets (*editor).loadPresetById (c.requested);
 
         EXPECT_EQ (activePath(), juce::String (c.loaded));
         EXPECT_EQ (displayText(), juce::String (c.shown));
@@ -61,8 +61,8 @@ TEST_F (PresetActions, UnloadableDefaultFallsThroughToTheFirstUsableListedPreset
     struct Restore { juce::File file; juce::String text; ~Restore() { file.replaceWithText (text); } } restore { defaultFile, original };
     defaultFile.replaceWithText ("not a preset");
 
-    editor->loadPresetById ("User/Gone");
-    const auto order = editor->getPresetEntries();
+    EditorInspector::presets (*editor).loadPresetById ("User/Gone");
+    const auto order = EditorInspector::presets (*editor).getPresetEntries();
     ASSERT_FALSE (order.empty());
     // The list's first entry that loads: the Default file is garbage now, the rest are fine.
     EXPECT_NE (activePath(), "Factory/Default");
@@ -81,7 +81,7 @@ TEST_F (PresetActions, LoadNeverTogglesTheHostBypass)
         HostWatch watch (bypassIndex());
         processor->addListener (&watch);
 
-        editor->loadPresetById ("User/Bypassed");
+        EditorInspector::presets (*editor).loadPresetById ("User/Bypassed");
 
         processor->removeListener (&watch);
         EXPECT_FLOAT_EQ (realValue ("sat"), 0.25f);
@@ -93,30 +93,30 @@ TEST_F (PresetActions, LoadNeverTogglesTheHostBypass)
 
 TEST_F (PresetActions, DisplayFollowsTheSlotsModifiedState)
 {
-    editor->loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
     EXPECT_EQ (displayText(), " Mine ");
 
     presetworkflow::processorNowMs += 1000;   // past the load's quiet window
     setRealValue ("sat", 0.55f);
-    editor->updatePresetNameDisplay();
+    EditorInspector::presets (*editor).updatePresetNameDisplay();
     EXPECT_EQ (displayText(), " Mine * ");
 
     // A path that differs only in case shows the listed spelling; one that is neither listed nor
     // a file shows its own name: that is what the slot plays.
     processor->getSlots().setSlotPresetPath (processor->getActiveSlot(), "user/mypad");
-    editor->updatePresetNameDisplay();
+    EditorInspector::presets (*editor).updatePresetNameDisplay();
     EXPECT_EQ (displayText(), " MyPad * ");
 
     processor->getSlots().setSlotPresetPath (processor->getActiveSlot(), "Nowhere/Gone");
-    editor->updatePresetNameDisplay();
+    EditorInspector::presets (*editor).updatePresetNameDisplay();
     EXPECT_EQ (displayText(), " Gone * ");
 }
 
 //==============================================================================
 TEST_F (PresetActions, SaveChecksTheNameAndAsksBeforeOverwriting)
 {
-    editor->loadPresetById ("User/Mine");
-    editor->showSavePresetDialog();
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).showSavePresetDialog();
     auto* nameDialog = topContent<TovDialog::PresetNameContent>();
     ASSERT_NE (nameDialog, nullptr);
     EXPECT_EQ (nameDialog->textEditor.getText(), "Mine");
@@ -127,7 +127,7 @@ TEST_F (PresetActions, SaveChecksTheNameAndAsksBeforeOverwriting)
     // Overwrite, cancelled: the old bytes stay.
     const auto before = userFile ("MyPad").loadFileAsString();
     setRealValue ("sat", 0.1f);
-    editor->showSavePresetDialog();
+    EditorInspector::presets (*editor).showSavePresetDialog();
     saveAs ("MyPad");
     EXPECT_EQ (topDialogTexts(), "Overwrite Preset|\"MyPad\" already exists. Overwrite it?");
     answerTop (false);
@@ -135,7 +135,7 @@ TEST_F (PresetActions, SaveChecksTheNameAndAsksBeforeOverwriting)
     EXPECT_EQ (activePath(), "User/Mine");
 
     // Overwrite, confirmed: the file holds the live sound, which the slot then names.
-    editor->showSavePresetDialog();
+    EditorInspector::presets (*editor).showSavePresetDialog();
     saveAs ("MyPad");
     answerTop (true);
     EXPECT_NE (userFile ("MyPad").loadFileAsString(), before);
@@ -144,11 +144,11 @@ TEST_F (PresetActions, SaveChecksTheNameAndAsksBeforeOverwriting)
     EXPECT_FLOAT_EQ (realValue ("sat"), 0.1f);
 
     // A new name: saved, listed and loaded back.
-    editor->showSavePresetDialog();
+    EditorInspector::presets (*editor).showSavePresetDialog();
     saveAs ("Fresh Take");
     EXPECT_TRUE (userFile ("Fresh Take").existsAsFile());
     EXPECT_EQ (activePath(), "User/Fresh Take");
-    const auto& entries = editor->getPresetEntries();
+    const auto& entries = EditorInspector::presets (*editor).getPresetEntries();
     EXPECT_TRUE (std::any_of (entries.begin(), entries.end(), [] (auto& e) { return e.id == "User/Fresh Take"; }));
 }
 
@@ -159,14 +159,14 @@ TEST_F (PresetActions, NamesThatCannotBeFilesAreRefusedBeforeAnythingIsWritten)
     for (auto* name : { "CON", "lpt1.txt", "...", " :/\\ ", "\x01", "a..b" })
     {
         SCOPED_TRACE (name);
-        editor->showSavePresetDialog();
+        EditorInspector::presets (*editor).showSavePresetDialog();
         saveAs (name);
         EXPECT_EQ (topDialogTexts(), "Invalid Name|This preset name can't be used. Please choose another name.");
         answerTop (true);
     }
 
     // Characters a file name cannot hold become spaces; the rest of the name is kept.
-    editor->showSavePresetDialog();
+    EditorInspector::presets (*editor).showSavePresetDialog();
     saveAs ("Lead: Wide/Bright");
     EXPECT_TRUE (userFile ("Lead Wide Bright").existsAsFile());
     EXPECT_EQ (activePath(), "User/Lead Wide Bright");
@@ -179,7 +179,7 @@ TEST_F (PresetActions, SaveIntoAReadOnlyFolderReportsAndWritesNothing)
     if (! readOnly.isEffective())
         GTEST_SKIP() << "this file system lets the process write anyway";
 
-    editor->showSavePresetDialog();
+    EditorInspector::presets (*editor).showSavePresetDialog();
     saveAs ("Blocked");
     EXPECT_EQ (topDialogTexts(), "Preset not saved|We couldn't save your preset. Please try again.");
     EXPECT_FALSE (userFile ("Blocked").exists());
@@ -190,23 +190,23 @@ TEST_F (PresetActions, SaveIntoAReadOnlyFolderReportsAndWritesNothing)
 //==============================================================================
 TEST_F (PresetActions, DeleteRefusesFactoryPresetsAndDeletesUserPresets)
 {
-    editor->loadPresetById ("Factory/Default");
-    editor->confirmDeletePreset();
+    EditorInspector::presets (*editor).loadPresetById ("Factory/Default");
+    EditorInspector::presets (*editor).confirmDeletePreset();
     EXPECT_EQ (topDialogTexts(), "Delete Preset|Factory presets cannot be deleted.");
     answerTop (true);
 
-    editor->loadPresetById ("User/Mine");
-    editor->confirmDeletePreset();
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).confirmDeletePreset();
     EXPECT_EQ (topDialogTexts(), "Delete Preset|Are you sure you want to permanently delete\n\"Mine\"?");
     answerTop (false);
     EXPECT_TRUE (userFile ("Mine").existsAsFile());
 
-    editor->confirmDeletePreset();
+    EditorInspector::presets (*editor).confirmDeletePreset();
     answerTop (true);
     EXPECT_FALSE (userFile ("Mine").exists());
     EXPECT_EQ (activePath(), "Factory/Default");
     EXPECT_EQ (displayText(), " Default ");
-    const auto& entries = editor->getPresetEntries();
+    const auto& entries = EditorInspector::presets (*editor).getPresetEntries();
     EXPECT_TRUE (std::none_of (entries.begin(), entries.end(), [] (auto& e) { return e.id == "User/Mine"; }));
 }
 
@@ -214,10 +214,10 @@ TEST_F (PresetActions, SlotWhosePresetWasDeletedNamesWhatItPlays)
 {
     // Slot B plays "Mine"; the user goes to slot A and deletes "Mine" there.
     editor->handleCommandMessage (OrvanelAudioProcessorEditor::switchSlotCommand);
-    editor->loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
     editor->handleCommandMessage (OrvanelAudioProcessorEditor::switchSlotCommand);
-    editor->loadPresetById ("User/Mine");
-    editor->confirmDeletePreset();
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).confirmDeletePreset();
     answerTop (true);
     ASSERT_FALSE (userFile ("Mine").exists());
     EXPECT_EQ (displayText(), " Default ");
@@ -229,11 +229,11 @@ TEST_F (PresetActions, SlotWhosePresetWasDeletedNamesWhatItPlays)
 
 TEST_F (PresetActions, DeleteRemovesThePresetTheQuestionNamed)
 {
-    editor->loadPresetById ("User/Mine");
-    editor->confirmDeletePreset();
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).confirmDeletePreset();
 
     // While the question is open the host restores another state: the slot now names MyPad.
-    editor->loadPresetById ("User/MyPad");
+    EditorInspector::presets (*editor).loadPresetById ("User/MyPad");
     answerTop (true);
 
     EXPECT_FALSE (userFile ("Mine").exists());
@@ -243,8 +243,8 @@ TEST_F (PresetActions, DeleteRemovesThePresetTheQuestionNamed)
 
 TEST_F (PresetActions, DeleteOfAPresetAlreadyGoneCountsAsDeleted)
 {
-    editor->loadPresetById ("User/Mine");
-    editor->confirmDeletePreset();
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).confirmDeletePreset();
     userFile ("Mine").deleteFile();
     answerTop (true);
 
@@ -261,7 +261,7 @@ TEST_F (PresetActions, DeleteOutsideTheUserFolderIsRefused)
     {
         SCOPED_TRACE (c.path);
         processor->getSlots().setSlotPresetPath (processor->getActiveSlot(), c.path);
-        editor->confirmDeletePreset();
+        EditorInspector::presets (*editor).confirmDeletePreset();
         answerTop (true);
         EXPECT_EQ (topDialogTexts(), "Delete Preset|We couldn't delete this preset. Please try again.");
         EXPECT_TRUE (store().getFactoryFolder().getChildFile ("Default.tov").existsAsFile());

@@ -41,7 +41,7 @@ struct PresetBrowser : EditorFixture
 
 TEST_F (PresetBrowser, HangsUnderTheTopBarAcrossTheNavigationButtons)
 {
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     auto* box = presetBox();
     ASSERT_NE (box, nullptr);
 
@@ -67,8 +67,8 @@ TEST_F (PresetBrowser, ScrollsAUserPresetCurrentIntoView)
 {
     writeUserPreset ("Mine", { { "sat", "0.4" } });
     refreshList();
-    editor->loadPresetById ("User/Mine");
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).openPresetBrowser();
 
     const auto current = rowIndex ("User/Mine");
     ASSERT_GT (current, 0);
@@ -84,24 +84,24 @@ TEST_F (PresetBrowser, ScrollsAUserPresetCurrentIntoView)
 
 TEST_F (PresetBrowser, ToggleClosesAndBlocksReopeningFor220Ms)
 {
-    editor->togglePresetBrowser();
+    EditorInspector::presets (*editor).togglePresetBrowser();
     ASSERT_NE (presetBox(), nullptr);
 
-    editor->togglePresetBrowser();
+    EditorInspector::presets (*editor).togglePresetBrowser();
     EXPECT_EQ (presetBox(), nullptr);
 
     struct Step { double advanceMs; bool open; };
     for (const auto& step : { Step { 0, false }, Step { 219, false }, Step { 2, true } })
     {
         clock.advance (step.advanceMs);
-        editor->togglePresetBrowser();
+        EditorInspector::presets (*editor).togglePresetBrowser();
         EXPECT_EQ (presetBox() != nullptr, step.open) << "at +" << clock.now() - 1000 << " ms";
     }
 }
 
 TEST_F (PresetBrowser, ClickOnTheDisplayWhileOpenClosesWithoutReopening)
 {
-    editor->togglePresetBrowser();
+    EditorInspector::presets (*editor).togglePresetBrowser();
     auto* box = presetBox();
     ASSERT_NE (box, nullptr);
 
@@ -109,7 +109,7 @@ TEST_F (PresetBrowser, ClickOnTheDisplayWhileOpenClosesWithoutReopening)
     // press is outside it), then delivers the press to the display, which clicks on mouse-down.
     box->inputAttemptWhenModal();
     EXPECT_FALSE (box->isVisible());
-    editor->buttonClicked (&presetDisplay());
+    EditorInspector::clickTopBar (*editor, presetDisplay());
     pump();
 
     EXPECT_EQ (presetBox(), nullptr);
@@ -139,7 +139,7 @@ TEST_F (PresetBrowser, CollapsedCategoryShrinksTheBoxAndStaysCollapsed)
         writeUserPreset ("Mine " + juce::String (i), { { "sat", "0.4" } });
     refreshList();
 
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     auto* box = presetBox();
     const auto topLeft = box->getPosition();
     const auto factoryPresets = (int) store().getFactoryFolder().findChildFiles (juce::File::findFiles, false).size();
@@ -158,8 +158,8 @@ TEST_F (PresetBrowser, CollapsedCategoryShrinksTheBoxAndStaysCollapsed)
     click (rowIndex ("Factory", PresetRowKind::header));
     EXPECT_EQ (browserContent()->getList().getViewport()->getViewPositionY(), 0);
 
-    editor->closePresetBrowser();
-    editor->openPresetBrowser();
+    EditorInspector::callouts (*editor).closePresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     EXPECT_EQ (browserContent()->getVisibleRows().size(), (size_t) (factoryPresets + 5)) << "User is still folded";
     EXPECT_EQ (presetBox()->getHeight(), 28 * juce::jmin (14, factoryPresets + 5) + 8);
 }
@@ -170,25 +170,25 @@ TEST_F (PresetBrowser, RowsLoadSaveAndDelete)
     refreshList();
 
     // Delete with a factory preset current: nothing but closing.
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     click (rowIndexOfKind (PresetRowKind::deleteAction));
     EXPECT_EQ (presetBox(), nullptr);
-    EXPECT_EQ (editor->getDialogCount(), 0);
+    EXPECT_EQ (EditorInspector::dialogCount (*editor), 0);
 
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     click (rowIndex ("User/Mine"));
     EXPECT_EQ (presetBox(), nullptr);
     EXPECT_EQ (activePath(), "User/Mine");
     EXPECT_FLOAT_EQ (realValue ("sat"), 0.4f);
     EXPECT_EQ (displayText(), " Mine ");
 
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     click (rowIndexOfKind (PresetRowKind::deleteAction));
     EXPECT_EQ (presetBox(), nullptr);
     EXPECT_EQ (topDialogTexts(), "Delete Preset|Are you sure you want to permanently delete\n\"Mine\"?");
     answerTop (false);
 
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     click (rowIndexOfKind (PresetRowKind::saveAction));
     EXPECT_EQ (presetBox(), nullptr);
     EXPECT_NE (topContent<PresetNameContent>(), nullptr);
@@ -196,7 +196,7 @@ TEST_F (PresetBrowser, RowsLoadSaveAndDelete)
 
 TEST_F (PresetBrowser, ListTracksTheRowUnderTheMouse)
 {
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     auto& list = browserContent()->getList();
     auto* viewport = list.getViewport();
     viewport->setViewPosition (0, 5 * 28);   // scrolled: rows count from the top of the list
@@ -218,7 +218,7 @@ TEST_F (PresetBrowser, ListTracksTheRowUnderTheMouse)
 TEST_F (PresetBrowser, NoticeTakesAtMostHalfTheBrowserWhenShippedPresetsFailed)
 {
     shippedPresetsFailed = true;
-    editor->openPresetBrowser();
+    EditorInspector::presets (*editor).openPresetBrowser();
     auto* content = browserContent();
     auto& notice = content->getNoticeLabel();
     shippedPresetsFailed = false;

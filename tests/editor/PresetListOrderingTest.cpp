@@ -66,7 +66,7 @@ TEST (PresetListRules, FactoryPresetsAreThoseWithACategoryOtherThanUser)
     for (auto& c : factoryCases)
     {
         EXPECT_EQ (isFactoryPreset (c.path), c.factory) << "'" << c.path << "'";
-        EXPECT_EQ (OrvanelAudioProcessorEditor::isFactoryPreset (c.path), c.factory) << "'" << c.path << "'";
+        EXPECT_EQ (WindowPresets::isFactoryPreset (c.path), c.factory) << "'" << c.path << "'";
     }
 }
 
@@ -150,11 +150,11 @@ TEST (PresetListInEditor, TheWindowListsTheShippedPresetsWithDefaultFirst)
     OpenEditor window (processor);
     auto& editor = *window;
 
-    ASSERT_TRUE (editor.isPresetListValid());
-    EXPECT_EQ (editor.getPresetEntries().size(), (size_t) processor.getPresetStore().listPresets().size());
+    ASSERT_TRUE (EditorInspector::presets (editor).isPresetListValid());
+    EXPECT_EQ (EditorInspector::presets (editor).getPresetEntries().size(), (size_t) processor.getPresetStore().listPresets().size());
 
-    const auto order = editor.buildPresetMenuOrder();
+    const auto order = EditorInspector::presets (editor).buildPresetMenuOrder();
     ASSERT_FALSE (order.empty());
     EXPECT_EQ (order.front(), "Factory/Default");
-    EXPECT_EQ (order.size(), editor.getPresetEntries().size());
+    EXPECT_EQ (order.size(), EditorInspector::presets (editor).getPresetEntries().size());
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/OrvanelAudioProcessorEditor.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "editor/PresetCalloutContent.h"
 #include "tests/core/PresetTestSupport.h"
 #include "ui/DialogLaunchers.h"
@@ -96,7 +96,7 @@ struct EditorFixture : ::testing::Test
     }
 
     /** The editor's list is cached; presets written by a test appear after a refresh. */
-    void refreshList() { editor->refreshPresetList(); }
+    void refreshList() { EditorInspector::presets (*editor).refreshPresetList(); }
 
     BarButton* findButton (const juce::String& text) const
     {
@@ -177,7 +177,7 @@ struct EditorFixture : ::testing::Test
         answerTop (true);
     }
 
-    juce::CallOutBox* presetBox() const { return dynamic_cast<juce::CallOutBox*> (editor->getPresetCallout()); }
+    juce::CallOutBox* presetBox() const { return dynamic_cast<juce::CallOutBox*> (EditorInspector::callouts (*editor).getPresetCallout()); }
 
     TovDialog::PresetCalloutContent* browserContent() const
     {

@@ -48,7 +48,7 @@ struct Instance
         button.mouseUp (testmouse::at (button, testmouse::rightButton()));
         menuOpened = true;
 
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (editor->getMenuCallout()))
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (EditorInspector::callouts (*editor).getMenuCallout()))
             for (auto* child : box->getChildren())
                 if (auto* menu = dynamic_cast<TovDialog::TovStateMenu*> (child))
                     return menu;
@@ -61,7 +61,7 @@ struct Instance
         auto* menu = openMenu (slot);
         ASSERT_NE (menu, nullptr);
         testmouse::press (menu->*row, testmouse::leftButton(), false);
-        EXPECT_EQ (editor->getMenuCallout(), nullptr) << "a row closes its menu";
+        EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), nullptr) << "a row closes its menu";
         deliverChanges (processor);
     }
 
@@ -126,7 +126,7 @@ TEST_F (TwoWindows, CopyInOneWindowPastesIntoTheOtherInstance)
     ASSERT_NE (before, nullptr);
     EXPECT_FALSE (before->pasteButton.isEnabled()) << "nothing copied yet";
     EXPECT_EQ (before->copyToOtherButton.getButtonText(), "Copy B to A");
-    second.editor->dismissCallout();
+    EditorInspector::callouts (*second.editor).dismissCallout();
 
     first.choose (0, &TovDialog::TovStateMenu::copyButton);
     first.expectToastOver (EditorInspector::slotA (*first.editor));
@@ -189,10 +189,10 @@ TEST_F (TwoWindows, ClipboardsThatHoldNoSlotStateOfferNoPaste)
         auto* menu = second.openMenu (0);
         ASSERT_NE (menu, nullptr) << what;
         EXPECT_FALSE (menu->pasteButton.isEnabled()) << what;
-        second.editor->dismissCallout();
+        EditorInspector::callouts (*second.editor).dismissCallout();
 
-        EXPECT_FALSE (second.editor->pasteStateFromClipboard (0)) << what;
-        EXPECT_FALSE (second.editor->pasteStateFromClipboard (1)) << what;
+        EXPECT_FALSE (EditorInspector::slotMenu (*second.editor).pasteStateFromClipboard (0)) << what;
+        EXPECT_FALSE (EditorInspector::slotMenu (*second.editor).pasteStateFromClipboard (1)) << what;
         EXPECT_EQ (snapshot (second.processor), live) << what;
         EXPECT_EQ (second.processor.getModifiedMask (0), mask) << what;
         EXPECT_EQ (second.processor.getSlotPresetPath (1), "Factory/Default") << what;
@@ -282,34 +282,34 @@ TEST_F (TwoWindows, TheToastFindsTheSlotButtonWhereverTheFlashWasLastUsed)
     testmouse::press (lock, testmouse::leftButton(), false);
     ASSERT_EQ (EditorInspector::slotToastOverlay (*first.editor).getParentComponent(), &infoPanel);
 
-    first.editor->showSlotToast (1);
+    EditorInspector::slotMenu (*first.editor).showSlotToast (1);
     first.expectToastOver (EditorInspector::slotB (*first.editor));
 
     // Any value but 0 and 1 means the slot that is not live.
     for (int slot : { 2, -1 })
     {
         first.stopToast();
-        first.editor->showSlotToast (slot);
+        EditorInspector::slotMenu (*first.editor).showSlotToast (slot);
         first.expectToastOver (EditorInspector::slotB (*first.editor));
     }
 
     first.processor.switchToSlotB();
-    first.editor->showSlotToast (7);
+    EditorInspector::slotMenu (*first.editor).showSlotToast (7);
     first.expectToastOver (EditorInspector::slotA (*first.editor));
 }
 
 TEST_F (TwoWindows, OpeningTheMenuClosesTheBrowserAndAnOlderMenu)
 {
-    first.editor->openPresetBrowser();
-    ASSERT_NE (first.editor->getPresetCallout(), nullptr);
+    EditorInspector::presets (*first.editor).openPresetBrowser();
+    ASSERT_NE (EditorInspector::callouts (*first.editor).getPresetCallout(), nullptr);
 
     auto* menuA = first.openMenu (0);
     ASSERT_NE (menuA, nullptr);
-    EXPECT_EQ (first.editor->getPresetCallout(), nullptr);
-    auto* boxA = first.editor->getMenuCallout();
+    EXPECT_EQ (EditorInspector::callouts (*first.editor).getPresetCallout(), nullptr);
+    auto* boxA = EditorInspector::callouts (*first.editor).getMenuCallout();
 
     auto* menuB = first.openMenu (1);
     ASSERT_NE (menuB, nullptr);
-    EXPECT_NE (first.editor->getMenuCallout(), boxA);
+    EXPECT_NE (EditorInspector::callouts (*first.editor).getMenuCallout(), boxA);
     EXPECT_EQ (menuB->copyToOtherButton.getButtonText(), "Copy B to A");
 }

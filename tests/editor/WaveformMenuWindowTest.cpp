@@ -76,7 +76,7 @@ TEST_F (WaveformWindow, OpensWithTheCurrentWaveformMarked)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ (menu->getEntry (i).isSelected(), i == marked) << engine << " " << i;
         EXPECT_EQ (menu->getEntry (marked).getButtonText(), marked == 2 ? "Saw" : "Random");
-        EXPECT_EQ (editor->getMenuCallout(), nullptr) << "the waveform menu is not the A/B menu";
+        EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), nullptr) << "the waveform menu is not the A/B menu";
 
         testmouse::press (menu->getEntry (marked), testmouse::leftButton(), false);
         pump (40);
@@ -122,20 +122,22 @@ TEST_F (WaveformWindow, IconsShowTheRoundedClampedIndex)
     const std::vector<std::pair<float, int>> cases { { -1.0f, 0 }, { 0.4f, 0 }, { 2.5f, 3 }, { 4.6f, 4 }, { 99.0f, 4 } };
     for (auto [value, index] : cases)
     {
-        editor->setWaveformIcon (button, value);
+        EngineControls::setWaveformIcon (button, value);
         EXPECT_EQ (iconOf (0), index) << value;
         EXPECT_TRUE (button.getButtonText().isEmpty());
     }
 
     setParameter (processor, "waveformOne", 1.0f);
-    editor->refreshWaveformIcons();
+    for (int engine = 0; engine < 2; ++engine)
+        EditorInspector::engine (*editor, engine).showWaveform();
     EXPECT_EQ (iconOf (0), 1);
 }
 
 TEST_F (WaveformWindow, AnUnknownParameterOpensNothingAndWritesNothing)
 {
     const auto childrenBefore = editor->getNumChildComponents();
-    editor->openWaveformMenu (EditorInspector::waveformButton (*editor, 0), "waveformThree");
+    auto* unknown = processor.getParameterState().getParameter ("waveformThree");
+    EngineControls::openWaveformMenu (EditorInspector::waveformButton (*editor, 0), unknown, EditorInspector::menuLauncher (*editor));
     EXPECT_EQ (editor->getNumChildComponents(), childrenBefore);
-    editor->setWaveformParameter ("waveformThree", 2);  // must not crash
+    EngineControls::setWaveformParameter (unknown, 2);  // must not crash
 }

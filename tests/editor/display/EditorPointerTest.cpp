@@ -209,7 +209,7 @@ TEST_F (EditorOnScreen, BypassFromTheHostLeavesAnOpenDialogItsFocus)
 
     std::thread automation ([this] { setParameter (processor, "bypassOn", 1.0f); });
     automation.join();
-    ASSERT_TRUE (pumpUntil ([this] { return editor->isBypassShown(); }));
+    ASSERT_TRUE (pumpUntil ([this] { return EditorInspector::isBypassShown (*editor); }));
 
     EXPECT_FALSE (I::bypassOverlay (*editor).isVisible());
     EXPECT_TRUE (dialog->hasKeyboardFocus (true));

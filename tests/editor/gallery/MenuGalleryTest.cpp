@@ -82,7 +82,7 @@ TEST_P (MenuGallery, WindowWithItOpen)
                     ++changed;
         EXPECT_GT (changed, area.getWidth() * area.getHeight() / 16 / 2) << "most of the area changed";
 
-        editor->dismissCallout();
+        EditorInspector::callouts (*editor).dismissCallout();
     }
 
     // Past the end of the menu's fade-out, whose last step is a delayed call.
@@ -92,17 +92,17 @@ TEST_P (MenuGallery, WindowWithItOpen)
 
 INSTANTIATE_TEST_SUITE_P (Menus, MenuGallery, ::testing::Values (
     MenuShot { "ab-menu-slotA",
-               [] (OrvanelAudioProcessorEditor& e) { e.openStateMenu (0, EditorInspector::slotA (e)); }, boxArea },
+               [] (OrvanelAudioProcessorEditor& e) { EditorInspector::slotMenu (e).openStateMenu (0, EditorInspector::slotA (e)); }, boxArea },
     MenuShot { "ab-menu-slotB",
-               [] (OrvanelAudioProcessorEditor& e) { e.openStateMenu (1, EditorInspector::slotB (e)); }, boxArea },
+               [] (OrvanelAudioProcessorEditor& e) { EditorInspector::slotMenu (e).openStateMenu (1, EditorInspector::slotB (e)); }, boxArea },
     MenuShot { "waveform-menu-one",
-               [] (OrvanelAudioProcessorEditor& e) { e.openWaveformMenu (EditorInspector::waveformButton (e, 0), "waveformOne"); },
+               [] (OrvanelAudioProcessorEditor& e) { EditorInspector::engine (e, 0).openWaveformMenu(); },
                boxArea },
     MenuShot { "waveform-menu-two",
-               [] (OrvanelAudioProcessorEditor& e) { e.openWaveformMenu (EditorInspector::waveformButton (e, 1), "waveformTwo"); },
+               [] (OrvanelAudioProcessorEditor& e) { EditorInspector::engine (e, 1).openWaveformMenu(); },
                boxArea },
     MenuShot { "settings-panel",
-               [] (OrvanelAudioProcessorEditor& e) { e.toggleSettingsPanel(); },
+               [] (OrvanelAudioProcessorEditor& e) { EditorInspector::settingsSection (e).toggleSettingsPanel(); },
                [] (OrvanelAudioProcessorEditor& e) { return EditorInspector::settingsPanel (e).getBounds(); } }),
     [] (const auto& testCase)
     {

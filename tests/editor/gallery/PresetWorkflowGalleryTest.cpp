@@ -16,7 +16,7 @@ struct PresetWorkflowGallery : presetworkflow::EditorFixture
     /** The browser as it looks once its fade-in is over. */
     void openBrowser()
     {
-        editor->openPresetBrowser();
+        EditorInspector::presets (*editor).openPresetBrowser();
         ASSERT_NE (presetBox(), nullptr);
         juce::Desktop::getInstance().getAnimator().cancelAnimation (presetBox(), true);
         settleHoverAnimations();
@@ -70,7 +70,7 @@ TEST_F (PresetWorkflowGallery, BrowserWithTheFactorySet)
 TEST_F (PresetWorkflowGallery, BrowserWithAUserPresetCurrent)
 {
     writeUserPresets();
-    editor->loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
     openBrowser();
     snapshot ("browser-user-current");
 }
@@ -86,8 +86,8 @@ TEST_F (PresetWorkflowGallery, BrowserWithTheShippedPresetsNotice)
 TEST_F (PresetWorkflowGallery, SaveDialogOverTheWindow)
 {
     writeUserPresets();
-    editor->loadPresetById ("User/Mine");
-    editor->showSavePresetDialog();
+    EditorInspector::presets (*editor).loadPresetById ("User/Mine");
+    EditorInspector::presets (*editor).showSavePresetDialog();
     finishDialogFade();
     snapshot ("save-dialog");
 }
@@ -95,8 +95,8 @@ TEST_F (PresetWorkflowGallery, SaveDialogOverTheWindow)
 TEST_F (PresetWorkflowGallery, DeleteDialogOverTheWindow)
 {
     writeUserPresets();
-    editor->loadPresetById ("User/Vocal Shine");
-    editor->confirmDeletePreset();
+    EditorInspector::presets (*editor).loadPresetById ("User/Vocal Shine");
+    EditorInspector::presets (*editor).confirmDeletePreset();
     finishDialogFade();
     snapshot ("delete-dialog");
 }

@@ -1,8 +1,4 @@
-// Call-outs (the preset browser, the A/B and waveform menus) and the stack of in-window dialogs.
-
-#include "editor/OrvanelAudioProcessorEditor.h"
-
-#include "ui/EmbeddedDialogHost.h"
+#include "editor/EditorCallouts.h"
 
 namespace
 {
@@ -53,21 +49,26 @@ juce::CallOutBox* asCalloutBox (const juce::Component::SafePointer<juce::Compone
 } // namespace
 
 //==============================================================================
-juce::CallOutBox* OrvanelAudioProcessorEditor::launchMenuCallout (std::unique_ptr<juce::Component> content,
-                                                                  juce::Component& anchor,
-                                                                  bool rememberAsMenuCallout)
+EditorCallouts::EditorCallouts (juce::Component& owner, TopBar& bar, DeferredCalls& calls,
+                                const std::atomic<bool>& windowClosing, std::function<void()> restackWindow)
+    : window (owner), topBar (bar), deferredCalls (calls), closing (windowClosing), restack (std::move (restackWindow))
 {
-    if (isClosing || content == nullptr)
+}
+
+EditorCallouts::~EditorCallouts() = default;
+
+juce::CallOutBox* EditorCallouts::launchMenuCallout (std::unique_ptr<juce::Component> content, juce::Component& anchor,
+                                                     bool rememberAsMenuCallout)
+{
+    if (closing || content == nullptr)
         return nullptr;
 
-    const auto anchorArea = getLocalArea (anchor.getParentComponent(), anchor.getBounds())
+    const auto anchorArea = window.getLocalArea (anchor.getParentComponent(), anchor.getBounds())
                                 .translated (0, -menuAnchorLift);
 
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), anchorArea, this);
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), anchorArea, &window);
 
-    if (calloutLookAndFeel != nullptr)
-        box.setLookAndFeel (calloutLookAndFeel.get());
-
+    box.setLookAndFeel (&calloutLookAndFeel);
     box.setArrowSize (0.0f);
     box.addComponentListener (this);
     box.setAlpha (0.0f);
@@ -77,16 +78,29 @@ juce::CallOutBox* OrvanelAudioProcessorEditor::launchMenuCallout (std::unique_pt
     if (rememberAsMenuCallout)
         menuCallout = &box;
 
-    refreshOverlayOrder();
+    if (restack != nullptr)
+        restack();
+
     return &box;
 }
 
-void OrvanelAudioProcessorEditor::dismissCallout()
+juce::CallOutBox& EditorCallouts::launchPresetCallout (std::unique_ptr<juce::Component> content, juce::Rectangle<int> area)
+{
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), area, &window);
+
+    box.setLookAndFeel (&calloutLookAndFeel);
+    box.setArrowSize (0.0f);
+    box.addComponentListener (this);
+    presetCallout = &box;
+    return box;
+}
+
+void EditorCallouts::dismissCallout()
 {
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    if (repostOffMessageThread (*this, isClosing, [this] { dismissCallout(); }))
+    if (repostOffMessageThread (window, closing, [this] { dismissCallout(); }))
         return;
 
     if (auto* box = asCalloutBox (menuCallout))
@@ -96,7 +110,7 @@ void OrvanelAudioProcessorEditor::dismissCallout()
         box->removeComponentListener (this);
         box->setInterceptsMouseClicks (false, false);
 
-        if (isClosing)
+        if (closing)
         {
             closeCalloutBoxNow (*box);
         }
@@ -118,12 +132,12 @@ void OrvanelAudioProcessorEditor::dismissCallout()
     menuCallout = nullptr;
 }
 
-void OrvanelAudioProcessorEditor::closePresetBrowser()
+void EditorCallouts::closePresetBrowser()
 {
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    if (repostOffMessageThread (*this, isClosing, [this] { closePresetBrowser(); }))
+    if (repostOffMessageThread (window, closing, [this] { closePresetBrowser(); }))
         return;
 
     if (auto* box = asCalloutBox (presetCallout))
@@ -134,70 +148,53 @@ void OrvanelAudioProcessorEditor::closePresetBrowser()
     }
 
     presetCallout = nullptr;
-
-    for (auto* button : { &prevPresetButton, &presetDisplay, &nextPresetButton })
-        button->getProperties().set ("menuHoverLock", false);
-
-    if (isClosing)
-    {
-        prevPresetButton.repaint();
-        presetDisplay.repaint();
-        nextPresetButton.repaint();
-    }
-    else
-    {
-        resetNavButtonHover();
-    }
+    topBar.unlockNavigationHover (closing);
 }
 
-void OrvanelAudioProcessorEditor::sweepCalloutBoxes()
+void EditorCallouts::sweepCalloutBoxes()
 {
     // Menus that are not tracked (the waveform menu, a box still fading) use the call-out
     // look-and-feel too; none may outlive it holding a pointer to it.
-    for (int i = getNumChildComponents(); --i >= 0;)
+    for (int i = window.getNumChildComponents(); --i >= 0;)
     {
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (getChildComponent (i)))
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (window.getChildComponent (i)))
         {
             juce::Desktop::getInstance().getAnimator().cancelAnimation (box, false);
             box->removeComponentListener (this);
             closeCalloutBoxNow (*box);
-            removeChildComponent (box);
+            window.removeChildComponent (box);
         }
     }
 }
 
-void OrvanelAudioProcessorEditor::releaseMenuHoverLock()
+void EditorCallouts::releaseMenuHoverLock()
 {
     if (auto* box = asCalloutBox (presetCallout))
         if (box->isShowing())
             return;
 
-    for (auto* button : { &prevPresetButton, &presetDisplay, &nextPresetButton })
-        button->getProperties().set ("menuHoverLock", false);
-
-    resetNavButtonHover();
+    topBar.unlockNavigationHover (false);
 }
 
-void OrvanelAudioProcessorEditor::resetNavButtonHover()
+void EditorCallouts::bringToFront()
 {
-    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
-
-    for (auto* button : { &prevPresetButton, &presetDisplay, &nextPresetButton })
-        if (! button->getScreenBounds().contains (mouse))
-            button->fadeOutHover();
+    for (auto* callout : { presetCallout.getComponent(), menuCallout.getComponent() })
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (callout))
+            if (box->isVisible() && box->isShowing())
+                box->toFront (false);
 }
 
-void OrvanelAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)
+void EditorCallouts::componentVisibilityChanged (juce::Component& component)
 {
-    if (isClosing || dynamic_cast<juce::CallOutBox*> (&component) == nullptr)
+    if (closing || dynamic_cast<juce::CallOutBox*> (&component) == nullptr)
         return;
 
     deferredCalls.callAfter (settleDelayMs, [this] { releaseMenuHoverLock(); });
 }
 
-void OrvanelAudioProcessorEditor::componentBeingDeleted (juce::Component& component)
+void EditorCallouts::componentBeingDeleted (juce::Component& component)
 {
-    if (isClosing)
+    if (closing)
         return;
 
     if (presetCallout.getComponent() == &component)
@@ -207,54 +204,4 @@ void OrvanelAudioProcessorEditor::componentBeingDeleted (juce::Component& compon
         menuCallout = nullptr;
 
     releaseMenuHoverLock();
-}
-
-//==============================================================================
-juce::Component* OrvanelAudioProcessorEditor::pushModalDialog (std::unique_ptr<juce::Component> host)
-{
-    if (host == nullptr)
-        return nullptr;
-
-    if (presetCallout != nullptr)
-        closePresetBrowser();
-
-    auto* raw = host.get();
-    dialogStack.push_back (std::move (host));
-    raw->setVisible (true);
-    addChildComponent (raw);
-    raw->setBounds (getLocalBounds());
-
-    topDialog = raw;
-    dialogCount.fetch_add (1);
-
-    syncBypassOverlay();
-
-    if (raw->isShowing())
-        raw->grabKeyboardFocus();
-
-    return raw;
-}
-
-void OrvanelAudioProcessorEditor::popModalDialog (juce::Component* host)
-{
-    const auto found = std::find_if (dialogStack.begin(), dialogStack.end(),
-                                     [host] (const auto& h) { return h.get() == host; });
-
-    if (host == nullptr || found == dialogStack.end())
-        return;
-
-    host->setLookAndFeel (nullptr);
-
-    if (auto* dialogHost = dynamic_cast<TovDialog::EmbeddedDialogHost*> (host))
-        dialogHost->setOnResult ({});
-
-    removeChildComponent (host);
-    dialogStack.erase (found);
-
-    if (dialogCount.fetch_sub (1) <= 1)
-        dialogCount.store (0);
-
-    topDialog = dialogStack.empty() ? nullptr : dialogStack.back().get();
-
-    syncBypassOverlay();
 }
