@@ -16,9 +16,9 @@ int main (int argc, char** argv)
     scratch.createDirectory();
     Platform::setRoamingAppDataFolderForTesting (scratch);
 
-    if (argc == 2 && juce::String (argv[1]) == FirstOpening::childFlag)
+    if (argc >= 2 && juce::String (argv[1]) == FirstOpening::childFlag)
     {
-        const auto result = FirstOpening::runChild();
+        const auto result = FirstOpening::runChild (argc >= 3 && juce::String (argv[2]) == FirstOpening::desktopUpFlag);
         Platform::setRoamingAppDataFolderForTesting ({});
         scratch.deleteRecursively();
         return result;

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "editor/EditorPictures.h"
 #include "editor/OrvanelAudioProcessorEditor.h"
 #include "ui/TovUiTicker.h"
 
@@ -38,6 +39,16 @@ namespace
             benchmark::DoNotOptimize (editor->createComponentSnapshot (editor->getLocalBounds()));
             editor.reset();
         }
+    }
+
+    // What the first opening in a process spends on the window's pictures: decoding them all
+    // from the embedded PNGs and the background's copy at window size.
+    void editorPicturesDecode (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juceRuntime;
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (EditorPictures::decode());
     }
 
     // A repaint of the whole 848 x 640 window (every child) into an image, at 1x.
@@ -95,6 +106,7 @@ namespace
 }
 
 BENCHMARK (editorOpenAndFirstPaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (editorPicturesDecode)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorPaintWholeWindow)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorIdleTickerPass)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorIdleCostPerSecond)->Iterations (1)->Repetitions (3)->Unit (benchmark::kMillisecond);

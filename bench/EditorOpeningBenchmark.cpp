@@ -1,108 +1,44 @@
 #include <benchmark/benchmark.h>
 
 #include "FirstOpening.h"
+#include "HostLoad.h"
 #include "editor/OrvanelAudioProcessorEditor.h"
+#include "tests/ui/display/BareXServer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
-#include <thread>
 
 // Opening the window while audio runs. A host builds the window on its message thread while
 // its audio thread keeps calling processBlock once per period; nothing the audio thread waits
 // for may be held meanwhile, so the worst block must stay well inside the period. And the very
 // first opening in a process pays for every first-time cost (pictures, typefaces, the preset
-// list, JUCE's caches), measured in fresh child processes of this program.
+// list, JUCE's desktop and caches), measured in fresh child processes of this program that
+// hold memory as a DAW does: on screen, from the host's request to the end of the window's
+// first paint, when there is a display (run under xvfb-run), else painted into an image.
 
 namespace
 {
     using Clock = std::chrono::steady_clock;
 
-    constexpr double editorSampleRate = 48000.0;
-    constexpr int editorBlockSize = 512;
     constexpr int openings = 20;
-    constexpr int freshProcesses = 5;
+    constexpr int freshProcesses = 7;
 
     double msSince (Clock::time_point start)
     {
         return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
 
-    /** Calls processBlock once per period on a thread of its own and keeps the longest call. */
-    class PacedAudioThread
-    {
-    public:
-        explicit PacedAudioThread (OrvanelAudioProcessor& p) : processor (p)
-        {
-            thread = std::thread ([this] { run(); });
-        }
-
-        ~PacedAudioThread()
-        {
-            running = false;
-            thread.join();
-        }
-
-        /** Whether the thread got a real-time priority, as a DAW gives its audio thread; without
-            it the figures include the scheduler sharing the process's time between threads. */
-        bool isRealtime() const { return realtime.load(); }
-
-        /** The longest block since the last call, in milliseconds; starts a new window. */
-        double takeWorstMs() { return worstNs.exchange (0) / 1.0e6; }
-        int takeBlocksOverPeriod() { return overPeriod.exchange (0); }
-
-        static double periodMs() { return 1000.0 * editorBlockSize / editorSampleRate; }
-
-    private:
-        void run()
-        {
-            juce::AudioBuffer<float> buffer (2, editorBlockSize);
-            juce::MidiBuffer midi;
-            juce::Random random (3);
-            const auto period = std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double, std::milli> (periodMs()));
-            sched_param priority {};
-            priority.sched_priority = sched_get_priority_min (SCHED_FIFO) + 1;
-            realtime = pthread_setschedparam (pthread_self(), SCHED_FIFO, &priority) == 0;
-            auto next = Clock::now();
-
-            while (running)
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < editorBlockSize; ++i)
-                        buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-
-                const auto start = Clock::now();
-                processor.processBlock (buffer, midi);
-                const auto ns = (long long) std::chrono::duration_cast<std::chrono::nanoseconds> (Clock::now() - start).count();
-
-                auto worst = worstNs.load();
-                while (ns > worst && ! worstNs.compare_exchange_weak (worst, ns)) {}
-                if (ns > std::chrono::duration_cast<std::chrono::nanoseconds> (period).count())
-                    ++overPeriod;
-
-                next += period;
-                std::this_thread::sleep_until (next);
-            }
-        }
-
-        OrvanelAudioProcessor& processor;
-        std::atomic<bool> running { true }, realtime { false };
-        std::atomic<long long> worstNs { 0 };
-        std::atomic<int> overPeriod { 0 };
-        std::thread thread;
-    };
+    void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
     void openPaintAndClose (OrvanelAudioProcessor& processor)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
         benchmark::DoNotOptimize (editor->createComponentSnapshot (editor->getLocalBounds()));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        pump (20);
         processor.editorBeingDeleted (editor.get());
         editor.reset();
     }
@@ -113,7 +49,7 @@ namespace
     {
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         OrvanelAudioProcessor processor;
-        processor.prepareToPlay (editorSampleRate, editorBlockSize);
+        processor.prepareToPlay (PacedAudioThread::sampleRate, PacedAudioThread::blockSize);
 
         for (auto _ : state)
         {
@@ -125,7 +61,7 @@ namespace
             const auto worstWhileOpening = audio.takeWorstMs();
             const auto overWhileOpening = audio.takeBlocksOverPeriod();
 
-            juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) openingMs);
+            pump ((int) openingMs);
             state.counters["worstBlockWhileOpeningMs"] = worstWhileOpening;
             state.counters["blocksOverPeriodWhileOpening"] = overWhileOpening;
             state.counters["worstBlockWindowClosedMs"] = audio.takeWorstMs();
@@ -142,59 +78,121 @@ namespace
         return values.empty() ? 0.0 : values[values.size() / 2];
     }
 
+    double figure (const juce::String& output, const char* name)
+    {
+        const auto key = juce::String (name) + "=";
+        return output.fromLastOccurrenceOf (key, false, false).getDoubleValue();
+    }
+
     // The first opening of the window in a fresh process, and a second one in the same process,
-    // each the median over five child processes (and the worst first opening).
+    // each the median over seven child processes, with the worst first opening and the worst
+    // audio block of all first openings. Argument 1: the child shows a window of its own first.
     void editorFirstOpeningFreshProcess (benchmark::State& state)
     {
         const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        juce::StringArray command { self.getFullPathName(), FirstOpening::childFlag };
+        if (state.range (0) != 0)
+            command.add (FirstOpening::desktopUpFlag);
 
         for (auto _ : state)
         {
             std::vector<double> first, second;
+            double worstBlock = 0.0, blocksOver = 0.0;
             for (int i = 0; i < freshProcesses; ++i)
             {
                 juce::ChildProcess child;
-                if (! child.start (juce::StringArray { self.getFullPathName(), FirstOpening::childFlag }))
+                if (! child.start (command))
                 {
                     state.SkipWithError ("could not start the child process");
                     return;
                 }
 
                 const auto output = child.readAllProcessOutput();
-                const auto line = output.fromLastOccurrenceOf ("firstOpeningMs=", true, false);
-                first.push_back (line.fromFirstOccurrenceOf ("firstOpeningMs=", false, false).getDoubleValue());
-                second.push_back (line.fromFirstOccurrenceOf ("secondOpeningMs=", false, false).getDoubleValue());
+                first.push_back (figure (output, "firstOpeningMs"));
+                second.push_back (figure (output, "secondOpeningMs"));
+                worstBlock = std::max (worstBlock, figure (output, "worstBlockMs"));
+                blocksOver += figure (output, "blocksOverPeriod");
             }
 
             state.counters["firstOpeningMedianMs"] = median (first);
             state.counters["firstOpeningWorstMs"] = *std::max_element (first.begin(), first.end());
             state.counters["secondOpeningMedianMs"] = median (second);
+            state.counters["worstBlockWhileOpeningMs"] = worstBlock;
+            state.counters["blocksOverPeriodWhileOpening"] = blocksOver;
+            state.counters["onScreen"] = std::getenv ("DISPLAY") != nullptr ? 1 : 0;
         }
     }
-}
 
-int FirstOpening::runChild()
-{
-    juce::ScopedJuceInitialiser_GUI juceRuntime;
-    OrvanelAudioProcessor processor;   // a host makes the instance before it opens the window
+    /** A top-level window of the host around the plug-in's view; it notes when its first paint,
+        children included, is done. */
+    struct HostView : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+        void paintOverChildren (juce::Graphics&) override { painted = true; }
+        bool painted = false;
+    };
 
-    const auto time = [&processor]
+    /** From the host's request for the editor until the window shows it: its first paint on
+        screen, or a paint into an image without a display. */
+    double timeOpening (OrvanelAudioProcessor& processor, bool onScreen)
     {
         const auto start = Clock::now();
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        benchmark::DoNotOptimize (editor->createComponentSnapshot (editor->getLocalBounds()));
+        HostView view;
+
+        if (onScreen)
+        {
+            view.setSize (editor->getWidth(), editor->getHeight());
+            view.addAndMakeVisible (*editor);
+            view.addToDesktop (0);
+            view.setVisible (true);
+            while (! view.painted && msSince (start) < 5000.0)
+                pump (1);
+        }
+        else
+        {
+            benchmark::DoNotOptimize (editor->createComponentSnapshot (editor->getLocalBounds()));
+        }
+
         const auto ms = msSince (start);
         processor.editorBeingDeleted (editor.get());
         editor.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        view.removeFromDesktop();
+        pump (50);
         return ms;
-    };
+    }
+}
 
-    const auto first = time();
-    const auto second = time();
-    std::cout << "firstOpeningMs=" << first << " secondOpeningMs=" << second << std::endl;
+int FirstOpening::runChild (bool desktopUp)
+{
+    // Before JUCE's X11 layer starts: a bare Xvfb has no window manager to intern its atoms.
+    const auto onScreen = std::getenv ("DISPLAY") != nullptr && bare_x_server::prepare();
+    const HostMemory hostMemory;
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    HostView hostWindow;
+
+    if (desktopUp && onScreen)
+    {
+        hostWindow.setSize (400, 300);
+        hostWindow.addToDesktop (0);
+        hostWindow.setVisible (true);
+        pump (200);
+    }
+
+    OrvanelAudioProcessor processor;   // a host makes the instance before it opens the window
+    processor.prepareToPlay (PacedAudioThread::sampleRate, PacedAudioThread::blockSize);
+    PacedAudioThread audio (processor);
+    pump (100);
+    audio.takeWorstMs();
+
+    const auto first = timeOpening (processor, onScreen);
+    const auto worstBlock = audio.takeWorstMs();
+    const auto blocksOver = audio.takeBlocksOverPeriod();
+    const auto second = timeOpening (processor, onScreen);
+    std::cout << "firstOpeningMs=" << first << " secondOpeningMs=" << second
+              << " worstBlockMs=" << worstBlock << " blocksOverPeriod=" << blocksOver << std::endl;
     return 0;
 }
 
 BENCHMARK (editorOpeningsWorstAudioBlock)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (editorFirstOpeningFreshProcess)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (editorFirstOpeningFreshProcess)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();

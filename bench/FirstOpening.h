@@ -6,6 +6,11 @@ namespace FirstOpening
 {
     inline constexpr const char* childFlag = "--orvanel-first-opening-child";
 
-    /** The child's work: a processor as a host makes it, then the window opened twice. */
-    int runChild();
+    /** With this second argument the child shows a window of its own before it opens the
+        plug-in's, as a host does whose desktop is already up. */
+    inline constexpr const char* desktopUpFlag = "--desktop-up";
+
+    /** The child's work: a processor as a host makes it, playing on a paced audio thread, then
+        the window opened twice (on screen when there is a display). */
+    int runChild (bool desktopUp);
 }

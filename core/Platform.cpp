@@ -9,15 +9,19 @@
 #endif
 
 #if JUCE_LINUX || JUCE_BSD
+ #include <juce_events/juce_events.h>
  #include <sys/mman.h>
  #include <cerrno>
+ #include <spawn.h>
  #include <string>
  #include <sys/wait.h>
  #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace
 {
@@ -51,42 +55,87 @@ namespace
     }
 
    #if JUCE_LINUX || JUCE_BSD
-    /** Runs `xdg-open argument` with no shell in between. The opener runs in a grandchild that
-        nobody waits for; the child in between ends at once and is reaped here, so the host
-        keeps no zombie. Everything the child needs is prepared before fork: a forked copy of a
-        threaded process may only make async-signal-safe calls. */
+    /** The openers this process started and has not reaped yet. An opener may run as long as
+        the browser it starts (xdg-open waits for some), so nobody waits for it: a timer on the
+        message thread collects each one once it has ended, and the host is left no zombie
+        processes. Message thread only. */
+    class OpenerReaper : private juce::Timer, private juce::DeletedAtShutdown
+    {
+    public:
+        static void add (pid_t child)
+        {
+            auto*& reaper = instance();
+            if (reaper == nullptr)
+                reaper = new OpenerReaper();
+
+            reaper->children.push_back (child);
+            reaper->reapEnded();
+        }
+
+        ~OpenerReaper() override
+        {
+            stopTimer();
+            reapEnded();
+            instance() = nullptr;
+        }
+
+    private:
+        static constexpr int reapIntervalMs = 500;
+
+        static OpenerReaper*& instance()
+        {
+            static OpenerReaper* reaper = nullptr;
+            return reaper;
+        }
+
+        void timerCallback() override { reapEnded(); }
+
+        void reapEnded()
+        {
+            // waitpid answers the child's id once it has ended, 0 while it runs, and -1 when the
+            // child is not there to reap (a host that reaps every child of its own).
+            const auto ended = [] (pid_t child)
+            {
+                const auto result = waitpid (child, nullptr, WNOHANG);
+                return result == child || (result < 0 && errno != EINTR);
+            };
+            children.erase (std::remove_if (children.begin(), children.end(), ended), children.end());
+
+            if (children.empty())
+                stopTimer();
+            else if (! isTimerRunning())
+                startTimer (reapIntervalMs);
+        }
+
+        std::vector<pid_t> children;
+    };
+
+    /** Starts `xdg-open argument` with no shell in between. posix_spawn starts it without
+        copying the host's memory map, as fork would: inside a DAW holding gigabytes that copy,
+        and the copy-on-write faults after it, stall the audio thread. False when nothing could
+        be started (no xdg-open on the PATH). */
     bool runDesktopOpener (const juce::String& argument)
     {
-        static constexpr int highestInheritedDescriptor = 4096;
         std::string program ("xdg-open");
         std::string text (argument.toStdString());
         char* const argv[] = { program.data(), text.data(), nullptr };
 
-        const auto child = fork();
-        if (child < 0)
+        posix_spawn_file_actions_t actions;
+        if (posix_spawn_file_actions_init (&actions) != 0)
             return false;
 
-        if (child == 0)
-        {
-            if (fork() == 0)
-            {
-                // The desktop's opener inherits none of the host's files or devices.
-                for (int fd = 3; fd < highestInheritedDescriptor; ++fd)
-                    close (fd);
+        // The desktop's opener inherits none of the host's files or devices.
+        posix_spawn_file_actions_addclosefrom_np (&actions, 3);
 
-                execvp (argv[0], argv);
-                _exit (127);
-            }
+        pid_t child = 0;
+        const auto error = posix_spawnp (&child, argv[0], &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy (&actions);
 
-            _exit (0);
-        }
+        if (error != 0)
+            return false;
 
-        int status = 0;
-        while (waitpid (child, &status, 0) < 0)
-            if (errno != EINTR)
-                return false;
-
-        return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+        OpenerReaper::add (child);
+        return true;
     }
    #endif
 }
@@ -127,6 +176,15 @@ namespace Platform
        #else
         // On Windows JUCE gives the path to ShellExecuteEx as the file to open: no command line.
         return file.startAsProcess();
+       #endif
+    }
+
+    bool openWebAddress (const juce::URL& address)
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        return runDesktopOpener (address.toString (true));
+       #else
+        return address.launchInDefaultBrowser();
        #endif
     }
 }

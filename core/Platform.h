@@ -20,8 +20,14 @@ namespace Platform
     /** Opens a local file with the desktop's default application for it, without a shell
         (the path comes from wherever the plug-in is installed and may hold any character): on
         Linux xdg-open is run directly with the file's URL as its one argument, on Windows the
-        shell's "open" verb is given the path. Returns false when nothing could be started. */
+        shell's "open" verb is given the path. Returns false when nothing could be started: a
+        missing file, or on Linux no xdg-open on the PATH. */
     bool openLocalDocument (const juce::File& file);
+
+    /** Opens a web address in the default browser, in the same way: on Linux xdg-open gets the
+        address as its one argument, never a shell command line; on Windows the shell's "open"
+        verb gets it. Returns false when nothing could be started. */
+    bool openWebAddress (const juce::URL& address);
 
     /** Asks the system to back a large block of fresh memory at once (in huge pages where it
         allows them) instead of one small page at each first write: in a virtual machine every

@@ -4,9 +4,9 @@
 
 namespace
 {
-    std::function<void (const juce::URL&)>& testOpener()
+    std::function<bool (const juce::URL&)>& testOpener()
     {
-        static std::function<void (const juce::URL&)> opener;
+        static std::function<bool (const juce::URL&)> opener;
         return opener;
     }
 
@@ -24,6 +24,17 @@ namespace
 
         return juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     }
+
+    EditorLinks::Outcome outcomeOf (bool started)
+    {
+        return started ? EditorLinks::Outcome::opened : EditorLinks::Outcome::noOpener;
+    }
+}
+
+juce::String EditorLinks::noBrowserMessage (bool manual)
+{
+    const auto what = manual ? juce::String ("the manual") : juce::URL (juce::String (websiteHome)).getDomain();
+    return "We couldn't find a web browser to open " + what + ".";
 }
 
 juce::File EditorLinks::manualInBundle (const juce::File& moduleFile)
@@ -36,30 +47,30 @@ juce::File EditorLinks::manualInBundle (const juce::File& moduleFile)
     return contents.getChildFile ("Resources").getChildFile (manualFileName);
 }
 
-void EditorLinks::openManual()
+EditorLinks::Outcome EditorLinks::openManual()
 {
     const auto manual = manualInBundle (runningModule());
 
     if (! manual.existsAsFile())
-        return;
+        return Outcome::nothingToOpen;
 
     if (auto& opener = testOpener(); opener != nullptr)
-        opener (juce::URL (manual));
-    else
-        Platform::openLocalDocument (manual);
+        return outcomeOf (opener (juce::URL (manual)));
+
+    return outcomeOf (Platform::openLocalDocument (manual));
 }
 
-void EditorLinks::openWebsite()
+EditorLinks::Outcome EditorLinks::openWebsite()
 {
     const juce::URL url { juce::String (websiteHome) };
 
     if (auto& opener = testOpener(); opener != nullptr)
-        opener (url);
-    else
-        url.launchInDefaultBrowser();
+        return outcomeOf (opener (url));
+
+    return outcomeOf (Platform::openWebAddress (url));
 }
 
-void EditorLinks::setOpenerForTesting (std::function<void (const juce::URL&)> opener)
+void EditorLinks::setOpenerForTesting (std::function<bool (const juce::URL&)> opener)
 {
     testOpener() = std::move (opener);
 }

@@ -97,6 +97,13 @@ namespace
             png_set_error_fn (png, &onError, stopOnPngError, ignorePngWarning);
             png_set_read_fn (png, &source, PngSource::read);
 
+           #if defined (PNG_SET_OPTION_SUPPORTED) && defined (PNG_IGNORE_ADLER32)
+            // The pictures are compiled into the module and every chunk's CRC is still checked:
+            // zlib's second checksum over the 8.7 MB of the background's pixels adds nothing but
+            // a tenth of the decoding time.
+            png_set_option (png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+           #endif
+
             if (isPlainRgba (png, info, onError))
             {
                 image = juce::Image (juce::Image::ARGB, (int) png_get_image_width (png, info),
@@ -130,26 +137,15 @@ namespace
 
         return image.rescaled (side, side, juce::Graphics::mediumResamplingQuality);
     }
+}
 
-    EditorPictures decodeEditorPictures()
-    {
-        using namespace BinaryData;
-        EditorPictures pictures;
-        pictures.background = decodePicture (orvanel_BG_png, orvanel_BG_pngSize);
-        pictures.backgroundAtWindowSize = SoftenBackgroundLayer::renderBase (pictures.background, windowSize);
-        pictures.azureSliderDot = decodePicture (orvanel_SLIDER_AZZURRO_png, orvanel_SLIDER_AZZURRO_pngSize, sliderDotSide);
-        pictures.skyBlueSliderDot = decodePicture (orvanel_SLIDER_SKYBLUE_png, orvanel_SLIDER_SKYBLUE_pngSize, sliderDotSide);
-        pictures.blueKnob = decodePicture (orvanel_KNOB_BLUE_png, orvanel_KNOB_BLUE_pngSize, knobSide);
-        pictures.azureKnob = decodePicture (orvanel_KNOB_AZZURRO_png, orvanel_KNOB_AZZURRO_pngSize, knobSide);
-        pictures.skyBlueKnob = decodePicture (orvanel_KNOB_SKYBLUE_png, orvanel_KNOB_SKYBLUE_pngSize, knobSide);
-        return pictures;
-    }
-
+namespace
+{
     /** Released with JUCE's other shared objects when its GUI shuts down, so that the leak
         detector finds no images left at exit. */
     struct SharedEditorPictures : private juce::DeletedAtShutdown
     {
-        const EditorPictures pictures = decodeEditorPictures();
+        const EditorPictures pictures = EditorPictures::decode();
 
         ~SharedEditorPictures() override { instance() = nullptr; }
 
@@ -159,6 +155,20 @@ namespace
             return shared;
         }
     };
+}
+
+EditorPictures EditorPictures::decode()
+{
+    using namespace BinaryData;
+    EditorPictures pictures;
+    pictures.background = decodePicture (orvanel_BG_png, orvanel_BG_pngSize);
+    pictures.backgroundAtWindowSize = SoftenBackgroundLayer::renderBase (pictures.background, windowSize);
+    pictures.azureSliderDot = decodePicture (orvanel_SLIDER_AZZURRO_png, orvanel_SLIDER_AZZURRO_pngSize, sliderDotSide);
+    pictures.skyBlueSliderDot = decodePicture (orvanel_SLIDER_SKYBLUE_png, orvanel_SLIDER_SKYBLUE_pngSize, sliderDotSide);
+    pictures.blueKnob = decodePicture (orvanel_KNOB_BLUE_png, orvanel_KNOB_BLUE_pngSize, knobSide);
+    pictures.azureKnob = decodePicture (orvanel_KNOB_AZZURRO_png, orvanel_KNOB_AZZURRO_pngSize, knobSide);
+    pictures.skyBlueKnob = decodePicture (orvanel_KNOB_SKYBLUE_png, orvanel_KNOB_SKYBLUE_pngSize, knobSide);
+    return pictures;
 }
 
 const EditorPictures& EditorPictures::get()

@@ -14,4 +14,7 @@ struct EditorPictures
 
     /** The pictures, decoded on the first call. Message thread. */
     static const EditorPictures& get();
+
+    /** Decodes a fresh set (what the first call of get costs; for benchmarks). */
+    static EditorPictures decode();
 };

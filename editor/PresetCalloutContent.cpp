@@ -255,7 +255,7 @@ void PresetCalloutContent::resized()
             addAndMakeVisible (noticeLabel);
 
         noticeLabel.setVisible (true);
-        noticeLabel.setFont (juce::Font ((float) noticeFontHeight));
+        noticeLabel.setFont (montserratMediumFont ((float) noticeFontHeight));
         noticeLabel.setColour (juce::Label::textColourId, juce::Colour (Colours::text));
         noticeLabel.setText (shippedPresetsNotice, juce::dontSendNotification);
 

@@ -3,6 +3,7 @@
 #include "core/OrvanelAudioProcessor.h"
 #include "editor/ControlStyle.h"
 #include "editor/EditorLinks.h"
+#include "ui/DialogLaunchers.h"
 
 namespace
 {
@@ -126,13 +127,14 @@ void SettingsPanelSection::buttonClicked (juce::Button* button)
     if (auto* bar = dynamic_cast<BarButton*> (button))
         clickFlash.flashOver (*bar);
 
-    if (button == &manualButton)
+    if (button == &manualButton || button == &websiteButton)
     {
-        EditorLinks::openManual();
-    }
-    else if (button == &websiteButton)
-    {
-        EditorLinks::openWebsite();
+        const auto manual = button == &manualButton;
+
+        // The panel stays open; the window's notice tells why nothing else happened.
+        if ((manual ? EditorLinks::openManual() : EditorLinks::openWebsite()) == EditorLinks::Outcome::noOpener)
+            TovDialog::showConfirmDialog (getParentComponent(), EditorLinks::noBrowserTitle,
+                                          EditorLinks::noBrowserMessage (manual), "OK", {}, nullptr);
     }
     else if (button == &shortcutsButton)
     {

@@ -1,6 +1,9 @@
 #include "engine/ChorusEngine.h"
 
 #include "engine/FeedbackLaw.h"
+#include "engine/WorkBuffer.h"
+#include "engine/simd/ExpKernel.h"
+#include "engine/simd/SineKernel.h"
 #include "parameters/ParameterLaws.h"
 
 #include <algorithm>
@@ -66,7 +69,7 @@ namespace
     }
 
     /** +3 dB on the mean of the two vosk units (10^0.15 in single precision). */
-    const float voskGain = std::pow (10.0f, 0.15f);
+    const float voskGain = ExpKernel::pow10 (0.15f);
 
     std::array<float, 4> voskWeights (float swirl) noexcept
     {
@@ -86,7 +89,7 @@ std::array<float, LfoShapes::numWaveforms> EngineSetup::makeLfoSmoothingCoeffici
     std::array<float, LfoShapes::numWaveforms> coefficients {};
 
     for (int w = 0; w < LfoShapes::numWaveforms; ++w)
-        coefficients[(size_t) w] = std::exp (-1.0f / (LfoShapes::lfoSmoothingSeconds (w) * std::max (sampleRate, 1.0f)));
+        coefficients[(size_t) w] = ExpKernel::expOf (-1.0f / (LfoShapes::lfoSmoothingSeconds (w) * std::max (sampleRate, 1.0f)));
 
     return coefficients;
 }
@@ -121,7 +124,7 @@ void ChorusEngine::prepare (const EngineSetup& setup, int index)
             voiceSigns[(size_t) w][(size_t) v] = LfoShapes::lfoVoiceSign (w, v);
         }
 
-    coreBuffer.setSize (2, maxBlockSize, false, true, true);
+    prepareWorkBuffer (coreBuffer, 2, maxBlockSize);
 
     voskUnits.prepare (sampleRate, maxBlockSize, voskWeights (parameter (swirlParam)));
     weave.prepare (sampleRate, maxBlockSize, coreMaxDelaySamples, engineIndex);
@@ -201,8 +204,8 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
     levelRampingAtBlockStart = false;
     blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
     const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
-    panLeftGain = std::cos (angle);
-    panRightGain = std::sin (angle);
+    panLeftGain = SineKernel::cosine (angle);
+    panRightGain = SineKernel::sine (angle);
 }
 
 void ChorusEngine::resetWaveformAndVoices() noexcept
@@ -251,7 +254,7 @@ float ChorusEngine::computeLfoRateHz (double hostBpm) const noexcept
     if (d > 0.0f)
     {
         const auto cents = (3.0f * d * d - 2.0f * d * d * d) * (22.0f * d + 2.0f);
-        hz *= std::pow (2.0f, (engineIndex == 0 ? -cents : cents) / 1200.0f);
+        hz *= ExpKernel::pow2 ((engineIndex == 0 ? -cents : cents) / 1200.0f);
     }
 
     return DspMath::clampOrLow (hz, 0.01f, 50.0f);
@@ -294,8 +297,8 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     if (! panSmoother.isSmoothing())
     {
         const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
-        panLeftGain = std::cos (angle);
-        panRightGain = std::sin (angle);
+        panLeftGain = SineKernel::cosine (angle);
+        panRightGain = SineKernel::sine (angle);
     }
 }
 
@@ -497,7 +500,7 @@ forcedinline void ChorusEngine::advanceVoices (const CoreBlockConstants& block, 
 
     auto sinePhase = lfoVoices[0].phase + block.engineSineShift;
     sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
-    law.sineOffset = std::sin (DspMath::twoPi * (float) sinePhase) * 7.0f * block.samplesPerMs * detuneCurve;
+    law.sineOffset = SineKernel::sine (DspMath::twoPi * (float) sinePhase) * 7.0f * block.samplesPerMs * detuneCurve;
 
     if (waveformMorphing && ! waveformMorph.isSmoothing())
     {
@@ -641,8 +644,8 @@ forcedinline void ChorusEngine::readCoreTaps (const CoreTaps& taps, float& outL,
         const auto nR = DspMath::clampOrLow (nextDelayTimeRight.getNextValue(), law.minSamples, law.maxSamples);
 
         // Equal power: the two tap sets are decorrelated, so their powers add.
-        const auto c = std::cos (taps.fade * DspMath::halfPi);
-        const auto s = std::sin (taps.fade * DspMath::halfPi);
+        const auto c = SineKernel::cosine (taps.fade * DspMath::halfPi);
+        const auto s = SineKernel::sine (taps.fade * DspMath::halfPi);
         const auto oldL = coreDelayLeft.popSample (tL, false);
         const auto oldR = coreDelayRight.popSample (tR, false);
         outL = coreDelayLeft.popSample (nL, true) * s + oldL * c;
@@ -858,8 +861,8 @@ void ChorusEngine::addOutputSample (float eL, float eR, float* wetLeft, float* w
     if (panSmoother.isSmoothing())
     {
         const auto angle = (panSmoother.getNextValue() + 1.0f) * DspMath::pi * 0.25f;
-        panLeftGain = std::cos (angle);
-        panRightGain = std::sin (angle);
+        panLeftGain = SineKernel::cosine (angle);
+        panRightGain = SineKernel::sine (angle);
     }
 
     const auto gain = levelGain * polarity * power;

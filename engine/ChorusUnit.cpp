@@ -1,5 +1,7 @@
 #include "engine/ChorusUnit.h"
 
+#include "engine/simd/SineKernel.h"
+
 #include <cmath>
 
 namespace
@@ -128,7 +130,7 @@ void ChorusUnit::computeDelayTimes (int n) noexcept
         oscPhase = next;
 
         // The oscillator adds its sine onto a cleared buffer.
-        auto modulation = 0.0f + std::sin (phase - pi);
+        auto modulation = 0.0f + SineKernel::sine (phase - pi);
         modulation *= volumeGliding ? oscVolume.getNextValue() : blockVolume;
 
         const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centreDelay);
@@ -191,7 +193,7 @@ void ChorusUnit::processStereo (float* left, float* right, int n) noexcept
 float ChorusUnit::delayTimeAt (float phase, float volume) const noexcept
 {
     constexpr auto pi = juce::MathConstants<float>::pi;
-    auto modulation = 0.0f + std::sin (phase - pi);
+    auto modulation = 0.0f + SineKernel::sine (phase - pi);
     modulation *= volume;
     const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centreDelay);
     return (float) (lfo * (sampleRate / 1000.0));

@@ -7,10 +7,10 @@
 #include <vector>
 
 /** A stereo chorus that computes exactly what juce::dsp::Chorus<float> computes on two
-    channels - the same sine LFO with its smoothed rate, the same linear-interpolated line
-    with feedback, the same smoothed depth, feedback and dry/wet volumes - in one pass over
-    both channels, without the oscillator's std::function, the line's per-sample divisions and
-    the mixer's FIFO. prepare() allocates; the rest never does. */
+    channels with the engine's sine in its LFO - the same sine LFO with its smoothed rate, the
+    same linear-interpolated line with feedback, the same smoothed depth, feedback and dry/wet
+    volumes - in one pass over both channels, without the oscillator's std::function, the line's
+    per-sample divisions and the mixer's FIFO. prepare() allocates; the rest never does. */
 class ChorusUnit
 {
 public:

@@ -1,6 +1,8 @@
 #include "engine/ColourStage.h"
 
 #include "engine/DspMath.h"
+#include "engine/FilterDesigns.h"
+#include "engine/simd/ExpKernel.h"
 
 #include <cmath>
 
@@ -32,8 +34,8 @@ void ColourStage::prepare (double newSampleRate)
 
     if (! shelvesHaveCoefficients)
     {
-        const auto unity = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (
-            sampleRate, juce::jmin (14000.0, 0.45 * sampleRate), 0.707f, 1.0f);
+        const auto unity = FilterDesigns::highShelf (sampleRate, (float) juce::jmin (14000.0, 0.45 * sampleRate),
+                                                     0.707f, 1.0f);
         *shelfA.coefficients = unity;
         *shelfB.coefficients = unity;
         shelvesHaveCoefficients = true;
@@ -43,7 +45,6 @@ void ColourStage::prepare (double newSampleRate)
 
     const int tapSize = (int) std::ceil (0.006 * sampleRate) + 8;
     tapLine.setMaximumDelayInSamples (tapSize);
-    tapLine.prepare ({ sampleRate, 1, 1 });
     tapLine.setDelay ((float) juce::jmin (juce::jmax (1, (int) std::lround (0.00045 * sampleRate)), tapSize - 2));
 
     auto ramp = [this] (Smoother& s, double seconds) { s.reset ((int) std::floor (seconds * sampleRate)); };
@@ -140,8 +141,8 @@ void ColourStage::retune (float newRate, float newDepth, float newCentre, float 
 void ColourStage::updateShelf() noexcept
 {
     const float db = appliedTone > 998.0f ? -2.5f : appliedTone;
-    const auto c = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (
-        sampleRate, juce::jmin (0.45 * sampleRate, 14000.0), 0.707f, std::pow (10.0f, db / 20.0f));
+    const auto c = FilterDesigns::highShelf (sampleRate, (float) juce::jmin (0.45 * sampleRate, 14000.0), 0.707f,
+                                             ExpKernel::pow10 (db / 20.0f));
     *shelfA.coefficients = c;
     *shelfB.coefficients = c;
 }
@@ -168,8 +169,8 @@ void ColourStage::finishSegment (float* outL, float* outR, int length) noexcept
         const float n = shelfA.processSample (sanitise (chorusOutA[j]));
         float o = shelfB.processSample (sanitise (chorusOutB[j], n));
 
-        tapLine.pushSample (0, o);
-        const float t = sanitise (tapLine.popSample (0), o);
+        tapLine.pushSample (o);
+        const float t = sanitise (tapLine.popSample(), o);
         const float x = juce::jlimit (0.0f, 1.0f, segmentTapBlend[(size_t) j]);
         o = (1.0f - x) * o + x * t;
 

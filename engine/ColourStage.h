@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ChorusUnit.h"
+#include "engine/LinearDelayLine.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -43,7 +44,9 @@ struct ColourStage
     juce::AudioBuffer<float> bufferA { 1, retunePeriod }, bufferB { 1, retunePeriod };
     ChorusUnit chorusA, chorusB;
     juce::dsp::IIR::Filter<float> shelfA, shelfB;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> tapLine;
+    /** The short tap: what juce::dsp::DelayLine<float, Linear> reads, in a ring written through
+        at preparation. */
+    LinearDelayLine tapLine;
 
     Smoother rate, depth, centre, feedback, stereo, colourTone, drive, tapBlend;
 

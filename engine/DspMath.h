@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/simd/ExpKernel.h"
+
 /** Small shaping functions shared by the signal engine (and the interface's animations). */
 namespace DspMath
 {
@@ -30,7 +32,7 @@ namespace DspMath
     /** Decibels to gain, with everything at or below -100 dB silent. */
     inline float decibelsToGainFloored (float dB) noexcept
     {
-        return dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f;
+        return dB > -100.0f ? ExpKernel::pow10 (dB / 20.0f) : 0.0f;
     }
 
     /** Replaces every NaN or infinite sample with 0 (silence), in place. A non-finite sample

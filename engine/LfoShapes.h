@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/DspMath.h"
+#include "engine/simd/SineKernel.h"
 #include "parameters/ParameterTable.h"
 
 /** The LFO's waveforms, their per-voice phase offsets and signs, and the tempo divisions. */
@@ -31,7 +32,7 @@ namespace LfoShapes
             case triangleWave: return 1.0f - 4.0f * std::abs (x - 0.5f);
             case sawWave:      return 2.0f * x - 1.0f;
             case squareWave:   return x < 0.5f ? 1.0f : -1.0f;
-            default:           return std::sin (DspMath::twoPi * x);
+            default:           return SineKernel::sine (DspMath::twoPi * x);
         }
     }
 

@@ -1,30 +1,30 @@
 #include "engine/OutputFilters.h"
 
+#include "engine/FilterDesigns.h"
+
 void OutputFilters::prepare (float rate)
 {
-    using Coefficients = juce::dsp::IIR::Coefficients<float>;
     lowPassEnabled = lowPassLimit * rate > lowPassHz;
 
-    const auto highPassDesign = Coefficients::makeHighPass ((double) rate, highPassHz, q);
+    const auto highPassDesign = FilterDesigns::highPass ((double) rate, highPassHz, q);
 
     for (auto& filter : highPass)
     {
-        filter.setCoefficients (*highPassDesign);
+        filter.setCoefficients (highPassDesign);
         filter.reset();
     }
 
     if (lowPassEnabled)
     {
-        const auto lowPassDesign = Coefficients::makeLowPass ((double) rate, lowPassHz, q);
+        const auto lowPassDesign = FilterDesigns::lowPass ((double) rate, lowPassHz, q);
 
         for (auto& filter : lowPass)
         {
-            filter.setCoefficients (*lowPassDesign);
+            filter.setCoefficients (lowPassDesign);
             filter.reset();
         }
     }
 }
-
 void OutputFilters::reset() noexcept
 {
     for (auto& filter : highPass)

@@ -16,7 +16,7 @@ public:
     /** The low-pass runs only when its cut-off lies below this fraction of the sample rate. */
     static constexpr float lowPassLimit = 0.45f;
 
-    /** Sample rate in Hz (>= 1). Designs the coefficients (allocates) and clears the state. */
+    /** Sample rate in Hz (>= 1). Designs the coefficients and clears the state. */
     void prepare (float sampleRate);
 
     void reset() noexcept;

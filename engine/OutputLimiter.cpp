@@ -1,5 +1,7 @@
 #include "engine/OutputLimiter.h"
 
+#include "engine/simd/ExpKernel.h"
+
 #include <cmath>
 
 int OutputLimiter::modeFromRaw (float rawValue) noexcept
@@ -13,7 +15,7 @@ int OutputLimiter::modeFromRaw (float rawValue) noexcept
 float OutputLimiter::releaseCoefficient (int mode, float rate) noexcept
 {
     const float seconds = mode == aggro ? 0.01f : 0.5f;
-    return std::exp (-1.0f / (seconds * rate));
+    return ExpKernel::expOf (-1.0f / (seconds * rate));
 }
 
 void OutputLimiter::prepare (float newSampleRate, int mode)

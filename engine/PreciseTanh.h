@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/simd/ExpKernel.h"
+
 #include <cmath>
 
 /** tanh of a float, evaluated in double precision and rounded once: as exact as a float
@@ -16,6 +18,6 @@ inline float preciseTanh (float x) noexcept
     if (d < -10.0)
         return -1.0f;
 
-    const double e = std::exp (2.0 * d);
+    const double e = ExpKernel::exp (2.0 * d);
     return (float) ((e - 1.0) / (e + 1.0));
 }

@@ -1,6 +1,7 @@
 #include "engine/SignalChain.h"
 
 #include "engine/LineLengths.h"
+#include "engine/WorkBuffer.h"
 
 #include <algorithm>
 
@@ -28,8 +29,8 @@ void SignalChain::prepare (double newSampleRate, int samplesPerBlock, BusChannel
     const auto workChannels = std::clamp (channels.outputs, 1, maxChannels);
     maxBlockSize = std::max (1, samplesPerBlock);
 
-    bypassDryCopy.setSize (workChannels, maxBlockSize, false, true, true);
-    wetBuffer.setSize (workChannels, maxBlockSize, false, true, true);
+    prepareWorkBuffer (bypassDryCopy, workChannels, maxBlockSize);
+    prepareWorkBuffer (wetBuffer, workChannels, maxBlockSize);
 
     prepareDsp (sampleRate, maxBlockSize);
     applyLfoRateSync();

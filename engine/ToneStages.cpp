@@ -2,14 +2,15 @@
 
 #include "parameters/ParameterLaws.h"
 #include "engine/DspMath.h"
+#include "engine/FilterDesigns.h"
 #include "engine/PreciseTanh.h"
+#include "engine/simd/ExpKernel.h"
+#include "engine/simd/SineKernel.h"
 
 #include <cmath>
 
 namespace
 {
-using Coeffs = juce::dsp::IIR::ArrayCoefficients<float>;
-
 constexpr float shelfQ = 0.7071f;
 
 int rampSamples (double seconds, float rate) noexcept
@@ -56,8 +57,8 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
 {
     sampleRate = juce::jmax (1.0f, newSampleRate);
 
-    sideAttackCoefficient = std::exp (-1.0f / (0.006f * sampleRate));
-    sideReleaseCoefficient = std::exp (-1.0f / (0.09f * sampleRate));
+    sideAttackCoefficient = ExpKernel::expOf (-1.0f / (0.006f * sampleRate));
+    sideReleaseCoefficient = ExpKernel::expOf (-1.0f / (0.09f * sampleRate));
 
     vintageMaxDelaySamples = juce::jmax (1, (int) std::ceil (0.05 * sampleRate));
     for (auto* line : { &vintageDelayLeft, &vintageDelayRight })
@@ -67,12 +68,12 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     vintagePhase = vintageStartPhase;
 
     // Unity-gain coefficients of the right order, so the filters own their state storage.
-    assignPair (depthShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (95.0f), shelfQ, 1.0f));
-    assignPair (tiltLowShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
-    assignPair (tiltHighShelf, Coeffs::makeHighShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
-    assignPair (vintageLowShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (90.0f), shelfQ, 1.0f));
-    assignPair (vintageHighShelf, Coeffs::makeHighShelf (sampleRate, limitCutoff (5000.0f), shelfQ, 1.0f));
-    assignPair (saturationPeak, Coeffs::makePeakFilter (sampleRate, limitCutoff (1500.0f), shelfQ, 1.0f));
+    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (95.0f), shelfQ, 1.0f));
+    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
+    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
+    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (90.0f), shelfQ, 1.0f));
+    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (5000.0f), shelfQ, 1.0f));
+    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (1500.0f), shelfQ, 1.0f));
     clearFilters();
 
     const float h = snapHpfFrequency (p.hpf);
@@ -167,37 +168,37 @@ void ToneStages::setBlockTargets (const ToneParameters& p, bool monoLayout) noex
 
     const bool vintageOn = p.vintage > 0.5f;
     vintageAmount.setTargetValue (vintageOn ? 1.0f : 0.0f);
-    vintageLowGain.setTargetValue (vintageOn ? std::pow (10.0f, 1.5f / 20.0f) : 1.0f);
-    vintageHighGain.setTargetValue (vintageOn ? std::pow (10.0f, -1.5f / 20.0f) : 1.0f);
+    vintageLowGain.setTargetValue (vintageOn ? ExpKernel::pow10 (1.5f / 20.0f) : 1.0f);
+    vintageHighGain.setTargetValue (vintageOn ? ExpKernel::pow10 (-1.5f / 20.0f) : 1.0f);
 }
 
 void ToneStages::setDepthShelf (float db) noexcept
 {
-    assignPair (depthShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (95.0f), shelfQ,
-                                                  juce::Decibels::decibelsToGain (db, -1000.0f)));
+    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (95.0f), shelfQ,
+                                                     (db > -1000.0f ? ExpKernel::pow10 (db * 0.05f) : 0.0f)));
 }
 
 void ToneStages::setTiltShelves (float db) noexcept
 {
     const float f = limitCutoff (800.0f);
-    assignPair (tiltLowShelf, Coeffs::makeLowShelf (sampleRate, f, shelfQ, std::pow (10.0f, -db / 20.0f)));
-    assignPair (tiltHighShelf, Coeffs::makeHighShelf (sampleRate, f, shelfQ, std::pow (10.0f, db / 20.0f)));
+    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, f, shelfQ, ExpKernel::pow10 (-db / 20.0f)));
+    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, f, shelfQ, ExpKernel::pow10 (db / 20.0f)));
 }
 
 void ToneStages::setVintageLowShelf (float gain) noexcept
 {
-    assignPair (vintageLowShelf, Coeffs::makeLowShelf (sampleRate, limitCutoff (90.0f), shelfQ, gain));
+    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (90.0f), shelfQ, gain));
 }
 
 void ToneStages::setVintageHighShelf (float gain) noexcept
 {
-    assignPair (vintageHighShelf, Coeffs::makeHighShelf (sampleRate, limitCutoff (5000.0f), shelfQ, gain));
+    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (5000.0f), shelfQ, gain));
 }
 
 void ToneStages::setSaturationPeak (float db) noexcept
 {
-    assignPair (saturationPeak, Coeffs::makePeakFilter (sampleRate, limitCutoff (1500.0f), shelfQ,
-                                                        std::pow (10.0f, db / 20.0f)));
+    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (1500.0f), shelfQ,
+                                                     ExpKernel::pow10 (db / 20.0f)));
 }
 
 float ToneStages::vintageChannel (float x, VintageLine& line, float tap1, float tap2, float tapMod,
@@ -395,7 +396,7 @@ ToneStages::VintageBlock ToneStages::makeVintageBlock (float largestVosk, float 
     const float J = (halfDepth - ToneConstants::vintageDepthOnset) / ToneConstants::vintageDepthSpan;
     b.K = 0.25f * largestVosk + 0.45f * halfDepth;
     b.ramping = vintageAmount.isSmoothing();
-    b.makeUp = std::pow (10.0f, -2.0f * vintageAmount.getCurrentValue() / 20.0f);
+    b.makeUp = ExpKernel::pow10 (-2.0f * vintageAmount.getCurrentValue() / 20.0f);
     b.tapJ = DspMath::smoothstep (juce::jlimit (0.0f, 1.0f, J));
     b.taps[0] = b.read (3.7f);
     b.taps[1] = b.read (7.9f);
@@ -457,7 +458,7 @@ void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock bloc
         vintagePhase += block.phaseStep;
         if (vintagePhase >= 1.0f)
             vintagePhase -= 1.0f;
-        const float q = ToneConstants::vintageWowMs * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
+        const float q = ToneConstants::vintageWowMs * SineKernel::sine (juce::MathConstants<float>::twoPi * vintagePhase);
         const float tx = block.tapJ * (0.035f + 0.045f * o);
 
         L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (1.25f + q), tx);
@@ -483,10 +484,10 @@ void ToneStages::runVintageFull (float* L, float* R, int n, VintageBlock block) 
         vintagePhase += block.phaseStep;
         if (vintagePhase >= 1.0f)
             vintagePhase -= 1.0f;
-        const float q = ToneConstants::vintageWowMs * std::sin (juce::MathConstants<float>::twoPi * vintagePhase);
+        const float q = ToneConstants::vintageWowMs * SineKernel::sine (juce::MathConstants<float>::twoPi * vintagePhase);
 
         const float tx = block.tapJ * (0.035f + 0.045f * o);
-        const float makeUp = block.ramping ? std::pow (10.0f, -2.0f * a / 20.0f) : block.makeUp;
+        const float makeUp = block.ramping ? ExpKernel::pow10 (-2.0f * a / 20.0f) : block.makeUp;
 
         L[i] = vintageChannel (L[i], vintageDelayLeft, block.taps[0], block.taps[1], block.read (1.25f + q),
                                vintageLowShelf[0], vintageHighShelf[0], a, o, tx, makeUp);
@@ -537,7 +538,7 @@ void ToneStages::processSaturation (float* L, float* R, int n) noexcept
         if (s != lastSatValue)
         {
             lastSatValue = s;
-            lastSatGain = std::pow (10.0f, -11.0f * s / 20.0f);
+            lastSatGain = ExpKernel::pow10 (-11.0f * s / 20.0f);
         }
 
         float l = L[i];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/simd/SineKernel.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -115,7 +117,7 @@ private:
 
     void update() noexcept
     {
-        g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate));
+        g = static_cast<float> (SineKernel::tangentOfDouble (juce::MathConstants<double>::pi * cutoff / sampleRate));
         R2 = static_cast<float> (1.0 / resonance);
         h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
 

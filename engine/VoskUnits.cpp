@@ -1,5 +1,7 @@
 #include "engine/VoskUnits.h"
 
+#include "engine/WorkBuffer.h"
+
 #include <cmath>
 
 namespace
@@ -43,8 +45,8 @@ void VoskUnits::prepare (double sampleRate, int maxBlockSize, const std::array<f
     const int block = juce::jmax (1, maxBlockSize);
     voskChorusA.prepare (sampleRate, block);
     voskChorusB.prepare (sampleRate, block);
-    voskInputA.setSize (2, block, false, true, true);
-    voskInputB.setSize (2, block, false, true, true);
+    prepareWorkBuffer (voskInputA, 2, block);
+    prepareWorkBuffer (voskInputB, 2, block);
 
     const int ramp = (int) std::floor (0.08 * sampleRate);
     for (auto* s : { &rateA, &rateB, &depthA, &depthB, &centreA, &centreB, &feedbackA, &feedbackB })

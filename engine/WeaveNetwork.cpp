@@ -1,7 +1,10 @@
 #include "engine/WeaveNetwork.h"
+#include "engine/simd/ExpKernel.h"
+#include "engine/simd/SineKernel.h"
 #include "engine/simd/TanhKernel.h"
 
 #include "engine/DspMath.h"
+#include "engine/WorkBuffer.h"
 #include "engine/PreciseTanh.h"
 
 #include <cmath>
@@ -111,8 +114,8 @@ WeaveNetwork::HighPassSection WeaveNetwork::makeHighPassCoefficients (double sam
 {
     const double fc = juce::jlimit (10.0, 0.45 * sampleRate, cutoff);
     const double w = juce::MathConstants<double>::twoPi * fc / sampleRate;
-    const double alpha = std::sin (w) / (2.0 * juce::jmax (q, 0.1));
-    const double cw = std::cos (w);
+    const double alpha = SineKernel::sineOfDouble (w) / (2.0 * juce::jmax (q, 0.1));
+    const double cw = SineKernel::cosineOfDouble (w);
     const double norm = 1.0 + alpha;
 
     HighPassSection s;
@@ -166,8 +169,7 @@ void WeaveNetwork::prepare (double sampleRate, int maxBlockSize, int maxDelaySam
     weaveFade.reset ((int) std::floor (0.06 * fs));
     weaveNormaliser.reset ((int) std::floor (0.08 * fs));
 
-    reactScratch.setSize (4, juce::jmax (1, maxBlockSize));
-    reactScratch.clear();
+    prepareWorkBuffer (reactScratch, 4, juce::jmax (1, maxBlockSize));
 
     reset();
 }
@@ -351,7 +353,7 @@ void WeaveNetwork::beginBlock (float slowReact, float fastReact, bool fastReactR
     }
 
     reactRamping = fastReactRamping;
-    blockReactGain = std::pow (10.0f, -3.6f * juce::jlimit (0.0f, 1.0f, fastReact) / 20.0f);
+    blockReactGain = ExpKernel::pow10 (-3.6f * juce::jlimit (0.0f, 1.0f, fastReact) / 20.0f);
 }
 
 float WeaveNetwork::allpass (int index, float x, float delay, float gain) noexcept
@@ -416,7 +418,7 @@ void WeaveNetwork::readVoice (WeaveVoice& v, float modL, float modR, float& outA
 
     const float x = juce::jlimit (0.0f, 1.0f, 1.0f - (float) v.baseCrossfadeLeft / (float) v.baseCrossfadeLength);
     const float phi = DspMath::smoothstep (x) * juce::MathConstants<float>::halfPi;
-    const float sn = std::sin (phi), cs = std::cos (phi);
+    const float sn = SineKernel::sine (phi), cs = SineKernel::cosine (phi);
 
     const float oldA = v.delayA.popSample (tL, false);
     const float oldB = v.delayB.popSample (tR, false);
@@ -553,7 +555,7 @@ forcedinline void WeaveNetwork::shortVoicesSample (float xL, float xR, float qA,
         wrapPhase (v.phaseA);
         v.phaseB += v.group == 1 ? (0.13f * std::abs (p) + v.rateB) * t.invFs : t.shortStepB[k];
         wrapPhase (v.phaseB);
-        shapes[k] = (0.72f * std::sin (twoPi * v.phaseA) + 0.28f * std::sin (twoPi * v.phaseB)) * t.tanhScale;
+        shapes[k] = (0.72f * SineKernel::sine (twoPi * v.phaseA) + 0.28f * SineKernel::sine (twoPi * v.phaseB)) * t.tanhScale;
     }
 
     TanhKernel::tanh (shapes, shapes, numShortVoices);
@@ -622,7 +624,7 @@ forcedinline void WeaveNetwork::longVoicesSample (float xL, float xR, float qA, 
     {
         auto& v = longWeaveVoices[(size_t) j];
         pans[j] = juce::jlimit (-0.94f, 0.94f, v.pan + t.longPanSwing * ((j & 1) == 0 ? -qB : qA));
-        const float h = 0.75f * std::sin (twoPi * v.phaseA) - 0.25f * std::sin (2.0f * twoPi * v.phaseB);
+        const float h = 0.75f * SineKernel::sine (twoPi * v.phaseA) - 0.25f * SineKernel::sine (2.0f * twoPi * v.phaseB);
         v.phaseA += t.longStepA[j];
         wrapPhase (v.phaseA);
         v.phaseB += t.longStepB[j];
@@ -701,7 +703,7 @@ forcedinline void WeaveNetwork::finishSample (float& left, float& right, float s
     weaveFeedbackLeft = DspMath::padeTanh (fb * wL + 0.74f * weaveFeedbackLeft);
     weaveFeedbackRight = DspMath::padeTanh (fb * wR + 0.74f * weaveFeedbackRight);
 
-    const float reactGain = reactRamping ? std::pow (10.0f, -3.6f * rF / 20.0f) : blockReactGain;
+    const float reactGain = reactRamping ? ExpKernel::pow10 (-3.6f * rF / 20.0f) : blockReactGain;
     const float og = 3.107361f * reactGain;
     left += wL * og;
     right += wR * og;
@@ -738,8 +740,8 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
         wrapPhase (weaveLfoPhaseA);
         weaveLfoPhaseB += terms.lfoStepB;
         wrapPhase (weaveLfoPhaseB);
-        const float qA = std::sin (twoPi * weaveLfoPhaseA);
-        const float qB = std::sin (twoPi * weaveLfoPhaseB);
+        const float qA = SineKernel::sine (twoPi * weaveLfoPhaseA);
+        const float qB = SineKernel::sine (twoPi * weaveLfoPhaseB);
 
         float shortL = 0.0f, shortR = 0.0f, longL = 0.0f, longR = 0.0f;
         shortVoicesSample (xL, xR, qA, qB, rF, norm, shortL, shortR);

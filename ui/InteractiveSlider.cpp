@@ -97,7 +97,8 @@ juce::Font InteractiveSlider::makeValueFont (const juce::String& name, float hei
         return (style & juce::Font::bold) != 0 ? montserratBoldFontStrict (height)
                                                : montserratMediumFontStrict (height);
 
-    return juce::Font (name, height, style);
+    // Any other family still draws in an embedded face, never a system one.
+    return withEmbeddedTypeface (juce::Font (name, height, style));
 }
 
 juce::Font InteractiveSlider::getValueFont() const

@@ -23,12 +23,22 @@ juce::Typeface::Ptr OrvanelLookAndFeel::getTypefaceForFont (const juce::Font& fo
     return juce::LookAndFeel_V4::getTypefaceForFont (font);
 }
 
+juce::Font OrvanelLookAndFeel::getPopupMenuFont()
+{
+    return withEmbeddedTypeface (juce::LookAndFeel_V4::getPopupMenuFont());
+}
+
 juce::Typeface::Ptr TovGlobalLNF::getTypefaceForFont (const juce::Font& font)
 {
     if (auto face = embeddedTypefaceFor (font))
         return face;
 
     return juce::LookAndFeel_V4::getTypefaceForFont (font);
+}
+
+juce::Font TovGlobalLNF::getPopupMenuFont()
+{
+    return withEmbeddedTypeface (juce::LookAndFeel_V4::getPopupMenuFont());
 }
 
 void TovrinHitboxLNF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,

@@ -9,6 +9,10 @@ class OrvanelLookAndFeel : public juce::LookAndFeel_V4
 public:
     OrvanelLookAndFeel() = default;
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+
+    /** JUCE's pop-ups from the window's components (a text field's right-click menu) take
+        their look-and-feel, so they draw in an embedded face too. */
+    juce::Font getPopupMenuFont() override;
 };
 
 /** The same font mapping for components that do not use the window's look-and-feel family. */
@@ -17,6 +21,7 @@ class TovGlobalLNF : public juce::LookAndFeel_V4
 public:
     TovGlobalLNF() = default;
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+    juce::Font getPopupMenuFont() override;
 };
 
 /** Call-out boxes that show only their content: no arrow, no frame, no margin. */

@@ -2,6 +2,7 @@
 #include "ui/StackBlur.h"
 
 #include <map>
+#include <mutex>
 #include <tuple>
 
 PanelStyle PanelStyle::defaultStyle()
@@ -143,6 +144,16 @@ namespace
         }
     };
 
+    /** A host may paint windows on more than one thread: the cache is only touched under this
+        lock, as the window's pictures are made. Entries are never removed, so a reference to
+        one stays good after the lock is released. */
+    std::mutex& shadowCacheLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    /** The cache's map; the caller holds shadowCacheLock. */
     std::map<ShadowKey, juce::Image>& shadowCache()
     {
         auto*& cache = ShadowCache::instance();
@@ -155,13 +166,19 @@ namespace
 const juce::Image& getShadowImage (int width, int height, float cornerRadius, juce::Colour colour, int blurRadius)
 {
     const auto key = ShadowKey::make (width, height, cornerRadius, colour, blurRadius);
-    auto& cache = shadowCache();
 
-    if (auto it = cache.find (key); it != cache.end())
-        return it->second;
+    {
+        const std::lock_guard<std::mutex> hold (shadowCacheLock());
+        auto& cache = shadowCache();
 
+        if (auto it = cache.find (key); it != cache.end())
+            return it->second;
+    }
+
+    // Rendered outside the lock; a thread that got there first keeps its image.
     auto image = renderShadowImage (key.width, key.height, cornerRadius, colour, key.blurRadius);
-    return cache.emplace (key, std::move (image)).first->second;
+    const std::lock_guard<std::mutex> hold (shadowCacheLock());
+    return shadowCache().emplace (key, std::move (image)).first->second;
 }
 
 juce::Image renderShadowImage (int width, int height, float cornerRadius, juce::Colour colour, int blurRadius)
@@ -193,5 +210,6 @@ juce::Image renderShadowImage (int width, int height, float cornerRadius, juce::
 
 size_t shadowCacheSize()
 {
+    const std::lock_guard<std::mutex> hold (shadowCacheLock());
     return shadowCache().size();
 }

@@ -58,7 +58,7 @@ struct ShadowKey
 
 /** Shadow images are rendered once per distinct key and kept for the life of the process
     (panels repaint on every animation frame; re-blurring each time would be far too slow).
-    Message thread only. */
+    Safe from any thread: a host may paint windows on more than one. */
 const juce::Image& getShadowImage (int width, int height, float cornerRadius, juce::Colour colour, int blurRadius);
 
 /** A new blurred shadow image: the rounded rectangle width x height filled with colour on a

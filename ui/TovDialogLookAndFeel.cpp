@@ -23,6 +23,11 @@ juce::Typeface::Ptr TovDialogLookAndFeel::getTypefaceForFont (const juce::Font& 
     return getMontserratMediumTypeface();
 }
 
+juce::Font TovDialogLookAndFeel::getPopupMenuFont()
+{
+    return withEmbeddedTypeface (juce::LookAndFeel_V4::getPopupMenuFont());
+}
+
 void TovDialogLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height,
                                                      juce::TextEditor& editor)
 {

@@ -13,6 +13,7 @@ public:
     TovDialogLookAndFeel();
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+    juce::Font getPopupMenuFont() override;   // the name field's right-click menu
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawResizableWindowBorder (juce::Graphics&, int, int, const juce::BorderSize<int>&,

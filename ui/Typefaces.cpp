@@ -2,6 +2,8 @@
 
 #include <BinaryData.h>
 
+#include <mutex>
+
 namespace
 {
     juce::Typeface::Ptr loadTypeface (const char* data, int size)
@@ -43,6 +45,10 @@ namespace
 
         static const EmbeddedFaces& get()
         {
+            // A host may build windows on more than one thread: the first use takes a lock, as
+            // the window's pictures do, so that exactly one set of faces is ever made.
+            static std::mutex loading;
+            const std::lock_guard<std::mutex> hold (loading);
             auto*& faces = instance();
             if (faces == nullptr)
                 faces = new EmbeddedFaces();
@@ -99,4 +105,12 @@ juce::Typeface::Ptr typefaceForFont (const juce::Font& font)
         return getJostBlackTypeface();
 
     return getMontserratMediumTypeface();
+}
+
+juce::Font withEmbeddedTypeface (const juce::Font& font)
+{
+    auto embedded = makeFont (typefaceForFont (font), font.getHeight());
+    embedded.setHorizontalScale (font.getHorizontalScale());
+    embedded.setExtraKerningFactor (font.getExtraKerningFactor());
+    return embedded;
 }

@@ -3,7 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 /** The four typefaces compiled into the module. Each is parsed once per process on first use
-    and shared; every accessor returns a new reference to the same object. */
+    and shared; every accessor returns a new reference to the same object, from any thread. */
 juce::Typeface::Ptr getMontserratBoldTypeface();
 juce::Typeface::Ptr getMontserratLightTypeface();
 juce::Typeface::Ptr getMontserratMediumTypeface();
@@ -27,3 +27,9 @@ juce::Font montserratMediumFontStrict (float height);
     Jost Black; everything else, the default sans-serif font included, to Montserrat Medium.
     Case is ignored. */
 juce::Typeface::Ptr typefaceForFont (const juce::Font& font);
+
+/** The same font (height, horizontal scale, kerning) in the embedded face typefaceForFont picks.
+    JUCE's own widgets and pop-ups ask their look-and-feel for fonts that carry no typeface, and
+    JUCE resolves such a font through the process's default look-and-feel, which in a host is
+    JUCE's own: a system face. */
+juce::Font withEmbeddedTypeface (const juce::Font& font);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/PreciseTanh.h"
+#include "engine/simd/ExpKernel.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
@@ -17,56 +17,10 @@
 /** preciseTanh of many floats at once, two lanes at a time in double precision.
 
     The same formula as preciseTanh - (e - 1) / (e + 1) with e = exp (2x) in double, the cubic
-    series below |x| = 0.0005, +-1 beyond |x| = 10 - with the exponential worked out here
-    (argument split by ln 2 in two parts, Taylor polynomial to r^13, error below 1e-17
-    relative) instead of by the maths library. Either exponential lands within a unit of the
-    last double place, far below what the final rounding to float can see, so the float
-    results are the same. tanhScalar and the SSE2 path do the same arithmetic lane for lane. */
+    series below |x| = 0.0005, +-1 beyond |x| = 10 - with the same exponential (ExpKernel).
+    tanhScalar and the SSE2 path do the same arithmetic lane for lane. */
 namespace TanhKernel
 {
-    namespace detail
-    {
-        constexpr double log2e = 1.4426950408889634074;
-        constexpr double ln2Hi = 6.93147180369123816490e-01;   // few bits: k * hi is exact
-        constexpr double ln2Lo = 1.90821492927058770002e-10;
-        constexpr double roundingMagic = 6755399441055744.0;   // 1.5 x 2^52
-
-        // exp r = 1 + r + r^2/2! + ... + r^13/13!, Horner from the top.
-        constexpr double e2 = 1.0 / 2.0, e3 = 1.0 / 6.0, e4 = 1.0 / 24.0, e5 = 1.0 / 120.0,
-                         e6 = 1.0 / 720.0, e7 = 1.0 / 5040.0, e8 = 1.0 / 40320.0, e9 = 1.0 / 362880.0,
-                         e10 = 1.0 / 3628800.0, e11 = 1.0 / 39916800.0, e12 = 1.0 / 479001600.0,
-                         e13 = 1.0 / 6227020800.0;
-
-        inline double expPoly (double r) noexcept
-        {
-            auto p = e12 + r * e13;
-            p = e11 + r * p;
-            p = e10 + r * p;
-            p = e9 + r * p;
-            p = e8 + r * p;
-            p = e7 + r * p;
-            p = e6 + r * p;
-            p = e5 + r * p;
-            p = e4 + r * p;
-            p = e3 + r * p;
-            p = e2 + r * p;
-            p = 1.0 + r * p;
-            return 1.0 + r * p;
-        }
-
-        /** exp (y) for |y| <= 20. */
-        inline double expSmall (double y) noexcept
-        {
-            const auto shifted = y * log2e + roundingMagic;
-            const auto k = shifted - roundingMagic;
-            const auto r = (y - k * ln2Hi) - k * ln2Lo;
-            std::int64_t scaleBits = ((std::int64_t) k + 1023) << 52;
-            double scale;
-            std::memcpy (&scale, &scaleBits, sizeof (scale));
-            return expPoly (r) * scale;
-        }
-    }
-
     inline float tanhScalar (float x) noexcept
     {
         const double d = x;
@@ -78,14 +32,14 @@ namespace TanhKernel
         if (d < -10.0)
             return -1.0f;
 
-        const double e = detail::expSmall (2.0 * d);
+        const double e = ExpKernel::exp (2.0 * d);
         return (float) ((e - 1.0) / (e + 1.0));
     }
 
    #if ORVANEL_TANH_SSE2
     inline __m128d tanhPairSse2 (__m128d d) noexcept
     {
-        using namespace detail;
+        using namespace ExpKernel::detail;
         const auto absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffll));
         const auto ten = _mm_set1_pd (10.0);
         const auto clamped = _mm_max_pd (_mm_min_pd (d, ten), _mm_set1_pd (-10.0));
@@ -96,9 +50,7 @@ namespace TanhKernel
         const auto k = _mm_sub_pd (shifted, magic);
         const auto r = _mm_sub_pd (_mm_sub_pd (y, _mm_mul_pd (k, _mm_set1_pd (ln2Hi))), _mm_mul_pd (k, _mm_set1_pd (ln2Lo)));
 
-        auto p = _mm_add_pd (_mm_set1_pd (e12), _mm_mul_pd (r, _mm_set1_pd (e13)));
-        for (const auto c : { e11, e10, e9, e8, e7, e6, e5, e4, e3, e2, 1.0, 1.0 })
-            p = _mm_add_pd (_mm_set1_pd (c), _mm_mul_pd (r, p));
+        const auto p = Horner::evaluate (r, expCoefficients);
 
         // 2^k from the low mantissa bits of the shifted value (k + 2^51 there).
         const auto scaleBits = _mm_slli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (shifted), _mm_set1_epi64x (1023)), 52);

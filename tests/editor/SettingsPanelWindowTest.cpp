@@ -3,6 +3,8 @@
 #include "tests/ui/MouseEvents.h"
 
 #include "editor/EditorLinks.h"
+#include "ui/DialogContents.h"
+#include "ui/EmbeddedDialogHost.h"
 #include "ui/UiClock.h"
 
 // The settings panel in an open window: the hit box opens and closes it, the layer behind it
@@ -110,7 +112,7 @@ TEST_F (SettingsWindow, LinksOpenTheBundledManualAndTheWebsiteAndLeaveThePanelOp
     clickHitBox();
 
     juce::Array<juce::URL> opened;
-    EditorLinks::setOpenerForTesting ([&opened] (const juce::URL& url) { opened.add (url); });
+    EditorLinks::setOpenerForTesting ([&opened] (const juce::URL& url) { opened.add (url); return true; });
 
     struct Case { const char* button; juce::URL expected; };
     const std::vector<Case> cases {
@@ -125,12 +127,13 @@ TEST_F (SettingsWindow, LinksOpenTheBundledManualAndTheWebsiteAndLeaveThePanelOp
         ASSERT_EQ (opened.size(), 1) << c.button;
         EXPECT_EQ (opened[0].toString (true), c.expected.toString (true)) << c.button;
         EXPECT_TRUE (panel().isVisible()) << c.button;
+        EXPECT_EQ (editor->getTopModalDialog(), nullptr) << c.button;
     }
 
     EXPECT_TRUE (opened[0].isWellFormed());
     EXPECT_EQ (cases[0].expected.getLocalFile(), manual);
 
-    // On Linux a web address goes through a shell: nothing in it may be special there.
+    // The address is fixed: nothing in it may be special to a shell or a browser's command line.
     const juce::String website (EditorLinks::websiteHome);
     EXPECT_TRUE (website.startsWith ("https://"));
     EXPECT_TRUE (website.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~/:"));
@@ -140,6 +143,50 @@ TEST_F (SettingsWindow, LinksOpenTheBundledManualAndTheWebsiteAndLeaveThePanelOp
     opened.clear();
     testmouse::press (bar ("manual"), testmouse::leftButton(), false);
     EXPECT_TRUE (opened.isEmpty());
+    EXPECT_EQ (editor->getTopModalDialog(), nullptr);
+
+    EditorLinks::setOpenerForTesting ({});
+    EditorLinks::setModuleFileForTesting ({});
+    install.deleteRecursively();
+}
+
+// When nothing on the system can open a link (no browser, no xdg-open), the window says so in a
+// notice instead of doing nothing; the panel stays open behind it.
+TEST_F (SettingsWindow, WithNothingToOpenALinkTheWindowSaysSo)
+{
+    const auto install = juce::File::createTempFile ("orvanel-no-browser");
+    const auto contents = install.getChildFile ("orvanel.vst3").getChildFile ("Contents");
+    ASSERT_TRUE (contents.getChildFile ("Resources").getChildFile (EditorLinks::manualFileName).create().wasOk());
+    EditorLinks::setModuleFileForTesting (contents.getChildFile ("x86_64-linux").getChildFile ("orvanel.so"));
+    EditorLinks::setOpenerForTesting ([] (const juce::URL&) { return false; });
+
+    open();
+    clickHitBox();
+
+    struct Case { const char* button; const char* message; };
+    const std::vector<Case> cases {
+        { "manual", "We couldn't find a web browser to open the manual." },
+        { "website", "We couldn't find a web browser to open tovrin.invalid." },
+    };
+
+    for (const auto& c : cases)
+    {
+        testmouse::press (bar (c.button), testmouse::leftButton(), false);
+        auto* host = dynamic_cast<TovDialog::EmbeddedDialogHost*> (editor->getTopModalDialog());
+        ASSERT_NE (host, nullptr) << c.button;
+        auto* notice = dynamic_cast<TovDialog::ConfirmContent*> (host->getDialogContent());
+        ASSERT_NE (notice, nullptr) << c.button;
+        EXPECT_EQ (notice->titleLabel.getText(), "No Browser") << c.button;
+        EXPECT_EQ (notice->messageLabel.getText(), c.message) << c.button;
+        EXPECT_TRUE (panel().isVisible()) << c.button;
+
+        ASSERT_TRUE (notice->confirmButton.onClick != nullptr);
+        auto ok = notice->confirmButton.onClick;
+        ok();
+        for (int i = 0; i < 100 && editor->hasModalDialog(); ++i)
+            pump();   // the notice fades out
+        EXPECT_FALSE (editor->hasModalDialog()) << c.button;
+    }
 
     EditorLinks::setOpenerForTesting ({});
     EditorLinks::setModuleFileForTesting ({});

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "EditorTestSupport.h"
 #include "editor/EditorKeyTable.h"
 #include "editor/OrvanelAudioProcessorEditor.h"
+#include "tests/ui/MouseEvents.h"
 
 #include <map>
 #include <set>
 
 // The shortcut tables a musician reads (README.md and the manual shipped in the bundle) against
 // the window's key table: every row's key does what the row says, and every key that does
-// something has a row.
+// something has a row. And the manual's account of the advanced panel against the panel.
 
 namespace
 {
@@ -151,4 +153,32 @@ TEST (ShortcutDocs, EveryKeyThatActsHasARow)
             EXPECT_EQ (documented.count (name), acts ? 1u : 0u) << name;
         }
     }
+}
+
+// The manual says what the advanced panel (G) is: every button it shows, as it reads before and
+// after a click, is named in the manual's section on the panel.
+TEST (ManualDocs, ExplainsEveryButtonOfTheAdvancedPanel)
+{
+    const auto manual = sourceRoot.getChildFile ("resources/manual/manual.html").loadFileAsString();
+    const auto section = manual.fromFirstOccurrenceOf ("<h3 id=\"advanced\">", false, false)
+                               .upToFirstOccurrenceOf ("<h", false, false);
+    ASSERT_TRUE (section.isNotEmpty()) << "no section on the advanced panel";
+
+    OrvanelAudioProcessor processor;
+    OpenEditor editor (processor);
+    juce::StringArray texts;
+
+    for (auto* child : EditorInspector::advancedPanel (*editor).getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+        {
+            texts.add (button->getButtonText());
+            testmouse::press (*button, testmouse::leftButton(), false);
+            texts.add (button->getButtonText());
+        }
+    }
+
+    EXPECT_EQ (texts.size(), 6);
+    for (const auto& text : texts)
+        EXPECT_TRUE (section.contains ("<b>" + text + "</b>")) << text;
 }

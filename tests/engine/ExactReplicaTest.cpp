@@ -1,10 +1,11 @@
 // The engine's own linear line and chorus unit stand in for JUCE's classes on the per-sample
-// path; they must produce the very same bits.
+// path; they must produce the very same bits (the chorus with the engine's sine in its LFO).
 
 #include <gtest/gtest.h>
 
 #include "engine/ChorusUnit.h"
 #include "engine/LinearDelayLine.h"
+#include "engine/simd/SineKernel.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -96,6 +97,111 @@ namespace
         }
     }
 
+    /** juce::dsp::Chorus<float> as JUCE 7.0.5 builds it from its parts (oscillator, linear
+        line, smoothed volumes, linear dry/wet mixer), with the engine's sine as the oscillator's
+        function in place of std::sin: what the engine's chorus unit must reproduce. */
+    class EngineSineChorus
+    {
+    public:
+        EngineSineChorus()
+        {
+            osc.initialise ([] (float x) { return SineKernel::sine (x); });
+            dryWet.setMixingRule (juce::dsp::DryWetMixingRule::linear);
+        }
+
+        void setRate (float newRate) { rate = newRate; update(); }
+        void setDepth (float newDepth) { depth = newDepth; update(); }
+        void setCentreDelay (float ms) { centreDelay = juce::jlimit (1.0f, maxCentreDelayMs, ms); }
+        void setFeedback (float newFeedback) { feedback = newFeedback; update(); }
+        void setMix (float newMix) { mix = newMix; update(); }
+
+        void prepare (const juce::dsp::ProcessSpec& spec)
+        {
+            sampleRate = spec.sampleRate;
+            const auto maxPossibleDelay = std::ceil ((maximumDelayModulation * maxDepth * oscVolumeMultiplier + maxCentreDelayMs)
+                                                     * sampleRate / 1000.0);
+            delay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> { (int) maxPossibleDelay };
+            delay.prepare (spec);
+            dryWet.prepare (spec);
+            feedbackVolume.resize (spec.numChannels);
+            lastOutput.resize (spec.numChannels);
+            osc.prepare (spec);
+            bufferDelayTimes.setSize (1, (int) spec.maximumBlockSize, false, false, true);
+            update();
+            reset();
+        }
+
+        void reset()
+        {
+            std::fill (lastOutput.begin(), lastOutput.end(), 0.0f);
+            delay.reset();
+            osc.reset();
+            dryWet.reset();
+            oscVolume.reset (sampleRate, 0.05);
+            for (auto& volume : feedbackVolume)
+                volume.reset (sampleRate, 0.05);
+        }
+
+        void process (juce::dsp::AudioBlock<float> block)
+        {
+            const auto numChannels = block.getNumChannels();
+            const auto numSamples = block.getNumSamples();
+            auto delayValues = juce::dsp::AudioBlock<float> (bufferDelayTimes).getSubBlock (0, numSamples);
+            delayValues.clear();
+            osc.process (juce::dsp::ProcessContextReplacing<float> (delayValues));
+            delayValues.multiplyBy (oscVolume);
+
+            auto* delaySamples = bufferDelayTimes.getWritePointer (0);
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                const auto lfo = juce::jmax (1.0f, maximumDelayModulation * delaySamples[i] + centreDelay);
+                delaySamples[i] = (float) (lfo * sampleRate / 1000.0);
+            }
+
+            dryWet.pushDrySamples (block);
+
+            for (size_t channel = 0; channel < numChannels; ++channel)
+            {
+                auto* samples = block.getChannelPointer (channel);
+                for (size_t i = 0; i < numSamples; ++i)
+                {
+                    auto output = samples[i] - lastOutput[channel];
+                    delay.pushSample ((int) channel, output);
+                    delay.setDelay (delaySamples[i]);
+                    output = delay.popSample ((int) channel);
+                    samples[i] = output;
+                    lastOutput[channel] = output * feedbackVolume[channel].getNextValue();
+                }
+            }
+
+            dryWet.mixWetSamples (block);
+        }
+
+    private:
+        void update()
+        {
+            osc.setFrequency (rate);
+            oscVolume.setTargetValue (depth * oscVolumeMultiplier);
+            dryWet.setWetMixProportion (mix);
+            for (auto& volume : feedbackVolume)
+                volume.setTargetValue (feedback);
+        }
+
+        juce::dsp::Oscillator<float> osc;
+        juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delay;
+        juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> oscVolume;
+        std::vector<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>> feedbackVolume { 2 };
+        juce::dsp::DryWetMixer<float> dryWet;
+        std::vector<float> lastOutput { 2 };
+        juce::AudioBuffer<float> bufferDelayTimes;
+
+        double sampleRate = 44100.0;
+        float rate = 1.0f, depth = 0.25f, feedback = 0.0f, mix = 0.5f, centreDelay = 7.0f;
+
+        static constexpr float maxDepth = 1.0f, maxCentreDelayMs = 100.0f, oscVolumeMultiplier = 0.5f,
+                               maximumDelayModulation = 20.0f;
+    };
+
     struct ChorusCase
     {
         double sampleRate;
@@ -107,10 +213,10 @@ namespace
 
     // Settings move in small chunks, as the vosk units drive them, and now and then jump
     // (rate, depth, feedback and mix glide; the centre does not), with resets in between.
-    TEST_P (ChorusUnitExactness, ProcessesExactlyLikeJucesChorus)
+    TEST_P (ChorusUnitExactness, ProcessesExactlyLikeJucesChorusWithTheEngineSine)
     {
         const auto& c = GetParam();
-        juce::dsp::Chorus<float> reference;
+        EngineSineChorus reference;
         reference.prepare ({ c.sampleRate, (juce::uint32) c.maxBlockSize, (juce::uint32) c.channels });
         ChorusUnit unit;
         unit.prepare (c.sampleRate, c.maxBlockSize);
@@ -158,8 +264,7 @@ namespace
                     actual.setSample (ch, i, x);
                 }
 
-            auto view = juce::dsp::AudioBlock<float> (expected).getSubBlock (0, (size_t) n);
-            reference.process (juce::dsp::ProcessContextReplacing<float> (view));
+            reference.process (juce::dsp::AudioBlock<float> (expected).getSubBlock (0, (size_t) n));
             unit.process (actual.getWritePointer (0), c.channels > 1 ? actual.getWritePointer (1) : nullptr, n);
 
             for (int ch = 0; ch < c.channels; ++ch)

@@ -1,6 +1,7 @@
 // Real-time safety of the audio path: while processBlock or reset runs on this thread, no
 // allocation and no mutex lock may happen. Allocation is caught at operator new/delete and at
-// the C allocator (JUCE's HeapBlock uses malloc directly); locks at pthread_mutex_lock.
+// the C allocator (JUCE's HeapBlock uses malloc directly); locks at pthread_mutex_lock. Nor may
+// the audio thread take a page fault on memory it writes for the first time after preparation.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include "ProcessorTestRig.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cmath>
@@ -227,6 +230,13 @@ namespace
     }
 
     void apply (ChainHost& processor, const Setting& setting)
+    {
+        for (const auto& [id, value] : setting)
+            setParameter (processor, id, value);
+    }
+
+    /** The plug-in's own parameter listener hands the waveform choice to its engines. */
+    void applyToPlugin (OrvanelAudioProcessor& processor, const Setting& setting)
     {
         for (const auto& [id, value] : setting)
             setParameter (processor, id, value);
@@ -459,4 +469,95 @@ namespace
         EXPECT_EQ (audioAllocations.load(), 0);
         EXPECT_EQ (audioLocks.load(), 0);
     }
+}
+
+//==============================================================================
+// Page faults: the system maps a page of new memory when it is first written, and the thread
+// that writes it waits meanwhile. Everything the audio thread writes is laid out and written in
+// prepareToPlay, so the first blocks after it cost no more than the later ones.
+namespace
+{
+    long minorFaultsOfThisThread()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    }
+
+    /** Every allocation of a page or more gets memory of its own, never written before, as a
+        host process hands out memory it has not used yet; the test process would otherwise hand
+        back pages written long ago and hide a first write. */
+    struct FreshMemoryForEveryAllocation
+    {
+        static constexpr int page = 4096, glibcDefaultThreshold = 128 * 1024;
+        FreshMemoryForEveryAllocation() { mallopt (M_MMAP_THRESHOLD, page); }
+        ~FreshMemoryForEveryAllocation() { mallopt (M_MMAP_THRESHOLD, glibcDefaultThreshold); }
+    };
+
+    struct FaultCase
+    {
+        const char* name;
+        double sampleRate;
+        int blockSize;
+        bool everythingOn;
+    };
+
+    void PrintTo (const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+    class AudioThreadPageFaults : public ::testing::TestWithParam<FaultCase> {};
+
+    TEST_P (AudioThreadPageFaults, NoneInTheFirstTwoHundredBlocksAfterPrepare)
+    {
+        const auto& c = GetParam();
+        constexpr int measuredBlocks = 200;
+        FreshMemoryForEveryAllocation freshMemory;
+        long faults = -1;
+
+        std::thread audioThread ([&]
+        {
+            juce::AudioBuffer<float> buffer (2, c.blockSize);
+            juce::MidiBuffer midi;
+            juce::Random random (11);
+            const auto play = [&] (OrvanelAudioProcessor& processor, int blocks)
+            {
+                for (int b = 0; b < blocks; ++b)
+                {
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < c.blockSize; ++i)
+                            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+                    processor.processBlock (buffer, midi);
+                }
+            };
+            const auto prepared = [&] (OrvanelAudioProcessor& processor)
+            {
+                if (c.everythingOn)
+                    applyToPlugin (processor, extremeSettings()[1]);
+                processor.prepareToPlay (c.sampleRate, c.blockSize);
+            };
+
+            // A first instance brings the code and this thread's stack into memory, as a host's
+            // audio thread that played before has them.
+            {
+                OrvanelAudioProcessor warm;
+                prepared (warm);
+                play (warm, measuredBlocks);
+            }
+
+            OrvanelAudioProcessor processor;
+            prepared (processor);
+            const auto before = minorFaultsOfThisThread();
+            play (processor, measuredBlocks);
+            faults = minorFaultsOfThisThread() - before;
+        });
+        audioThread.join();
+
+        EXPECT_EQ (faults, 0);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Settings, AudioThreadPageFaults,
+                              ::testing::Values (FaultCase { "default48kHz_512", 48000.0, 512, false },
+                                                 FaultCase { "everything44kHz_512", 44100.0, 512, true },
+                                                 FaultCase { "everything96kHz_64", 96000.0, 64, true },
+                                                 FaultCase { "everything192kHz_2048", 192000.0, 2048, true }),
+                              [] (const auto& testCase) { return std::string (testCase.param.name); });
 }

@@ -1,4 +1,6 @@
 #include "ui/OrvanelLookAndFeel.h"
+#include "ui/PictureLookAndFeels.h"
+#include "ui/TovDialogLookAndFeel.h"
 #include "ui/Typefaces.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +129,25 @@ TEST (Typefaces, DefaultLookAndFeelDrawsPlainLabelsInMontserratMedium)
         }
 
     EXPECT_GT (lit, 50) << "the label drew its text";
+}
+
+// JUCE draws its own pop-ups (a text field's right-click menu) with the look-and-feel of the
+// component they come from, asking it for a font; a font without a typeface would be resolved
+// by the host process's default look-and-feel into a system face. Every look-and-feel of the
+// window answers with Montserrat Medium of JUCE's menu height.
+TEST (Typefaces, PopUpMenusOfEveryLookAndFeelUseMontserratMedium)
+{
+    OrvanelLookAndFeel orvanel;
+    OrvanelKnobLAF knob ({});
+    TovGlobalLNF global;
+    TransparentCalloutLaf_Global callout;
+    TovDialog::TovDialogLookAndFeel dialog;
+    const auto juceHeight = juce::LookAndFeel_V4().getPopupMenuFont().getHeight();
+
+    for (auto* lookAndFeel : std::initializer_list<juce::LookAndFeel*> { &orvanel, &knob, &global, &callout, &dialog })
+    {
+        const auto font = lookAndFeel->getPopupMenuFont();
+        EXPECT_EQ (font.getTypefacePtr().get(), getMontserratMediumTypeface().get());
+        EXPECT_FLOAT_EQ (font.getHeight(), juceHeight);
+    }
 }

@@ -2,11 +2,15 @@
 
 #include "core/Platform.h"
 
+#include <juce_events/juce_events.h>
+
 #include <cstdlib>
+#include <unistd.h>
 
 // The manual's path comes from wherever the plug-in is installed, so it may hold anything a
-// shell would act on. On Linux the desktop's opener must receive it as one plain argument: a
-// stand-in xdg-open on PATH records the arguments it gets.
+// shell would act on. On Linux the desktop's opener must receive it, or the web address, as one
+// plain argument: a stand-in xdg-open on PATH records the arguments it gets. The opener is the
+// host's child: once it has ended it must not stay behind as a zombie.
 
 #if JUCE_LINUX || JUCE_BSD
 namespace
@@ -33,6 +37,9 @@ namespace
             folder.deleteRecursively();
         }
 
+        /** Leaves no opener on the PATH at all. */
+        void remove() { setenv ("PATH", folder.getChildFile ("empty").getFullPathName().toRawUTF8(), 1); }
+
         /** The recorded lines (argument count, then each argument), waiting up to 10 s. */
         juce::StringArray waitForRecord() const
         {
@@ -50,6 +57,23 @@ namespace
         juce::File record { folder.getChildFile ("arguments.txt") };
         juce::String oldPath;
     };
+
+    /** Children of this process that have ended and not been reaped. */
+    int zombieChildren()
+    {
+        int zombies = 0;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            // "pid (name) state ppid ...": the name may hold anything, so read after its last ')'.
+            const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), false);
+            if (fields.size() >= 3 && fields[1] == "Z" && fields[2].getIntValue() == (int) getpid())
+                ++zombies;
+        }
+
+        return zombies;
+    }
 }
 
 TEST (OpenLocalDocument, HandsTheOpenerOneUrlWhateverThePathHolds)
@@ -79,10 +103,35 @@ TEST (OpenLocalDocument, HandsTheOpenerOneUrlWhateverThePathHolds)
     }
 }
 
-TEST (OpenLocalDocument, AMissingFileStartsNothing)
+TEST (OpenWebAddress, HandsTheOpenerTheAddressAsOneArgumentAndLeavesNoZombie)
 {
     FakeOpener opener;
-    EXPECT_FALSE (Platform::openLocalDocument (opener.folder.getChildFile ("missing.html")));
+    const juce::URL address ("https://tovrin.invalid/manuals?a=1&b=$(touch pwned)");
+
+    ASSERT_TRUE (Platform::openWebAddress (address));
+    const auto lines = opener.waitForRecord();
+    ASSERT_EQ (lines.size(), 2) << lines.joinIntoString ("|");
+    EXPECT_EQ (lines[0], "1");
+    EXPECT_EQ (lines[1], address.toString (true));
+    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
+
+    // The opener ends with its script; the message loop collects it.
+    for (int i = 0; i < 300 && zombieChildren() > 0; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_EQ (zombieChildren(), 0);
+}
+
+TEST (DesktopOpener, NothingStartsWithoutTheFileOrWithoutAnOpener)
+{
+    FakeOpener opener;
+    const auto page = opener.folder.getChildFile ("manual.html");
+    EXPECT_FALSE (Platform::openLocalDocument (page)) << "no such file";
+
+    ASSERT_TRUE (page.create().wasOk());
+    opener.remove();
+    EXPECT_FALSE (Platform::openLocalDocument (page)) << "no xdg-open";
+    EXPECT_FALSE (Platform::openWebAddress (juce::URL ("https://tovrin.invalid/"))) << "no xdg-open";
+
     juce::Thread::sleep (200);
     EXPECT_FALSE (opener.record.exists());
 }
