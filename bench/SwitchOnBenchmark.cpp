@@ -76,7 +76,7 @@ namespace
 
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         OrvanelAudioProcessor processor;
-        processor.setRandomSeed (1);
+        processor.getSignalChain().setRandomSeed (1);
         BenchSettings::setParameter (processor, c.parameterId, c.off);
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);

@@ -30,14 +30,11 @@ OrvanelAudioProcessor::OrvanelAudioProcessor()
       meterBlockCounter (chain->getMeterValues().meterBlockCounter),
       slots (parameters, *presetStore, *this)
 {
-    // The slots follow their 38 parameters (the processor itself only the waveforms, for the
-    // engines); then both slots start from the factory default preset when it is on disk, else
-    // from the layout defaults.
+    // The slots follow their 38 parameters (each engine reads its own, the waveform included);
+    // then both slots start from the factory default preset when it is on disk, else from the
+    // layout defaults.
     if (juce::MessageManager::existsAndIsCurrentThread())
         noteMessageThread();
-
-    for (int engine = 0; engine < ID::numEngines; ++engine)
-        parameters.addParameterListener (ID::engineId (ID::EngineParam::waveform, engine), this);
 
     slots.startTracking();
     slots.setUpSlotsFromFactoryDefault();
@@ -49,15 +46,12 @@ OrvanelAudioProcessor::~OrvanelAudioProcessor()
     notificationPoller.stop();
     cancelPendingUpdate();
     uiUpdatePending = false;
-
-    for (int engine = 0; engine < ID::numEngines; ++engine)
-        parameters.removeParameterListener (ID::engineId (ID::EngineParam::waveform, engine), this);
 }
 
 //==============================================================================
 void OrvanelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    fillInactiveSlotOnFirstPrepare();
+    slots.fillInactiveSlotOnFirstPrepare();
     chain->prepare (sampleRate, samplesPerBlock, busChannelsOf (*this));
     setLatencySamples (0);
 }
@@ -112,20 +106,9 @@ const juce::String OrvanelAudioProcessor::getProgramName (int index) { return in
 void OrvanelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================
-ChorusEngine& OrvanelAudioProcessor::getEngine (int index) noexcept { return chain->getEngine (index); }
 void OrvanelAudioProcessor::setSpaceGestureActive (int engine, bool on) noexcept { chain->setSpaceGestureActive (engine, on); }
 void OrvanelAudioProcessor::setSwirlGestureActive (int engine, bool on) noexcept { chain->setSwirlGestureActive (engine, on); }
-bool OrvanelAudioProcessor::isSpaceGestureActive (int engine) const noexcept { return chain->isSpaceGestureActive (engine); }
-bool OrvanelAudioProcessor::isSwirlGestureActive (int engine) const noexcept { return chain->isSwirlGestureActive (engine); }
-void OrvanelAudioProcessor::syncLfoRates() noexcept { chain->syncLfoRates(); }
-void OrvanelAudioProcessor::setRandomSeed (juce::int64 seed) noexcept { chain->setRandomSeed (seed); }
 bool OrvanelAudioProcessor::isMonoLayout() const noexcept { return chain->isMonoLayout(); }
-double OrvanelAudioProcessor::getHostBpm() const noexcept { return chain->getHostBpm(); }
-int OrvanelAudioProcessor::getTransportStartCountdown() const noexcept { return chain->getTransportStartCountdown(); }
-int OrvanelAudioProcessor::getMaxBlockSize() const noexcept { return chain->getMaxBlockSize(); }
-bool OrvanelAudioProcessor::isOutputLowPassEnabled() const noexcept { return chain->isOutputLowPassEnabled(); }
-int OrvanelAudioProcessor::getRenderedSubBlockCount() const noexcept { return chain->getRenderedSubBlockCount(); }
-int OrvanelAudioProcessor::getLastSubBlockLength() const noexcept { return chain->getLastSubBlockLength(); }
 
 //==============================================================================
 void OrvanelAudioProcessor::randomiseParameters (juce::Random& rng)

@@ -14,14 +14,12 @@
 #include <cstdint>
 #include <vector>
 
-class ChorusEngine;
 class SignalChain;
 
 /** The plug-in instance: owns the parameter state, the signal chain built on it, the preset
     store and the slots. */
 class OrvanelAudioProcessor : public juce::AudioProcessor,
                               public juce::ChangeBroadcaster,
-                              public juce::AudioProcessorValueTreeState::Listener,
                               public juce::AsyncUpdater,
                               private SlotBank::Owner
 {
@@ -59,7 +57,6 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
@@ -74,33 +71,15 @@ public:
     static std::atomic<float>& missingParameterValue;
 
     //==============================================================================
-    // The signal chain's face towards the editor and the tests
+    // The signal chain: what the editor asks of it, and the road for everything else.
     SignalChain& getSignalChain() noexcept { return *chain; }
-    ChorusEngine& getEngine (int index) noexcept;
 
     /** Knob-held flags of the space and swirl knobs; engine 0 is One, 1 is Two, others ignored. */
     void setSpaceGestureActive (int engine, bool on) noexcept;
     void setSwirlGestureActive (int engine, bool on) noexcept;
-    bool isSpaceGestureActive (int engine) const noexcept;
-    bool isSwirlGestureActive (int engine) const noexcept;
-
-    /** Recomputes both engines' LFO-rate targets at the audio thread's next sub-block; for
-        wholesale parameter changes (state restore, slot switch, preset). Safe from any thread. */
-    void syncLfoRates() noexcept;
-
-    /** Seeds the generator behind the LFO start phases and random values (tests). */
-    void setRandomSeed (juce::int64 seed) noexcept;
 
     /** True while the processor runs one input channel into one output channel. */
     bool isMonoLayout() const noexcept;
-
-    // Read-outs of the audio frame, for tests and the editor.
-    double getHostBpm() const noexcept;
-    int getTransportStartCountdown() const noexcept;
-    int getMaxBlockSize() const noexcept;
-    bool isOutputLowPassEnabled() const noexcept;
-    int getRenderedSubBlockCount() const noexcept;
-    int getLastSubBlockLength() const noexcept;
 
 private:
     //==============================================================================
@@ -125,14 +104,12 @@ public:
 public:
     //==============================================================================
     // Slots A and B with their modified tracking. The bank is the owner of all of it; the
-    // forwarders keep the processor's own names for the callers that use them.
+    // processor forwards what the editor asks of the slots under the processor's own names.
     SlotBank& getSlots() noexcept { return slots; }
-    const SlotBank& getSlots() const noexcept { return slots; }
 
     void switchToSlotA() { slots.switchToSlotA(); }
     void switchToSlotB() { slots.switchToSlotB(); }
     bool copySlot (int fromSlot, int toSlot) { return slots.copySlot (fromSlot, toSlot); }
-    bool copyActiveSlotToOther() { return slots.copyActiveSlotToOther(); }
     bool resetSlotToDefaults (int slot) { return slots.resetSlotToDefaults (slot); }
 
     bool getSlotState (int slot, juce::MemoryBlock& block) { return slots.getSlotState (slot, block); }
@@ -143,31 +120,15 @@ public:
         slots.setSlotInfo (slot, std::move (presetPath), mask, hasBaseline, values);
     }
     bool hasSlotBaseline (int slot) const noexcept { return slots.hasSlotBaseline (slot); }
-    void writeSlotBaseline (juce::MemoryBlock& block, int slot) const { slots.writeSlotBaseline (block, slot); }
-    bool readSlotBaseline (int slot, const juce::MemoryBlock& block) { return slots.readSlotBaseline (slot, block); }
 
-    bool isStateAActive() const noexcept { return slots.isStateAActive(); }
     int getActiveSlot() const noexcept { return slots.getActiveSlot(); }
-    bool areSlotsInitialised() const noexcept { return slots.areSlotsInitialised(); }
-    void fillInactiveSlotOnFirstPrepare() { slots.fillInactiveSlotOnFirstPrepare(); }
-
     void suppressModifiedTracking (int ms = SlotBank::defaultSuppressionMs) noexcept { slots.suppressModifiedTracking (ms); }
-    bool isModifiedTrackingSuppressed() const noexcept { return slots.isModifiedTrackingSuppressed(); }
-    juce::uint32 getTrackingDeadlineMs() const noexcept { return slots.getTrackingDeadlineMs(); }
-    void refreshModifiedMask (int slot) { slots.refreshModifiedMask (slot); }
-    void ensureSlotBaseline (int slot) { slots.ensureSlotBaseline (slot); }
     bool isSlotModified (int slot) const noexcept { return slots.isSlotModified (slot); }
     std::uint64_t getModifiedMask (int slot) const noexcept { return slots.getModifiedMask (slot); }
     int getStateChangeCounter() const noexcept { return slots.getStateChangeCounter(); }
 
     juce::String getSlotPresetPath (int slot) const { return slots.getSlotPresetPath (slot); }
-    void setSlotPresetPath (int slot, const juce::String& presetPath) { slots.setSlotPresetPath (slot, presetPath); }
     void notePresetLoaded (int slot, const juce::String& presetPath) { slots.notePresetLoaded (slot, presetPath); }
-    bool presetFileExists (const juce::String& presetPath) const { return slots.presetFileExists (presetPath); }
-    void notifyStateChanged() noexcept { slots.notifyStateChanged(); }
-
-    using MillisecondClock = SlotBank::MillisecondClock;
-    void setMillisecondClock (MillisecondClock clock) noexcept { slots.setMillisecondClock (clock); }
 
     //==============================================================================
     // State chunk

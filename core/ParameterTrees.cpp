@@ -5,10 +5,12 @@
 #include "core/StateChunk.h"
 #include "core/XmlReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -102,8 +104,72 @@ namespace
         return {};
     }
 
+    /** A PARAM whose id names no parameter: a newer version's, or one a preset brought. */
+    bool isUnknownParam (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& child)
+    {
+        return child.hasType (paramType) && child.hasProperty (idProperty)
+            && findParameter (state, child.getProperty (idProperty)) == nullptr;
+    }
+
+    // How much of what this version does not know a tree carries along. Every tree written
+    // with it must read back through XmlReader: a slot state travels in the state chunk as
+    // base-64 text, a third larger than itself, and one element's text may hold 64 KB; a tree
+    // holds at most 256 children, 39 of them the known entries.
+    constexpr int maxCarriedElements = 64;
+    constexpr size_t maxCarriedBytes = XmlReader::Limits::maxTextBytesPerElement / 4;
+
+    int countElements (const juce::ValueTree& tree)
+    {
+        int n = 1;
+        for (const auto& child : tree)
+            n += countElements (child);
+        return n;
+    }
+
+    /** The unknown PARAMs among the direct children, in order, as many as the budget holds. */
+    std::vector<juce::ValueTree> carriedUnknownParams (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& tree)
+    {
+        std::vector<juce::ValueTree> carried;
+        int elements = 0;
+        size_t bytes = 0;
+
+        for (const auto& child : tree)
+        {
+            if (! isUnknownParam (state, child))
+                continue;
+
+            const auto xml = child.createXml();
+            if (xml == nullptr)
+                continue;
+
+            elements += countElements (child);
+            bytes += (size_t) xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).getNumBytesAsUTF8();
+
+            if (elements > maxCarriedElements || bytes > maxCarriedBytes)
+                break;
+
+            carried.push_back (child);
+        }
+
+        return carried;
+    }
+
+    /** Removes the unknown PARAMs that the budget does not carry. */
+    void dropUncarriedUnknownParams (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree)
+    {
+        const auto carried = carriedUnknownParams (state, tree);
+
+        for (auto i = tree.getNumChildren(); --i >= 0;)
+        {
+            const auto child = tree.getChild (i);
+            if (isUnknownParam (state, child) && std::find (carried.begin(), carried.end(), child) == carried.end())
+                tree.removeChild (i, nullptr);
+        }
+    }
+
     /** A fresh tree of the given entries, each the legal value of the first entry for its id
-        in the source (or the default). */
+        in the source (or the default), followed by copies of the source's carried unknown
+        PARAMs. */
     juce::ValueTree canonicalTree (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& source,
                                    bool withBypass)
     {
@@ -128,6 +194,9 @@ namespace
 
         for (const auto* id : slotParameterIds)
             addEntry (id);
+
+        for (const auto& unknown : carriedUnknownParams (state, source))
+            result.appendChild (unknown.createCopy(), nullptr);
 
         return result;
     }
@@ -212,6 +281,7 @@ juce::ValueTree repairParamTree (juce::AudioProcessorValueTreeState& state, juce
 
     tree.removeProperty ("isStateA", nullptr);
     removeDuplicateParamChildren (state, tree);
+    dropUncarriedUnknownParams (state, tree);
     ensureSlotParams (state, tree);
     sanitiseParamTree (state, tree);
     return tree;

@@ -48,9 +48,10 @@ void ensureSlotParams (juce::AudioProcessorValueTreeState& state, juce::ValueTre
 /** What a repaired tree is used for. */
 enum class ParamTreeUse
 {
-    /** A slot state: exactly the 38 slot parameters in table order, nothing else. */
+    /** A slot state: the 38 slot parameters in table order, then the carried unknown PARAMs. */
     slot,
-    /** A whole parameter state from a host chunk: bypassOn, then the 38 slot parameters. */
+    /** A whole parameter state from a host chunk: bypassOn, the 38 slot parameters, then the
+        carried unknown PARAMs. */
     fullState,
     /** A preset on its way into the parameter state: the entries are repaired where they
         stand, and entries of other ids and other elements are carried along. */
@@ -64,6 +65,11 @@ enum class ParamTreeUse
     parameter's id is that parameter's entry (the parameter state reads the same one), and
     later ones are dropped. Its value is made legal; a parameter without an entry gets its
     default. The root property "isStateA" never survives.
+
+    A PARAM whose id names no parameter (a newer version's, or one a preset brought) is
+    carried along untouched through every use (after the known entries, in its order, for
+    slot and fullState uses): as many of them as keep every tree written with them readable
+    by XmlReader (a few dozen ordinary entries); the ones after are dropped.
 
     For slot and fullState uses the result is a new tree that holds nothing but those entries
     (type, order and properties fixed), so repairing a repaired tree changes nothing and what

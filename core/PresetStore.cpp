@@ -7,6 +7,8 @@
 #include "parameters/ParameterIds.h"
 
 #include <cstring>
+#include <optional>
+#include <set>
 
 std::atomic<bool> shippedPresetsFailed { false };
 std::atomic<bool> embeddedPresetsInstalled { false };
@@ -14,6 +16,7 @@ std::atomic<bool> embeddedPresetsInstalled { false };
 namespace
 {
     const char* const shippedPresetsMarkerName = ".tovrin-shipped-presets-v1.txt";
+    const char* const userFolderName = "User";
     const juce::String presetExtension { presetFileExtension };
     const juce::String cannotUseName { "This preset name can't be used. Please choose another name." };
 
@@ -124,6 +127,14 @@ namespace
         return text;
     }
 
+    /** The file at a relative path under a folder. JUCE reads a leading "~" as the home folder
+        on Linux and macOS; after "./", which JUCE drops, every path means a file under the
+        folder on every system. */
+    juce::File childOf (const juce::File& folder, const juce::String& relativePath)
+    {
+        return folder.getChildFile ("./" + relativePath);
+    }
+
     juce::File baseFolderOrNothing (const juce::File& base)
     {
         const auto path = base.getFullPathName();
@@ -146,7 +157,7 @@ PresetStore::PresetStore (juce::AudioProcessorValueTreeState& stateToUse, const 
     {
         rootFolder = base.getChildFile ("tovrin").getChildFile (folderName).getChildFile ("Presets");
         factoryFolder = rootFolder.getChildFile ("Factory");
-        userFolder = rootFolder.getChildFile ("User");
+        userFolder = rootFolder.getChildFile (userFolderName);
 
         rootFolder.createDirectory();
         factoryFolder.createDirectory();
@@ -174,7 +185,9 @@ juce::StringArray PresetStore::listPresets() const
         if (const auto extension = path.lastIndexOf (presetExtension); extension >= 0)
             path = path.substring (0, extension);
 
-        if (path.isNotEmpty() && path.containsChar ('/'))
+        // Only what loads is listed: a name that resolving reads differently (blanks at its
+        // ends, "..", ":") would be shown and then fall back when picked.
+        if (path.isNotEmpty() && path.containsChar ('/') && resolvePresetFile (path) == file)
             paths.add (path);
     }
 
@@ -190,9 +203,7 @@ juce::File PresetStore::resolvePresetFile (const juce::String& presetPath) const
     auto text = withoutPresetExtension (presetPath.trim().replaceCharacter ('\\', '/'));
     text = collapseSlashes (removeLeadingSlashes (text));
 
-    // "~" is the home folder to JUCE on Linux and macOS and a plain name on Windows: a preset
-    // path must mean the same on every system, so it is refused everywhere.
-    if (text.isEmpty() || text.contains ("..") || text.containsChar (':') || text.startsWithChar ('~'))
+    if (text.isEmpty() || text.contains ("..") || text.containsChar (':'))
         return {};
 
     if (! text.containsChar ('/'))
@@ -200,7 +211,7 @@ juce::File PresetStore::resolvePresetFile (const juce::String& presetPath) const
         // A bare name is a user preset or else a factory preset, never something elsewhere.
         for (const auto& folder : { userFolder, factoryFolder })
         {
-            const auto file = folder.getChildFile (text + presetExtension);
+            const auto file = childOf (folder, text + presetExtension);
 
             if (file.isAChildOf (folder) && file.existsAsFile())
                 return file;
@@ -209,7 +220,7 @@ juce::File PresetStore::resolvePresetFile (const juce::String& presetPath) const
         return {};
     }
 
-    const auto file = rootFolder.getChildFile (text + presetExtension);
+    const auto file = childOf (rootFolder, text + presetExtension);
     return file.isAChildOf (rootFolder) ? file : juce::File();
 }
 
@@ -432,10 +443,68 @@ namespace
         }
     }
 
-    /** Deletes the files an earlier version shipped and this one no longer does; never a path
-        outside the shipped folders. Returns the number of failed deletions. */
+    /** Which files a stale marker line may delete, decided on the file it resolves to, not on
+        its text: only a plain file inside one of the shipped category folders that is not a
+        shipped preset itself. Folders and files are told apart by their identity on disk, so
+        that no spelling the system maps to another one ("./User", or "User.", "User " and
+        "USER" on Windows) and no link leads into the User folder or out of the shipped
+        folders. */
+    class StaleFileRule
+    {
+    public:
+        StaleFileRule (const juce::File& root, const juce::StringArray& shippedPaths)
+            : rootFolder (root),
+              rootId (root.getFileIdentifier()),
+              userId (root.getChildFile (userFolderName).getFileIdentifier())
+        {
+            for (const auto& path : shippedPaths)
+            {
+                const auto category = childOf (rootFolder, path.upToFirstOccurrenceOf ("/", false, false));
+
+                if (category.isDirectory() && ! category.isSymbolicLink())
+                    if (const auto id = category.getFileIdentifier(); id != 0 && id != userId && id != rootId)
+                        categoryIds.insert (id);
+
+                if (const auto id = childOf (rootFolder, path).getFileIdentifier(); id != 0)
+                    shippedFileIds.insert (id);
+            }
+        }
+
+        bool mayDelete (const juce::File& file) const
+        {
+            if (! file.existsAsFile() || file.isSymbolicLink() || ! file.isAChildOf (rootFolder))
+                return false;
+
+            if (const auto id = file.getFileIdentifier(); id == 0 || shippedFileIds.count (id) > 0)
+                return false;
+
+            // Up from the file to the folder that sits in the root, which must be a shipped
+            // category; a file lying in the root itself is never a stale preset.
+            for (auto folder = file.getParentDirectory(); folder != rootFolder; folder = folder.getParentDirectory())
+            {
+                const auto id = folder.getFileIdentifier();
+
+                if (id == 0 || id == rootId || id == userId || folder.isSymbolicLink())
+                    return false;
+
+                if (folder.getParentDirectory() == rootFolder)
+                    return categoryIds.count (id) > 0;
+            }
+
+            return false;
+        }
+
+    private:
+        juce::File rootFolder;
+        juce::uint64 rootId = 0, userId = 0;
+        std::set<juce::uint64> categoryIds, shippedFileIds;
+    };
+
+    /** Deletes the files an earlier version shipped and this one no longer does (see
+        StaleFileRule). Returns the number of failed deletions. */
     int removeStaleShippedFiles (const juce::File& rootFolder, const juce::StringArray& oldList, const juce::StringArray& newList)
     {
+        std::optional<StaleFileRule> rule;  // looked up on disk only when a line is stale
         int failures = 0;
 
         for (const auto& line : oldList)
@@ -445,9 +514,12 @@ namespace
             if (! isValidShippedPath (path) || newList.contains (path))
                 continue;
 
-            const auto stale = rootFolder.getChildFile (path);
+            if (! rule.has_value())
+                rule.emplace (rootFolder, newList);
 
-            if (stale.isAChildOf (rootFolder) && stale.existsAsFile() && ! stale.deleteFile())
+            const auto stale = childOf (rootFolder, path);
+
+            if (rule->mayDelete (stale) && ! stale.deleteFile())
                 ++failures;
         }
 
@@ -549,7 +621,7 @@ bool isValidShippedPath (const juce::String& path)
         && ! path.endsWithChar ('/')
         && ! path.contains ("..")
         && ! path.containsChar (':')
-        && ! path.startsWithIgnoreCase ("User/");
+        && ! path.startsWithIgnoreCase (juce::String (userFolderName) + "/");
 }
 
 //==============================================================================
@@ -598,12 +670,14 @@ bool sanitisePresetName (const juce::String& name, juce::String& cleanName, juce
         return s;
     };
 
-    auto isUsable = [] (const juce::String& s)
+    auto isUsable = [trimAndDropTrailingDots] (const juce::String& s)
     {
         // ".." anywhere would lead out of the User folder, which resolving refuses; the name
         // rule refuses it first so that the dialog and the store give the same answer.
+        // Windows ignores blanks and dots at the end of a name, so "CON .x" is the device too.
+        const auto beforeFirstDot = s.toUpperCase().upToFirstOccurrenceOf (".", false, false);
         return s.isNotEmpty() && ! s.contains ("..")
-            && ! isReservedDeviceName (s.toUpperCase().upToFirstOccurrenceOf (".", false, false));
+            && ! isReservedDeviceName (trimAndDropTrailingDots (beforeFirstDot));
     };
 
     text = trimAndDropTrailingDots (text);

@@ -1,28 +1,15 @@
 #include "core/OrvanelAudioProcessor.h"
 
-#include "engine/ChorusEngine.h"
-#include "parameters/ParameterTable.h"
+#include "engine/SignalChain.h"
 
-// What the processor does when parameters or slots change: it keeps each engine's waveform
-// index, and it carries the slots' change notifications to the editor as change messages on
-// the message thread. Slot changes arrive on whichever thread made them, the audio thread
+// How the processor carries the slots' change notifications to the editor: as change messages
+// on the message thread. Slot changes arrive on whichever thread made them, the audio thread
 // included under host automation, so nothing on that path allocates or locks.
-
-//==============================================================================
-void OrvanelAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    const auto* waveformOne = ID::engineId (ID::EngineParam::waveform, 0);
-    if (parameterID == waveformOne || parameterID == ID::engineId (ID::EngineParam::waveform, 1))
-    {
-        const auto index = std::isfinite (newValue) ? juce::jlimit (0, ParameterTable::numWaveforms - 1, (int) newValue) : 0;
-        getEngine (parameterID == waveformOne ? 0 : 1).setSelectedWaveform (index);
-    }
-}
 
 //==============================================================================
 void OrvanelAudioProcessor::slotStateApplied()
 {
-    syncLfoRates();
+    chain->syncLfoRates();
     setLatencySamples (0);
 }
 

@@ -226,9 +226,9 @@ bool SlotBank::resetSlotToDefaults (int slot)
 {
     slot = clampSlot (slot);
 
-    auto tree = parameters.copyState();
-    resetParamsToDefaults (tree, parameters);
-    stripSlotExtras (tree);
+    // Every parameter at its default; what this version does not know (and so cannot reset)
+    // is not carried into the fresh slot.
+    const auto tree = repairParamTree (parameters, juce::ValueTree (parameters.state.getType()), ParamTreeUse::slot);
 
     juce::MemoryBlock encoded;
     if (! serialiseParamTree (tree, encoded) || ! setSlotState (slot, encoded))

@@ -210,8 +210,7 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
 
 void ChorusEngine::resetWaveformAndVoices() noexcept
 {
-    const auto w = LfoShapes::clampWaveform (juce::roundToInt (parameter (waveformParam)));
-    selectedWaveform.store (w, std::memory_order_relaxed);
+    const auto w = getSelectedWaveform();
     currentWaveform = previousWaveform = targetWaveform = w;
     waveformMorph.reset ((double) sampleRate, 0.025);
     waveformMorph.setCurrentAndTargetValue (1.0f);
@@ -303,9 +302,14 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     }
 }
 
+int ChorusEngine::getSelectedWaveform() const noexcept
+{
+    return LfoShapes::clampWaveform (juce::roundToInt (parameter (waveformParam)));
+}
+
 void ChorusEngine::followWaveformSelection() noexcept
 {
-    const auto selected = LfoShapes::clampWaveform (selectedWaveform.load (std::memory_order_relaxed));
+    const auto selected = getSelectedWaveform();
 
     if (selected != targetWaveform)
     {

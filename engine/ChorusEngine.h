@@ -151,10 +151,9 @@ public:
     /** The waveform the voices follow: the target while a morph runs. */
     int effectiveWaveform() const noexcept { return waveformMorphing ? targetWaveform : currentWaveform; }
 
-    /** The waveform choice 0..4, written by the processor's parameter listener on any thread;
-        the engine takes it up at its next sub-block. */
-    void setSelectedWaveform (int index) noexcept { selectedWaveform.store (index, std::memory_order_relaxed); }
-    int getSelectedWaveform() const noexcept { return selectedWaveform.load (std::memory_order_relaxed); }
+    /** The waveform choice 0..4 as the engine's own waveform parameter holds it; the engine
+        takes a change up at its next sub-block. */
+    int getSelectedWaveform() const noexcept;
 
     /** The core's output of the current sub-block (2 x maxBlockSize). */
     const juce::AudioBuffer<float>& getCoreBuffer() const noexcept { return coreBuffer; }
@@ -165,8 +164,6 @@ private:
 
     //==============================================================================
     // Waveform state
-    /** The waveform choice, written by the processor's parameter listener on any thread. */
-    std::atomic<int> selectedWaveform { 0 };
     int currentWaveform = 0, previousWaveform = 0, targetWaveform = 0;
     Smoother waveformMorph;
     bool waveformMorphing = false;

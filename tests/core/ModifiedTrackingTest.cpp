@@ -1,5 +1,5 @@
 #include "SlotTestSupport.h"
-#include "engine/ChorusEngine.h"
+#include "engine/SignalChain.h"
 
 #include <thread>
 
@@ -70,20 +70,20 @@ TEST_F (ModifiedTracking, SuppressionWindows)
     p.suppressModifiedTracking (250);
     p.suppressModifiedTracking (80);   // never shortens the running window
     fakeNow += 200;
-    EXPECT_TRUE (p.isModifiedTrackingSuppressed());
+    EXPECT_TRUE (p.getSlots().isModifiedTrackingSuppressed());
 
     set (p, "waveformTwo", 3.0f);
-    EXPECT_EQ (p.getEngine (1).getSelectedWaveform(), 3);
+    EXPECT_EQ (p.getSignalChain().getEngine (1).getSelectedWaveform(), 3);
     EXPECT_EQ (p.getModifiedMask (0), 0u);
 
     fakeNow += 51;
-    EXPECT_FALSE (p.isModifiedTrackingSuppressed());
+    EXPECT_FALSE (p.getSlots().isModifiedTrackingSuppressed());
     set (p, "waveformTwo", 4.0f);
-    EXPECT_EQ (p.getEngine (1).getSelectedWaveform(), 4);
+    EXPECT_EQ (p.getSignalChain().getEngine (1).getSelectedWaveform(), 4);
     EXPECT_EQ (p.getModifiedMask (0), std::uint64_t (1) << 17);
 
     p.suppressModifiedTracking (0);
-    EXPECT_FALSE (p.isModifiedTrackingSuppressed());
+    EXPECT_FALSE (p.getSlots().isModifiedTrackingSuppressed());
 }
 
 TEST_F (ModifiedTracking, WindowsAcrossTheCounterWrap)
@@ -105,7 +105,7 @@ TEST_F (ModifiedTracking, WindowsAcrossTheCounterWrap)
         fakeNow = c.start;
         q.suppressModifiedTracking (c.window);
         fakeNow = c.later;
-        EXPECT_EQ (q.isModifiedTrackingSuppressed(), c.suppressed) << c.start << " +" << c.window << " at " << c.later;
+        EXPECT_EQ (q.getSlots().isModifiedTrackingSuppressed(), c.suppressed) << c.start << " +" << c.window << " at " << c.later;
 
         set (q, "mix", 0.5f);
         EXPECT_EQ (q.getModifiedMask (0) != 0, ! c.suppressed);
@@ -118,10 +118,10 @@ TEST_F (ModifiedTracking, AnExpiredWindowIsRetired)
     p.suppressModifiedTracking (250);
     fakeNow = 2000;
     set (p, "mix", 0.5f);  // the first change after the window retires its deadline
-    EXPECT_EQ (p.getTrackingDeadlineMs(), 0u);
+    EXPECT_EQ (p.getSlots().getTrackingDeadlineMs(), 0u);
 
     fakeNow = 1000u + 0xFFFFFF00u;  // the counter comes round to just before the old deadline
-    EXPECT_FALSE (p.isModifiedTrackingSuppressed());
+    EXPECT_FALSE (p.getSlots().isModifiedTrackingSuppressed());
 }
 
 TEST_F (ModifiedTracking, NoBaselineNoMarks)
@@ -130,11 +130,11 @@ TEST_F (ModifiedTracking, NoBaselineNoMarks)
     const auto counter = p.getStateChangeCounter();
     set (p, "mix", 0.2f);
     EXPECT_EQ (p.getModifiedMask (0), 0u);
-    p.refreshModifiedMask (0);
+    p.getSlots().refreshModifiedMask (0);
     EXPECT_EQ (p.getModifiedMask (0), 0u);
     EXPECT_EQ (p.getStateChangeCounter(), counter);
 
-    p.ensureSlotBaseline (0);
+    p.getSlots().ensureSlotBaseline (0);
     EXPECT_TRUE (p.hasSlotBaseline (0));
     set (p, "mix", 0.3f);
     EXPECT_NE (p.getModifiedMask (0), 0u);
@@ -146,15 +146,15 @@ TEST_F (ModifiedTracking, RefreshAndPresetLoads)
     set (p, "sat", 0.4f);
     EXPECT_EQ (p.getModifiedMask (0), 0u);
 
-    p.refreshModifiedMask (0);
+    p.getSlots().refreshModifiedMask (0);
     EXPECT_EQ (p.getModifiedMask (0), std::uint64_t (1) << 32);
 
     p.notePresetLoaded (0, " Bass/Deep ");
     EXPECT_EQ (p.getSlotPresetPath (0), "Bass/Deep");
     EXPECT_EQ (p.getModifiedMask (0), 0u);
-    EXPECT_TRUE (p.presetFileExists ("Factory/Default"));
-    EXPECT_FALSE (p.presetFileExists ("Factory/No Such Preset"));
-    EXPECT_FALSE (p.presetFileExists ("../escape"));
+    EXPECT_TRUE (p.getSlots().presetFileExists ("Factory/Default"));
+    EXPECT_FALSE (p.getSlots().presetFileExists ("Factory/No Such Preset"));
+    EXPECT_FALSE (p.getSlots().presetFileExists ("../escape"));
 }
 
 TEST_F (ModifiedTracking, EmptyPathTakesTheFirstListedPreset)
@@ -165,9 +165,9 @@ TEST_F (ModifiedTracking, EmptyPathTakesTheFirstListedPreset)
     ASSERT_TRUE (defaultFile.deleteFile());
 
     p.setSlotInfo (1, "x/y", 0, false, {});
-    p.setSlotPresetPath (1, "  ");
+    p.getSlots().setSlotPresetPath (1, "  ");
     EXPECT_EQ (p.getSlotPresetPath (1), "");
-    p.ensureSlotBaseline (1);
+    p.getSlots().ensureSlotBaseline (1);
     EXPECT_EQ (p.getSlotPresetPath (1), p.getPresetStore().listPresets()[0]);
     EXPECT_TRUE (p.hasSlotBaseline (1));
 
@@ -183,7 +183,7 @@ TEST_F (ModifiedTracking, NotificationsCoalesce)
 
     const auto counter = p.getStateChangeCounter();
     for (int i = 0; i < 10; ++i)
-        p.notifyStateChanged();
+        p.getSlots().notifyStateChanged();
     EXPECT_EQ (p.getStateChangeCounter(), counter + 10);
 
     deliverPendingUpdate (p);

@@ -43,8 +43,11 @@ TEST_F (PresetStoreFolders, ResolvesPresetPaths)
     EXPECT_EQ (store->resolvePresetFile ("Default"), factoryDefault);
 
     for (const auto* text : { "", "   ", "/", "///", "../Factory/Default", "Factory/../../x", "User/a..b",
-                              "C:/Factory/Default", "Factory/De:fault", "..", ".tov", "~", "~/x" })
+                              "C:/Factory/Default", "Factory/De:fault", "..", ".tov", "~" })
         EXPECT_EQ (store->resolvePresetFile (text), juce::File()) << "'" << text << "'";
+
+    // "~" is a plain name under the root on every system, never the home folder.
+    EXPECT_EQ (store->resolvePresetFile ("~/x"), juce::File (root().getFullPathName() + "/~/x.tov"));
 
     // A preset that does not exist still gets its would-be file.
     EXPECT_EQ (store->resolvePresetFile ("Bass/Not There Yet"), root().getChildFile ("Bass/Not There Yet.tov"));
@@ -70,6 +73,40 @@ TEST_F (PresetStoreFolders, ListsPresetFilesInFoldersOnly)
 
     for (int i = 1; i < list.size(); ++i)
         EXPECT_LE (list[i - 1].compareIgnoreCase (list[i]), 0) << list[i - 1] << " / " << list[i];
+}
+
+TEST_F (PresetStoreFolders, ListsOnlyWhatLoads)
+{
+    // A file name that resolving reads differently would be listed and fall back when picked.
+    struct Case { const char* file; const char* listedAs; };
+    const Case cases[] {
+        { "~Mine/Tilde", "~Mine/Tilde" },
+        { "User/~Pad", "User/~Pad" },
+        { "Bass/ Leading Blank", "Bass/ Leading Blank" },
+        { "Two..Dots/Pad", nullptr },
+        { "Bass/Pad..Two", nullptr },
+       #if ! JUCE_WINDOWS  // names Windows cannot hold
+        { " Blank Folder/Pad", nullptr },
+        { "Bass/Trailing Blank ", nullptr },
+        { "Co:lon/Pad", nullptr },
+        { "Bass/Back\\Slash", nullptr },
+       #endif
+    };
+
+    const auto fileOf = [this] (const Case& c) { return juce::File (root().getFullPathName() + "/" + c.file + ".tov"); };
+
+    for (const auto& c : cases)
+        ASSERT_TRUE (fileOf (c).create().wasOk()) << c.file;
+
+    const auto list = store->listPresets();
+    EXPECT_EQ (list.size(), 139 + 3);
+
+    for (const auto& c : cases)
+        EXPECT_TRUE (c.listedAs == nullptr
+                     || (list.contains (c.listedAs) && store->resolvePresetFile (c.listedAs) == fileOf (c))) << c.file;
+
+    for (const auto& path : list)
+        EXPECT_TRUE (store->resolvePresetFile (path).existsAsFile()) << path;
 }
 
 TEST (PresetStore, NormalisesRelativePaths)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/OrvanelAudioProcessor.h"
+#include "engine/SignalChain.h"
 
 #include <atomic>
 #include <cmath>
@@ -92,7 +93,7 @@ namespace
                 processor.switchToSlotA();
 
             processor.copySlot (round % 2, 1 - round % 2);
-            processor.copyActiveSlotToOther();
+            processor.getSlots().copyActiveSlotToOther();
             processor.resetSlotToDefaults (round % 3 == 0 ? processor.getActiveSlot() : 1 - processor.getActiveSlot());
 
             auto& store = processor.getPresetStore();
@@ -100,7 +101,7 @@ namespace
             if (store.loadPresetFile (store.resolvePresetFile (path)))
             {
                 processor.notePresetLoaded (processor.getActiveSlot(), path);
-                processor.syncLfoRates();
+                processor.getSignalChain().syncLfoRates();
             }
 
             // The editor's share: the knob-held flags and the meters.
@@ -108,7 +109,7 @@ namespace
             processor.setSwirlGestureActive (round % 2, round % 3 == 0);
             EXPECT_GE (processor.outputPeakDb[0].load(), -100.0f);
             EXPECT_LE (processor.limiterReductionDb[0].load(), 0.0f);
-            processor.isModifiedTrackingSuppressed();
+            processor.getSlots().isModifiedTrackingSuppressed();
             processor.getModifiedMask (round % 2);
         }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/OrvanelAudioProcessor.h"
-#include "engine/ChorusEngine.h"
+#include "engine/SignalChain.h"
 
 #include <functional>
 #include <vector>
@@ -56,7 +56,7 @@ TEST (Processor, EnginesAreBoundToTheirOwnParameters)
         for (int i = 0; i < ChorusEngine::numBoundParameters; ++i)
         {
             const auto id = juce::String (engineParameterBaseIds[(size_t) i]) + suffix;
-            EXPECT_EQ (processor.getEngine (engine).getBoundParameter (i), state.getRawParameterValue (id)) << id;
+            EXPECT_EQ (processor.getSignalChain().getEngine (engine).getBoundParameter (i), state.getRawParameterValue (id)) << id;
         }
     }
 }
@@ -68,13 +68,13 @@ TEST (Processor, GestureFlagsIgnoreUnknownEngines)
     processor.setSwirlGestureActive (-1, true);
     for (int e = 0; e < 2; ++e)
     {
-        EXPECT_FALSE (processor.isSpaceGestureActive (e));
-        EXPECT_FALSE (processor.isSwirlGestureActive (e));
+        EXPECT_FALSE (processor.getSignalChain().isSpaceGestureActive (e));
+        EXPECT_FALSE (processor.getSignalChain().isSwirlGestureActive (e));
     }
 
     processor.setSwirlGestureActive (1, true);
-    EXPECT_TRUE (processor.isSwirlGestureActive (1));
-    EXPECT_FALSE (processor.isSwirlGestureActive (0));
+    EXPECT_TRUE (processor.getSignalChain().isSwirlGestureActive (1));
+    EXPECT_FALSE (processor.getSignalChain().isSwirlGestureActive (0));
 }
 
 TEST (Processor, MissingParameterReadsZero)

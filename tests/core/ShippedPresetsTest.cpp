@@ -98,22 +98,34 @@ TEST_F (ShippedPresets, StaleMarkerLinesRemoveOnlyFormerlyShippedFiles)
 {
     construct (true);
 
+    // Only a file that resolves inside a shipped category folder goes, whatever the line says;
+    // the Windows spellings of "User" name that folder there (and a folder of their own here).
     struct Case { const char* markerLine; const char* file; bool deleted; };
     const Case cases[] {
-        { "Old Category/Gone.tov", "Old Category/Gone.tov", true },
+        { "Bass/Gone.tov", "Bass/Gone.tov", true },
         { "  \\Drums\\Old Kick.tov ", "Drums/Old Kick.tov", true },
+        { "Bass/Sub/./Gone Too.tov", "Bass/Sub/Gone Too.tov", true },
+        { "Old Category/Kept.tov", "Old Category/Kept.tov", false },
         { "User/mine.tov", "User/mine.tov", false },
         { "user/Other.tov", "User/Other.tov", false },
         { "Bass/../User/mine.tov", "User/mine.tov", false },
         { "C:/Bass/Elsewhere.tov", "Bass/Elsewhere.tov", false },
         { "NoFolder.tov", "NoFolder.tov", false },
+        { "./Loose.tov", "Loose.tov", false },
         { "Bass/", "Bass/Keep Me.tov", false },
+        { "./User/Dot Slash.tov", "User/Dot Slash.tov", false },
+        { "././User/Two Dot Slashes.tov", "User/Two Dot Slashes.tov", false },
+        { "User/./Dot Inside.tov", "User/Dot Inside.tov", false },
+        { "User./Trailing Dot.tov", "User/Trailing Dot.tov", false },
+        { "User /Trailing Blank.tov", "User/Trailing Blank.tov", false },
+        { "USER\\Capitals.tov", "User/Capitals.tov", false },
+        { "./Bass/Bass Micro Shift.tov", "Bass/Bass Micro Shift.tov", false },  // still shipped
     };
 
     juce::String oldMarker;
     for (const auto& c : cases)
     {
-        shipped (c.file).create();
+        ASSERT_TRUE (shipped (c.file).create().wasOk()) << c.file;
         oldMarker << c.markerLine << "\r\n";
     }
     const auto userFileInCategory = shipped ("Bass/My Own Bass.tov");
@@ -133,15 +145,47 @@ TEST_F (ShippedPresets, StaleMarkerLinesRemoveOnlyFormerlyShippedFiles)
     EXPECT_TRUE (markerText.startsWith ("Bass/Bass Micro Shift.tov\n"));
 }
 
+#if ! JUCE_WINDOWS  // links need privileges there
+TEST_F (ShippedPresets, StaleMarkerLinesNeverFollowLinks)
+{
+    construct (true);
+    const auto keep = shipped ("User/Keep.tov");
+    const auto outside = base.folder.getChildFile ("Elsewhere/Song.tov");
+    ASSERT_TRUE (keep.create().wasOk() && outside.create().wasOk());
+
+    struct Case { const char* link; juce::File target; const char* markerLine; juce::File mustStay; };
+    const Case cases[] {
+        { "Bass/Linked User", keep.getParentDirectory(), "Bass/Linked User/Keep.tov", keep },
+        { "Bass/Outside", outside.getParentDirectory(), "Bass/Outside/Song.tov", outside },
+        { "Drums/Linked Keep.tov", keep, "Drums/Linked Keep.tov", shipped ("Drums/Linked Keep.tov") },
+    };
+
+    auto oldMarker = marker().loadFileAsString();
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (c.target.createSymbolicLink (shipped (c.link), false)) << c.link;
+        oldMarker << c.markerLine << "\n";
+    }
+    marker().replaceWithText (oldMarker, false, false, "\n");
+
+    construct (false);
+    EXPECT_FALSE (shippedPresetsFailed);
+
+    for (const auto& c : cases)
+        EXPECT_TRUE (c.mustStay.existsAsFile()) << c.markerLine;
+    EXPECT_TRUE (keep.existsAsFile());
+}
+#endif
+
 TEST_F (ShippedPresets, ReadOnlyCategoryFailsWithoutDeletingOrMarking)
 {
     construct (true);
 
     const auto category = shipped ("Drums");
     shipped ("Drums/Tom Galaxy.tov").deleteFile();
-    const auto stale = shipped ("Old Category/Gone.tov");
+    const auto stale = shipped ("Bass/Gone.tov");
     stale.create();
-    const auto oldMarker = marker().loadFileAsString() + "Old Category/Gone.tov\n";
+    const auto oldMarker = marker().loadFileAsString() + "Bass/Gone.tov\n";
     marker().replaceWithText (oldMarker, false, false, "\n");
 
     {
@@ -167,9 +211,9 @@ TEST_F (ShippedPresets, ReadOnlyCategoryFailsWithoutDeletingOrMarking)
 TEST_F (ShippedPresets, MissingDataOrBadPathsFailTheSynchronisation)
 {
     construct (true);
-    const auto stale = shipped ("Old Category/Gone.tov");
+    const auto stale = shipped ("Bass/Gone.tov");
     stale.create();
-    const auto oldMarker = marker().loadFileAsString() + "Old Category/Gone.tov\n";
+    const auto oldMarker = marker().loadFileAsString() + "Bass/Gone.tov\n";
     marker().replaceWithText (oldMarker, false, false, "\n");
 
     for (const auto& list : { std::vector<ShippedPreset> { { "Mono_Moon_tov", "Bass/Mono Moon.tov" }, { "No_Such_tov", "Bass/No Such.tov" } },

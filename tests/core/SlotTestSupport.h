@@ -81,8 +81,8 @@ namespace slottest
     /** Installs the fake clock well past any window the processor opened so far. */
     inline void useFakeClock (OrvanelAudioProcessor& p)
     {
-        fakeNow = p.getTrackingDeadlineMs() + 10000;
-        p.setMillisecondClock (&fakeClock);
+        fakeNow = p.getSlots().getTrackingDeadlineMs() + 10000;
+        p.getSlots().setMillisecondClock (&fakeClock);
     }
 
     /** Builds processors whose preset folder cannot be created, for as long as it lives. */

@@ -11,8 +11,8 @@ TEST (Slots, NewInstanceStartsFromTheFactoryDefault)
 {
     OrvanelAudioProcessor p;
 
-    EXPECT_TRUE (p.isStateAActive());
-    EXPECT_TRUE (p.areSlotsInitialised());
+    EXPECT_TRUE (p.getSlots().isStateAActive());
+    EXPECT_TRUE (p.getSlots().areSlotsInitialised());
     for (int slot : { 0, 1 })
     {
         EXPECT_EQ (p.getSlotPresetPath (slot), "Factory/Default");
@@ -42,7 +42,7 @@ TEST (Slots, WithoutPresetsTheFirstPreparationFillsTheOtherSlot)
     NoPresetFolder noFolder;
     OrvanelAudioProcessor p;
 
-    EXPECT_FALSE (p.areSlotsInitialised());
+    EXPECT_FALSE (p.getSlots().areSlotsInitialised());
     for (auto* id : slotParameterIds)
     {
         auto* parameter = p.getParameterState().getParameter (id);
@@ -57,15 +57,15 @@ TEST (Slots, WithoutPresetsTheFirstPreparationFillsTheOtherSlot)
 
     // Switching to the empty slot does nothing.
     p.switchToSlotB();
-    EXPECT_TRUE (p.isStateAActive());
+    EXPECT_TRUE (p.getSlots().isStateAActive());
 
     p.prepareToPlay (48000.0, 256);
-    EXPECT_TRUE (p.areSlotsInitialised());
+    EXPECT_TRUE (p.getSlots().areSlotsInitialised());
     ASSERT_TRUE (p.getSlotState (1, b));
     EXPECT_EQ (valuesIn (b), slotValues (p));
 
     p.switchToSlotB();
-    EXPECT_FALSE (p.isStateAActive());
+    EXPECT_FALSE (p.getSlots().isStateAActive());
 }
 
 TEST (Slots, SwitchingKeepsEachSlotAndTheBypass)
@@ -76,7 +76,7 @@ TEST (Slots, SwitchingKeepsEachSlotAndTheBypass)
     const auto slotA = slotValues (p);
 
     p.switchToSlotB();
-    EXPECT_FALSE (p.isStateAActive());
+    EXPECT_FALSE (p.getSlots().isStateAActive());
     EXPECT_EQ (real (p, "mix"), 1.0f);  // B still holds the factory default
 
     set (p, "mix", 0.75f);
@@ -88,7 +88,7 @@ TEST (Slots, SwitchingKeepsEachSlotAndTheBypass)
     EXPECT_EQ (p.getStateChangeCounter(), counter);
 
     p.switchToSlotA();
-    EXPECT_TRUE (p.isStateAActive());
+    EXPECT_TRUE (p.getSlots().isStateAActive());
     EXPECT_EQ (slotValues (p), slotA);
     EXPECT_EQ (real (p, "bypassOn"), 1.0f);
 
@@ -103,7 +103,7 @@ TEST (Slots, CopyingSlots)
     OrvanelAudioProcessor p;
     useFakeClock (p);
     set (p, "width", 0.5f);
-    p.setSlotPresetPath (0, "Bass/Mono Moon");
+    p.getSlots().setSlotPresetPath (0, "Bass/Mono Moon");
     ASSERT_NE (p.getModifiedMask (0), 0u);
 
     const auto live = snapshot (p);
@@ -125,14 +125,14 @@ TEST (Slots, CopyingSlots)
     // Copying into the live slot changes the parameters and takes the other slot's marks.
     p.switchToSlotB();
     set (p, "width", 1.5f);
-    p.setSlotPresetPath (1, "Lead/Glass");
+    p.getSlots().setSlotPresetPath (1, "Lead/Glass");
     ASSERT_TRUE (p.copySlot (0, 1));
     EXPECT_EQ (real (p, "width"), 0.5f);
     EXPECT_EQ (p.getSlotPresetPath (1), "Bass/Mono Moon");
 
     juce::MemoryBlock rubbish ("not a slot", 10);
     EXPECT_FALSE (p.setSlotState (0, rubbish));
-    EXPECT_TRUE (p.copyActiveSlotToOther());
+    EXPECT_TRUE (p.getSlots().copyActiveSlotToOther());
 }
 
 TEST (Slots, ResettingASlot)
@@ -141,7 +141,7 @@ TEST (Slots, ResettingASlot)
     useFakeClock (p);
     set (p, "levelTwo", 6.0f);
     set (p, "bypassOn", 1.0f);
-    p.setSlotPresetPath (0, "User/Mine");
+    p.getSlots().setSlotPresetPath (0, "User/Mine");
 
     ASSERT_TRUE (p.resetSlotToDefaults (0));
     for (auto* id : slotParameterIds)
@@ -204,14 +204,14 @@ TEST (Slots, BaselineRecordRoundTripAndRefusal)
     p.setSlotInfo (0, "x/y", 0, true, std::vector<float> (38, 0.25f));
 
     juce::MemoryBlock record;
-    p.writeSlotBaseline (record, 0);
+    p.getSlots().writeSlotBaseline (record, 0);
     EXPECT_EQ (record.getSize(), 515u);
 
     std::vector<float> written;
     p.getSlotBaseline (0, written);
 
     p.setSlotInfo (1, "x/y", 0, false, {});
-    ASSERT_TRUE (p.readSlotBaseline (1, record));
+    ASSERT_TRUE (p.getSlots().readSlotBaseline (1, record));
     EXPECT_TRUE (p.hasSlotBaseline (1));
     std::vector<float> read;
     p.getSlotBaseline (1, read);
@@ -223,19 +223,19 @@ TEST (Slots, BaselineRecordRoundTripAndRefusal)
     p.getSlotBaseline (1, before);
     auto damaged = record;
     damaged.setSize (300);
-    EXPECT_FALSE (p.readSlotBaseline (1, damaged));
+    EXPECT_FALSE (p.getSlots().readSlotBaseline (1, damaged));
     EXPECT_FALSE (p.hasSlotBaseline (1));
     p.getSlotBaseline (1, read);
     EXPECT_EQ (read, before);
 
     // The legacy form: 38 raw floats, each rounded to display resolution.
     std::vector<float> raw (38, 0.123456f);
-    ASSERT_TRUE (p.readSlotBaseline (1, juce::MemoryBlock (raw.data(), 152)));
+    ASSERT_TRUE (p.getSlots().readSlotBaseline (1, juce::MemoryBlock (raw.data(), 152)));
     p.getSlotBaseline (1, read);
     auto& state = p.getParameterState();
     for (size_t i = 0; i < 38; ++i)
         EXPECT_EQ (read[i], quantiseToDisplayResolution (state, slotParameterIds[i], 0.123456f));
 
     raw[37] = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE (p.readSlotBaseline (0, juce::MemoryBlock (raw.data(), 152)));
+    EXPECT_FALSE (p.getSlots().readSlotBaseline (0, juce::MemoryBlock (raw.data(), 152)));
 }

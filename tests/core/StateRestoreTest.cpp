@@ -1,5 +1,5 @@
 #include "SlotTestSupport.h"
-#include "engine/ChorusEngine.h"
+#include "engine/SignalChain.h"
 
 #include "core/ParameterTrees.h"
 
@@ -45,7 +45,7 @@ namespace
             fakeNow += 1000;
             set (p, "waveformOne", 4.0f);
             set (p, "hpf", 120.0f);
-            p.setSlotPresetPath (1, "Lead/Glass");  // B modified against its baseline
+            p.getSlots().setSlotPresetPath (1, "Lead/Glass");  // B modified against its baseline
             set (p, "bypassOn", 1.0f);
 
             p.getPresetStore().controlsLocked = false;
@@ -65,9 +65,9 @@ TEST (StateRestore, RoundTripIntoAFreshInstance)
     OrvanelAudioProcessor q;
     restore (q, chunk);
 
-    EXPECT_FALSE (q.isStateAActive());
+    EXPECT_FALSE (q.getSlots().isStateAActive());
     EXPECT_EQ (snapshot (q), snapshot (p));
-    EXPECT_EQ (q.getEngine (0).getSelectedWaveform(), 4);
+    EXPECT_EQ (q.getSignalChain().getEngine (0).getSelectedWaveform(), 4);
     for (int slot : { 0, 1 })
     {
         juce::MemoryBlock mine, theirs;
@@ -82,7 +82,7 @@ TEST (StateRestore, RoundTripIntoAFreshInstance)
     }
     EXPECT_FALSE (q.getPresetStore().controlsLocked);
     EXPECT_FALSE (q.areUiShortcutsEnabled());
-    EXPECT_TRUE (q.areSlotsInitialised());
+    EXPECT_TRUE (q.getSlots().areSlotsInitialised());
 
     // Slot A comes back as it was left.
     q.switchToSlotA();
@@ -216,7 +216,7 @@ TEST (StateRestore, MissingParts)
             xml->setAttribute ("isStateA", c.isStateA);
         OrvanelAudioProcessor q;
         restore (q, chunkOf (*xml));
-        EXPECT_EQ (q.isStateAActive(), c.aLive) << (c.isStateA ? c.isStateA : "(none)");
+        EXPECT_EQ (q.getSlots().isStateAActive(), c.aLive) << (c.isStateA ? c.isStateA : "(none)");
     }
 
     {   // No baselines at all: A from the live values (B's, since B is live), B from A.
@@ -268,7 +268,7 @@ TEST (StateRestore, BareParameterChunk)
     set (p, "levelTwo", 5.0f);
 
     restore (p, chunkOf (bare));
-    EXPECT_TRUE (p.isStateAActive());
+    EXPECT_TRUE (p.getSlots().isStateAActive());
     EXPECT_NEAR (real (p, "mix"), 0.3f, 1.0e-6f);
     EXPECT_EQ (real (p, "width"), 2.0f);
     EXPECT_EQ (real (p, "bypassOn"), 1.0f);

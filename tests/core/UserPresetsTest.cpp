@@ -67,6 +67,8 @@ TEST (PresetNames, RejectionTable)
         { "nul.tov", cannotUse.toRawUTF8() },    { "AUX.preset", cannotUse.toRawUTF8() },
         { "COM9 . ", cannotUse.toRawUTF8() },    { ".tov", cannotUse.toRawUTF8() },
         { "a..b", cannotUse.toRawUTF8() },       { "..\\Factory\\X", cannotUse.toRawUTF8() },
+        { "CON .x", cannotUse.toRawUTF8() },     { "nul  .tov.bak", cannotUse.toRawUTF8() },
+        { "Aux .preset", cannotUse.toRawUTF8() },
     };
 
     for (const auto& c : cases)

@@ -4,6 +4,7 @@
 
 #include "EditorTestSupport.h"
 #include "HostGestureLog.h"
+#include "engine/SignalChain.h"
 #include "../ui/MouseEvents.h"
 
 namespace
@@ -22,8 +23,9 @@ namespace
 
     Flags flagsOf (OrvanelAudioProcessor& p)
     {
-        return { { p.isSpaceGestureActive (0), p.isSpaceGestureActive (1) },
-                 { p.isSwirlGestureActive (0), p.isSwirlGestureActive (1) } };
+        const auto& chain = p.getSignalChain();
+        return { { chain.isSpaceGestureActive (0), chain.isSpaceGestureActive (1) },
+                 { chain.isSwirlGestureActive (0), chain.isSwirlGestureActive (1) } };
     }
 
     std::ostream& operator<< (std::ostream& os, const Flags& f)

@@ -1,6 +1,7 @@
 // Opening and closing the window: nothing is left behind, whatever was going on.
 
 #include "EditorTestSupport.h"
+#include "engine/SignalChain.h"
 #include "parameters/ParameterLayout.h"
 #include "ui/DialogLaunchers.h"
 #include "../ui/MouseEvents.h"
@@ -64,8 +65,8 @@ TEST (EditorLifecycle, ClosingDuringADragEndsItsGestureClearsEveryKnobHeldFlagAn
 
     for (int engine = 0; engine < 2; ++engine)
     {
-        EXPECT_FALSE (processor.isSpaceGestureActive (engine)) << engine;
-        EXPECT_FALSE (processor.isSwirlGestureActive (engine)) << engine;
+        EXPECT_FALSE (processor.getSignalChain().isSpaceGestureActive (engine)) << engine;
+        EXPECT_FALSE (processor.getSignalChain().isSwirlGestureActive (engine)) << engine;
     }
 
     // The slider's value display and any posted call run on nothing: this pumps them.

@@ -103,11 +103,11 @@ TEST_F (PresetActions, DisplayFollowsTheSlotsModifiedState)
 
     // A path that differs only in case shows the listed spelling; one that is neither listed nor
     // a file shows its own name: that is what the slot plays.
-    processor->setSlotPresetPath (processor->getActiveSlot(), "user/mypad");
+    processor->getSlots().setSlotPresetPath (processor->getActiveSlot(), "user/mypad");
     EditorInspector::presets (*editor).updatePresetNameDisplay();
     EXPECT_EQ (displayText(), " MyPad * ");
 
-    processor->setSlotPresetPath (processor->getActiveSlot(), "Nowhere/Gone");
+    processor->getSlots().setSlotPresetPath (processor->getActiveSlot(), "Nowhere/Gone");
     EditorInspector::presets (*editor).updatePresetNameDisplay();
     EXPECT_EQ (displayText(), " Gone * ");
 }
@@ -260,7 +260,7 @@ TEST_F (PresetActions, DeleteOutsideTheUserFolderIsRefused)
     for (const auto& c : { Case { "Default" }, Case { "User/../Factory/Default" } })
     {
         SCOPED_TRACE (c.path);
-        processor->setSlotPresetPath (processor->getActiveSlot(), c.path);
+        processor->getSlots().setSlotPresetPath (processor->getActiveSlot(), c.path);
         EditorInspector::presets (*editor).confirmDeletePreset();
         answerTop (true);
         EXPECT_EQ (topDialogTexts(), "Delete Preset|We couldn't delete this preset. Please try again.");

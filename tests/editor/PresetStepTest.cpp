@@ -71,7 +71,7 @@ TEST (PresetSteps, StepThroughTheBrowserOrderAndWrap)
         for (bool byKey : { false, true })
         {
             SCOPED_TRACE (juce::String (c.from) + (c.direction > 0 ? " >" : " <") + (byKey ? " by key" : " by click"));
-            processor.setSlotPresetPath (processor.getActiveSlot(), c.from);
+            processor.getSlots().setSlotPresetPath (processor.getActiveSlot(), c.from);
 
             auto& button = I::bar (*editor, c.direction > 0 ? "nextPreset" : "prevPreset");
             if (byKey)

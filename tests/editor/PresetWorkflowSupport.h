@@ -50,7 +50,7 @@ struct EditorFixture : ::testing::Test
     void SetUp() override
     {
         processor = std::make_unique<OrvanelAudioProcessor>();
-        processor->setMillisecondClock (&processorClock);
+        processor->getSlots().setMillisecondClock (&processorClock);
         emptyUserFolder();
         openEditor();
     }

@@ -117,7 +117,7 @@ TEST_F (TwoWindows, CopyInOneWindowPastesIntoTheOtherInstance)
     const auto levelBaseline = real (first.processor, "levelOne");
     set (first.processor, "mix", 0.25f);
     set (first.processor, "levelOne", 4.5f);
-    first.processor.setSlotPresetPath (0, "Bass/Mono Moon");
+    first.processor.getSlots().setSlotPresetPath (0, "Bass/Mono Moon");
     const auto copied = slotValues (first.processor);
     const auto copiedMask = first.processor.getModifiedMask (0);
     ASSERT_EQ (copiedMask, bitOf ("mix") | bitOf ("levelOne"));
@@ -223,7 +223,7 @@ TEST_P (ResetRow, ResetsItsOwnSlotOnly)
 
     set (p, "levelTwo", 6.0f);
     set (p, "bypassOn", 1.0f);
-    p.setSlotPresetPath (c.activeSlot, "User/Mine");
+    p.getSlots().setSlotPresetPath (c.activeSlot, "User/Mine");
     ASSERT_TRUE (p.copySlot (c.activeSlot, 1 - c.activeSlot));  // both slots hold the edit
     const auto live = snapshot (p);
 
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_F (TwoWindows, CopyToTheOtherSlotFlashesTheDestination)
 {
     set (first.processor, "width", 0.5f);
-    first.processor.setSlotPresetPath (0, "Bass/Mono Moon");
+    first.processor.getSlots().setSlotPresetPath (0, "Bass/Mono Moon");
     first.choose (0, &TovDialog::TovStateMenu::copyToOtherButton);
 
     juce::MemoryBlock slotB;

@@ -42,7 +42,7 @@ TEST_F (TwoInstances, APastedSlotCarriesStatePathBaselineAndTheRealMask)
     const auto levelBaseline = real (source, "levelOne");
     set (source, "mix", 0.25f);
     set (source, "levelOne", 4.5f);
-    source.setSlotPresetPath (0, "Bass/Mono Moon");
+    source.getSlots().setSlotPresetPath (0, "Bass/Mono Moon");
     const auto modifiedMask = bitOf ("mix") | bitOf ("levelOne");
     ASSERT_EQ (source.getModifiedMask (0), modifiedMask);
     const auto copied = slotValues (source);
@@ -83,7 +83,7 @@ TEST_F (TwoInstances, APastedSlotCarriesStatePathBaselineAndTheRealMask)
 
 TEST_F (TwoInstances, AnUnmodifiedSlotPastesUnmarkedAndABlankPathAsTheDefault)
 {
-    source.setSlotPresetPath (1, "   ");
+    source.getSlots().setSlotPresetPath (1, "   ");
     ASSERT_TRUE (clipboard.copyFromSlot (source, 7));  // above 1 means B
     EXPECT_EQ (clipboard.read().presetPath, "Factory/Default");
     EXPECT_EQ (clipboard.read().modifiedMask, 0u);
@@ -148,7 +148,7 @@ TEST_P (RefusedClipboards, DisablePasteAndChangeNothing)
     OrvanelAudioProcessor target;
     useFakeClock (target);
     set (target, "mix", 0.4f);
-    target.setSlotPresetPath (0, "User/Mine");
+    target.getSlots().setSlotPresetPath (0, "User/Mine");
     const auto live = snapshot (target);
     const auto mask = target.getModifiedMask (0);
     juce::MemoryBlock otherSlot;

@@ -1,5 +1,5 @@
 #include "tests/editor/EditorTestSupport.h"
-#include "engine/ChorusEngine.h"
+#include "engine/SignalChain.h"
 #include <gtest/gtest.h>
 #include "tests/ui/MouseEvents.h"
 
@@ -98,7 +98,7 @@ TEST_F (WaveformWindow, APickIsOneGestureAndTheIconFollows)
     EXPECT_EQ (log.events, (std::vector<std::string> { "begin", "perform 0.75", "end" }));
     EXPECT_EQ (processor.getParameterState().getRawParameterValue ("waveformTwo")->load(), 3.0f);
     EXPECT_EQ (processor.getParameterState().getRawParameterValue ("waveformOne")->load(), oneBefore);
-    EXPECT_EQ (processor.getEngine (1).getSelectedWaveform(), 3);
+    EXPECT_EQ (processor.getSignalChain().getEngine (1).getSelectedWaveform(), 3);
 
     for (int i = 0; i < 50 && (box != nullptr || iconOf (1) != 3); ++i)
         pump();

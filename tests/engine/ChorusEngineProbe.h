@@ -7,7 +7,6 @@ struct ChorusEngineProbe
 {
     using E = ChorusEngine;
 
-    static std::atomic<int>& selectedWaveform (E& e) { return e.selectedWaveform; }
     static int& currentWaveform (E& e) { return e.currentWaveform; }
     static int& previousWaveform (E& e) { return e.previousWaveform; }
     static int& targetWaveform (E& e) { return e.targetWaveform; }

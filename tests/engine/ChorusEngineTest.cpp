@@ -38,7 +38,7 @@ namespace
         const auto morphSamples = rig.samples (0.025);
         const float zero = 0.0f;
 
-        engine.setSelectedWaveform (LfoShapes::squareWave);
+        rig.set (P::waveformParam, (float) LfoShapes::squareWave);
 
         for (int i = 1; i <= morphSamples + 5; ++i)
         {

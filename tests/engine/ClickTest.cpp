@@ -72,7 +72,7 @@ namespace
     Run playThrough (const ClickCase& c)
     {
         OrvanelAudioProcessor processor;
-        processor.setRandomSeed (7);
+        processor.getSignalChain().setRandomSeed (7);
         c.before (processor);
         processor.prepareToPlay (clickSampleRate, clickBlockSize);
 
@@ -143,7 +143,7 @@ namespace
         {
             set ({ { "waveformOne", 3.0f }, { "spaceOne", 120.0f }, { "swirlOne", 0.8f }, { "reactOne", 0.7f },
                    { "vintage", 1.0f }, { "tilt", 6.0f }, { "width", 1.6f }, { "voskTwo", 1.0f } }) (p);
-            p.copyActiveSlotToOther();
+            p.getSlots().copyActiveSlotToOther();
             set ({ { "waveformOne", 0.0f }, { "spaceOne", 5.0f }, { "swirlOne", 0.1f }, { "reactOne", 0.0f },
                    { "vintage", 0.0f }, { "tilt", 0.0f }, { "width", 1.0f }, { "voskTwo", 0.0f } }) (p);
         };
@@ -171,7 +171,7 @@ namespace
                   auto& store = p.getPresetStore();
                   ASSERT_TRUE (store.loadPresetFile (store.resolvePresetFile ("Factory/Wide Boi")));
                   p.notePresetLoaded (p.getActiveSlot(), "Factory/Wide Boi");
-                  p.syncLfoRates();
+                  p.getSignalChain().syncLfoRates();
               } },
             { "limiterOffToSafe", set ({ { "safeLimiterMode", 0.0f } }), set ({ { "safeLimiterMode", 1.0f } }) },
             { "limiterSafeToAggro", nothing, set ({ { "safeLimiterMode", 2.0f } }) },

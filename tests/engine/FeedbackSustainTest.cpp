@@ -33,7 +33,7 @@ namespace
     juce::AudioBuffer<float> burstThenSilence (const Case& c)
     {
         OrvanelAudioProcessor processor;
-        processor.setRandomSeed (7);
+        processor.getSignalChain().setRandomSeed (7);
         const auto swirl = juce::jlimit (0.0f, 1.0f, FeedbackLaw::sustainingSwirl() + c.swirlOffset);
         setParameter (processor, "swirlOne", swirl);
         setParameter (processor, "depthOne", c.denseSettings ? 1.0f : 0.0f);

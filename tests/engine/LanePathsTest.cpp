@@ -42,7 +42,7 @@ namespace
             {
                 setParameter (processor, "reactOne", 0.2f);
                 setParameter (processor, "swirlTwo", 0.95f);
-                processor.getEngine (0).setSelectedWaveform (2);
+                setParameter (processor, "waveformOne", 2.0f);
             }
             if (part == 2)
             {

@@ -233,10 +233,6 @@ namespace
     {
         for (const auto& [id, value] : setting)
             setParameter (processor, id, value);
-
-        for (int e = 0; e < 2; ++e)
-            processor.getEngine (e).setSelectedWaveform (
-                juce::roundToInt (processor.getEngine (e).parameter (ChorusEngine::waveformParam)));
     }
 
     /** The plug-in's own parameter listener hands the waveform choice to its engines. */
@@ -340,8 +336,8 @@ namespace
 
 //==============================================================================
 // Host automation of the slot parameters: JUCE's VST 3 wrapper hands each automated value to
-// the parameter on the audio thread, so the processor's parameter listener (modified marks,
-// waveform index, change notification) runs there too.
+// the parameter on the audio thread, so the slots' parameter listener (modified marks, change
+// notification) runs there too.
 namespace
 {
     std::atomic<juce::uint32> automationNow { 0 };
@@ -357,8 +353,8 @@ namespace
     TEST (RealtimeSafetyAutomation, EverySlotParameterAutomatedDuringProcessing)
     {
         OrvanelAudioProcessor processor;
-        automationNow = processor.getTrackingDeadlineMs() + 10000;  // past every suppression window
-        processor.setMillisecondClock (&automationClock);
+        automationNow = processor.getSlots().getTrackingDeadlineMs() + 10000;  // past every suppression window
+        processor.getSlots().setMillisecondClock (&automationClock);
         processor.prepareToPlay (48000.0, 256);
 
         auto& state = processor.getParameterState();

@@ -57,15 +57,7 @@ namespace
         return [settings] (ChainHost& p, TestPlayHead&)
         {
             for (const auto& [id, value] : settings)
-            {
                 setParameter (p, id, value);
-
-                // The waveform choice reaches the engines through their atomic, as the editor's
-                // listener would set it.
-                const juce::String name (id);
-                if (name.startsWith ("waveform"))
-                    p.getEngine (name.endsWith ("One") ? 0 : 1).setSelectedWaveform (juce::roundToInt (value));
-            }
         };
     }
 

@@ -37,7 +37,7 @@ int main (int argc, char** argv)
     set (p, "waveformTwo", 4.0f);
     set (p, "hpf", 120.0f);
     set (p, "bypassOn", 1.0f);
-    p.setSlotPresetPath (1, "Lead/Glass");
+    p.getSlots().setSlotPresetPath (1, "Lead/Glass");
     write (folder, "slot-b-live.chunk", fuzzsupport::chunkOf (p));
 
     juce::MemoryBlock bare;

@@ -3,8 +3,8 @@
 // The signal chain on its own: the product's parameter layout, set to the factory default
 // sound, and one SignalChain bound to it, with no plug-in processor, no preset folder and no
 // slots. A JUCE parameter state needs an AudioProcessor to belong to: this bare one forwards
-// the audio calls to the chain and offers the chain's read-outs under the processor's names,
-// so engine tests and benchmarks read as they would against the plug-in.
+// the audio calls to the chain, hands the chain out through getSignalChain() as the plug-in
+// does, and offers the chain's calls the engine tests use most under short names.
 
 #include "core/EmbeddedResources.h"
 #include "parameters/ParameterLayout.h"

@@ -6,6 +6,7 @@
 // Shared by the voicing tests and the voicing report tool (tools/voicing).
 
 #include "core/OrvanelAudioProcessor.h"
+#include "engine/SignalChain.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -108,7 +109,7 @@ namespace voicing
     public:
         PresetPlayer()
         {
-            processor.setRandomSeed (20);
+            processor.getSignalChain().setRandomSeed (20);
             processor.setPlayHead (&playHead);
         }
 
@@ -122,7 +123,7 @@ namespace voicing
             const auto file = store.resolvePresetFile (presetPath);
             if (file == juce::File() || ! store.loadPresetFile (file))
                 return false;
-            processor.syncLfoRates();
+            processor.getSignalChain().syncLfoRates();
             processor.prepareToPlay (Setup::sampleRate, Setup::blockSize);
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "../EditorTestSupport.h"
 #include "../HostGestureLog.h"
+#include "engine/SignalChain.h"
 #include "RealPointer.h"
 
 #include <gtest/gtest.h>
@@ -137,15 +138,15 @@ TEST_F (EditorOnScreen, HoldingASpaceOrSwirlKnobSetsOnlyItsEnginesFlag)
 
         for (int e = 0; e < 2; ++e)
         {
-            EXPECT_EQ (processor.isSpaceGestureActive (e), c.space && e == c.engine) << "space " << e;
-            EXPECT_EQ (processor.isSwirlGestureActive (e), ! c.space && e == c.engine) << "swirl " << e;
+            EXPECT_EQ (processor.getSignalChain().isSpaceGestureActive (e), c.space && e == c.engine) << "space " << e;
+            EXPECT_EQ (processor.getSignalChain().isSwirlGestureActive (e), ! c.space && e == c.engine) << "swirl " << e;
         }
 
         release();
         for (int e = 0; e < 2; ++e)
         {
-            EXPECT_FALSE (processor.isSpaceGestureActive (e));
-            EXPECT_FALSE (processor.isSwirlGestureActive (e));
+            EXPECT_FALSE (processor.getSignalChain().isSpaceGestureActive (e));
+            EXPECT_FALSE (processor.getSignalChain().isSwirlGestureActive (e));
         }
     }
 }
