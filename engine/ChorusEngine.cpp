@@ -796,8 +796,9 @@ void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const Co
                                      const float* inL, const float* inR, int n) noexcept
 {
     // Every control smoother rests, so each sample would read the same controls, feedback gain
-    // and fixed part of the delay-time law: they are worked out once, and the samples run only
-    // the voices, the moving part of the law, the tap smoothers and the feedback loop.
+    // and fixed part of the delay-time law: they are worked out once. The voices, the moving
+    // part of the law and the tap smoothers hear no audio: they run a chunk at a time, their
+    // sines in lanes, ahead of the feedback loop through the lines.
     auto c = nextControls (block);
     c.waveform = effectiveWaveform();
     const auto f = feedbackGain (c, context.transportStarting);
@@ -809,24 +810,149 @@ void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const Co
     law.offsetRightMs = vp.offsetRight01 * (1.0f - g) + vp.offsetRight23 * g;
     const auto fixedLaw = prepareCoreDelayLaw (law, settledSwirlWeights.get (swirlSettled));
 
+    auto* coreL = coreBuffer.getWritePointer (0);
+    auto* coreR = coreBuffer.getWritePointer (1);
+    auto& chunk = restingChunk;
+
+    for (int start = 0; start < n; start += RestingChunk::length)
+    {
+        const auto len = std::min (RestingChunk::length, n - start);
+        restingVoices (block, c, len);
+        restingTapTimes (block, c, fixedLaw, len);
+
+        for (int i = 0; i < len; ++i)
+        {
+            const auto k = start + i;
+            const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
+            const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
+
+            float outL, outR;
+            readBothTaps (chunk.tapLeft[i], chunk.tapRight[i], outL, outR);
+            coreL[k] = outL;
+            coreR[k] = outR;
+            pushWithFeedback (inLeft, inRight, outL, outR, f);
+        }
+
+        nextDelayTimeLeft.setCurrentAndTargetValue (chunk.tapLeft[len - 1]);
+        nextDelayTimeRight.setCurrentAndTargetValue (chunk.tapRight[len - 1]);
+    }
+}
+
+void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreControls& c, int len) noexcept
+{
+    // What advanceVoice does for each sample of the chunk while no morph runs and no waveform is
+    // the random one: the phases step, the shapes (sines in lanes), then each voice's ramp and
+    // corner smoothing, the four voices side by side.
+    auto& chunk = restingChunk;
+    const auto w = currentWaveform;
+    const auto isSine = LfoShapes::evaluatesAsSine (w);
+
+    for (size_t v = 0; v < 4; ++v)
+    {
+        auto phase = lfoVoices[v].phase;
+        const auto increment = voiceIncrements[v];
+        const auto offset = (double) voicePhaseOffsets[(size_t) w][v];
+        auto* shape = chunk.shapes[v];
+
+        for (int i = 0; i < len; ++i)
+        {
+            phase += increment;
+            if (phase >= 1.0)
+                phase = phase < 2.0 ? phase - 1.0 : DspMath::wrapPhase (phase);
+
+            auto x = phase + offset;
+            x = x >= 1.0 ? x - 1.0 : x;
+            shape[i] = isSine ? DspMath::twoPi * (float) x : LfoShapes::evalReducedLfoShape (w, (float) x);
+
+            if (v == 0)
+            {
+                auto sinePhase = phase + block.engineSineShift;
+                sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
+                chunk.sineOffset[i] = DspMath::twoPi * (float) sinePhase;
+            }
+        }
+        lfoVoices[v].phase = phase;
+
+        if (isSine)
+            SineKernel::sine (shape, shape, len);
+        const auto sign = voiceSigns[(size_t) w][v];
+        for (int i = 0; i < len; ++i)
+            shape[i] = sign * shape[i];
+    }
+
+    SineKernel::sine (chunk.sineOffset, chunk.sineOffset, len);
+    for (int i = 0; i < len; ++i)
+        chunk.sineOffset[i] = chunk.sineOffset[i] * 7.0f * block.samplesPerMs * c.detuneCurve;
+
+    // The ramps and one-poles, on copies the compiler keeps in registers.
+    Smoother ramps[4] = { lfoVoices[0].ramp, lfoVoices[1].ramp, lfoVoices[2].ramp, lfoVoices[3].ramp };
+    float outputs[4] = { lfoVoices[0].output, lfoVoices[1].output, lfoVoices[2].output, lfoVoices[3].output };
+    const auto smoothing = c.smoothing;
+
+    for (int i = 0; i < len; ++i)
+        for (size_t v = 0; v < 4; ++v)
+        {
+            ramps[v].setTargetValue (chunk.shapes[v][i]);
+            const auto u = ramps[v].getNextValue();
+            outputs[v] = (outputs[v] - u) * smoothing + u;
+            chunk.shapes[v][i] = outputs[v];
+        }
+
+    for (size_t v = 0; v < 4; ++v)
+    {
+        lfoVoices[v].ramp = ramps[v];
+        lfoVoices[v].output = outputs[v];
+    }
+}
+
+void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreControls& c, const CoreDelayLaw& fixedLaw,
+                                    int len) noexcept
+{
+    // panVoicesIntoLaw, the moving part of the law, the stereo offset and the tap smoothers for
+    // each sample of the chunk; the smoothers on copies the compiler keeps in registers.
+    auto& chunk = restingChunk;
+    auto& law = lfoOutputs;
     const auto& sw = c.weights;
+    const auto& vp = voicePanning;
+    const auto g = pairBalance (c);
+    const auto sideDepth = LfoShapes::lfoSideDepth (c.waveform) + 0.012f * sw.w0 + 0.024f * sw.w1 + 0.02f * c.detuneCurve;
     const auto stereoScale = (0.1f * sw.w0 + LfoShapes::lfoStereoOffsetMs (c.waveform) + 0.22f * sw.w1
                               + 0.22f * c.detuneCurve + 0.12f * block.vosk)
                              * block.samplesPerMs;
     const auto minTime = law.minSamples, maxTime = law.maxSamples;
-    auto* coreL = coreBuffer.getWritePointer (0);
-    auto* coreR = coreBuffer.getWritePointer (1);
-    float tL = 0.0f, tR = 0.0f;
+    auto side = sideModulation, offset = stereoOffset, timeLeft = delayTimeLeft, timeRight = delayTimeRight;
+    auto sign = sideSign;
+    CoreDelayInputs in = law;
 
-    for (int k = 0; k < n; ++k)
+    for (int i = 0; i < len; ++i)
     {
-        const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
-        const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
+        float u[4];
+        for (size_t v = 0; v < 4; ++v)
+            u[v] = chunk.shapes[v][i] * lfoVoiceConstants[v].gain;
 
-        advanceVoices (block, c);
-        auto settled = evaluateCoreDelayLaw (fixedLaw, law);
-        stereoOffset.setTargetValue (block.stereo ? stereoScale * (law.y2 - law.y3) * 0.25f : 0.0f);
-        const auto e = stereoOffset.getNextValue();
+        const auto left = (vp.left[0] * u[0] + vp.left[1] * u[1]) * vp.leftNorm01 * (1.0f - g)
+                          + (vp.left[2] * u[2] + vp.left[3] * u[3]) * vp.leftNorm23 * g;
+        const auto right = (vp.right[0] * u[0] + vp.right[1] * u[1]) * vp.rightNorm01 * (1.0f - g)
+                           + (vp.right[2] * u[2] + vp.right[3] * u[3]) * vp.rightNorm23 * g;
+        in.y0 = chunk.shapes[0][i];
+        in.y1 = chunk.shapes[1][i];
+        in.y2 = chunk.shapes[2][i];
+        in.y3 = chunk.shapes[3][i];
+        const auto sideValue = sideDepth * (in.y2 - in.y3) * 0.5f + (left - right) * 0.5f;
+
+        if (std::abs (sideValue) > 0.00001f)
+            sign = sideValue >= 0.0f ? 1.0f : -1.0f;
+
+        side.setTargetValue (sideValue);
+        const auto h = side.getNextValue();
+        const auto mid = (left + right) * 0.5f;
+        in.modLeft = std::clamp (mid + h, -1.35f, 1.35f);
+        in.modRight = std::clamp (mid - h, -1.35f, 1.35f);
+        in.sineOffset = chunk.sineOffset[i];
+
+        auto settled = evaluateCoreDelayLaw (fixedLaw, in);
+        offset.setTargetValue (block.stereo ? stereoScale * (in.y2 - in.y3) * 0.25f : 0.0f);
+        const auto e = offset.getNextValue();
 
         if (block.stereo)
         {
@@ -834,20 +960,18 @@ void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const Co
             settled.right = DspMath::clampOrLow (settled.right - e, minTime, maxTime);
         }
 
-        delayTimeLeft.setTargetValue (settled.left);
-        delayTimeRight.setTargetValue (settled.right);
-        tL = DspMath::clampOrLow (delayTimeLeft.getNextValue(), minTime, maxTime);
-        tR = DspMath::clampOrLow (delayTimeRight.getNextValue(), minTime, maxTime);
-
-        float outL, outR;
-        readBothTaps (tL, tR, outL, outR);
-        coreL[k] = outL;
-        coreR[k] = outR;
-        pushWithFeedback (inLeft, inRight, outL, outR, f);
+        timeLeft.setTargetValue (settled.left);
+        timeRight.setTargetValue (settled.right);
+        chunk.tapLeft[i] = DspMath::clampOrLow (timeLeft.getNextValue(), minTime, maxTime);
+        chunk.tapRight[i] = DspMath::clampOrLow (timeRight.getNextValue(), minTime, maxTime);
     }
 
-    nextDelayTimeLeft.setCurrentAndTargetValue (tL);
-    nextDelayTimeRight.setCurrentAndTargetValue (tR);
+    sideModulation = side;
+    stereoOffset = offset;
+    delayTimeLeft = timeLeft;
+    delayTimeRight = timeRight;
+    sideSign = sign;
+    law = in;
 }
 
 //==============================================================================

@@ -260,6 +260,19 @@ private:
     bool controlsAtRest (const EngineBlockContext& context) const noexcept;
     void renderCoreAtRest (const EngineBlockContext& context, const CoreBlockConstants& block,
                            const float* inL, const float* inR, int n) noexcept;
+    void restingVoices (const CoreBlockConstants& block, const CoreControls& controls, int len) noexcept;
+    void restingTapTimes (const CoreBlockConstants& block, const CoreControls& controls, const CoreDelayLaw& fixedLaw,
+                          int len) noexcept;
+
+    /** What the resting core works out a chunk ahead of its feedback loop. */
+    struct RestingChunk
+    {
+        static constexpr int length = 32;
+        float shapes[4][length];     // the voices' shapes, then their smoothed outputs
+        float sineOffset[length];
+        float tapLeft[length], tapRight[length];
+    };
+    RestingChunk restingChunk;
 
     // beginBlock's steps, in their order.
     void followWaveformSelection() noexcept;
