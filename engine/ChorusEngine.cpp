@@ -909,7 +909,8 @@ void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreC
                                     int len) noexcept
 {
     // panVoicesIntoLaw, the moving part of the law, the stereo offset and the tap smoothers for
-    // each sample of the chunk; the smoothers on copies the compiler keeps in registers.
+    // each sample of the chunk. What needs no smoother is worked out first, in lanes; the
+    // smoothers then run on copies the compiler keeps in registers.
     auto& chunk = restingChunk;
     auto& law = lfoOutputs;
     const auto& sw = c.weights;
@@ -919,49 +920,65 @@ void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreC
     const auto stereoScale = (0.1f * sw.w0 + LfoShapes::lfoStereoOffsetMs (c.waveform) + 0.22f * sw.w1
                               + 0.22f * c.detuneCurve + 0.12f * block.vosk)
                              * block.samplesPerMs;
-    const auto minTime = law.minSamples, maxTime = law.maxSamples;
-    auto side = sideModulation, offset = stereoOffset, timeLeft = delayTimeLeft, timeRight = delayTimeRight;
-    auto sign = sideSign;
-    CoreDelayInputs in = law;
+    const auto* y0 = chunk.shapes[0];
+    const auto* y1 = chunk.shapes[1];
+    const auto* y2 = chunk.shapes[2];
+    const auto* y3 = chunk.shapes[3];
 
     for (int i = 0; i < len; ++i)
     {
-        float u[4];
-        for (size_t v = 0; v < 4; ++v)
-            u[v] = chunk.shapes[v][i] * lfoVoiceConstants[v].gain;
-
+        const float u[4] = { y0[i] * lfoVoiceConstants[0].gain, y1[i] * lfoVoiceConstants[1].gain,
+                             y2[i] * lfoVoiceConstants[2].gain, y3[i] * lfoVoiceConstants[3].gain };
         const auto left = (vp.left[0] * u[0] + vp.left[1] * u[1]) * vp.leftNorm01 * (1.0f - g)
                           + (vp.left[2] * u[2] + vp.left[3] * u[3]) * vp.leftNorm23 * g;
         const auto right = (vp.right[0] * u[0] + vp.right[1] * u[1]) * vp.rightNorm01 * (1.0f - g)
                            + (vp.right[2] * u[2] + vp.right[3] * u[3]) * vp.rightNorm23 * g;
-        in.y0 = chunk.shapes[0][i];
-        in.y1 = chunk.shapes[1][i];
-        in.y2 = chunk.shapes[2][i];
-        in.y3 = chunk.shapes[3][i];
-        const auto sideValue = sideDepth * (in.y2 - in.y3) * 0.5f + (left - right) * 0.5f;
+        chunk.side[i] = sideDepth * (y2[i] - y3[i]) * 0.5f + (left - right) * 0.5f;
+        chunk.mid[i] = (left + right) * 0.5f;
+        chunk.stereo[i] = block.stereo ? stereoScale * (y2[i] - y3[i]) * 0.25f : 0.0f;
+        chunk.lawLeft[i] = (0.2f * y0[i] + 0.65f * y2[i] + 0.15f * y3[i]) * fixedLaw.wms;
+        chunk.lawRight[i] = (0.2f * y1[i] + 0.65f * y3[i] + 0.15f * y2[i]) * fixedLaw.wms;
+        chunk.swingLeft[i] = (y2[i] - y3[i]) * fixedLaw.d26;
+        chunk.swingRight[i] = (y3[i] - y2[i]) * fixedLaw.d26;
+    }
 
+    const auto minTime = law.minSamples, maxTime = law.maxSamples;
+    const auto& k = fixedLaw;
+    auto side = sideModulation, offset = stereoOffset, timeLeft = delayTimeLeft, timeRight = delayTimeRight;
+    auto sign = sideSign;
+    float modLeft = law.modLeft, modRight = law.modRight;
+
+    for (int i = 0; i < len; ++i)
+    {
+        const auto sideValue = chunk.side[i];
         if (std::abs (sideValue) > 0.00001f)
             sign = sideValue >= 0.0f ? 1.0f : -1.0f;
 
         side.setTargetValue (sideValue);
         const auto h = side.getNextValue();
-        const auto mid = (left + right) * 0.5f;
-        in.modLeft = std::clamp (mid + h, -1.35f, 1.35f);
-        in.modRight = std::clamp (mid - h, -1.35f, 1.35f);
-        in.sineOffset = chunk.sineOffset[i];
+        modLeft = std::clamp (chunk.mid[i] + h, -1.35f, 1.35f);
+        modRight = std::clamp (chunk.mid[i] - h, -1.35f, 1.35f);
 
-        auto settled = evaluateCoreDelayLaw (fixedLaw, in);
-        offset.setTargetValue (block.stereo ? stereoScale * (in.y2 - in.y3) * 0.25f : 0.0f);
+        // evaluateCoreDelayLaw, its terms in the same order.
+        const auto so = chunk.sineOffset[i];
+        auto settledLeft = DspMath::clampOrLow (k.amount * modLeft + k.base + chunk.lawLeft[i] - k.t + chunk.swingLeft[i]
+                                                    - k.d16 + so + k.halfU,
+                                                k.minSamples, k.maxSamples);
+        auto settledRight = DspMath::clampOrLow (k.amount * modRight + k.base + chunk.lawRight[i] + k.t + chunk.swingRight[i]
+                                                     + k.d16 - so - k.halfU,
+                                                 k.minSamples, k.maxSamples);
+
+        offset.setTargetValue (chunk.stereo[i]);
         const auto e = offset.getNextValue();
 
         if (block.stereo)
         {
-            settled.left = DspMath::clampOrLow (settled.left + e, minTime, maxTime);
-            settled.right = DspMath::clampOrLow (settled.right - e, minTime, maxTime);
+            settledLeft = DspMath::clampOrLow (settledLeft + e, minTime, maxTime);
+            settledRight = DspMath::clampOrLow (settledRight - e, minTime, maxTime);
         }
 
-        timeLeft.setTargetValue (settled.left);
-        timeRight.setTargetValue (settled.right);
+        timeLeft.setTargetValue (settledLeft);
+        timeRight.setTargetValue (settledRight);
         chunk.tapLeft[i] = DspMath::clampOrLow (timeLeft.getNextValue(), minTime, maxTime);
         chunk.tapRight[i] = DspMath::clampOrLow (timeRight.getNextValue(), minTime, maxTime);
     }
@@ -971,7 +988,15 @@ void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreC
     delayTimeLeft = timeLeft;
     delayTimeRight = timeRight;
     sideSign = sign;
-    law = in;
+
+    // What the law read last, as the sample-by-sample pass leaves it.
+    law.modLeft = modLeft;
+    law.modRight = modRight;
+    law.y0 = y0[len - 1];
+    law.y1 = y1[len - 1];
+    law.y2 = y2[len - 1];
+    law.y3 = y3[len - 1];
+    law.sineOffset = chunk.sineOffset[len - 1];
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "engine/PreciseTanh.h"
 #include "engine/simd/ExpKernel.h"
 #include "engine/simd/SineKernel.h"
+#include "engine/simd/TanhKernel.h"
 
 #include <cmath>
 
@@ -201,9 +202,8 @@ void ToneStages::setSaturationPeak (float db) noexcept
                                                      ExpKernel::pow10 (db / 20.0f)));
 }
 
-float ToneStages::vintageChannel (float x, VintageLine& line, float tap1, float tap2, float tapMod,
-                                  Biquad& lowShelf, Biquad& highShelf, float a, float o, float tx,
-                                  float makeUp) noexcept
+float ToneStages::vintageTaps (float x, VintageLine& line, float tap1, float tap2, float tapMod, float a, float o,
+                               float tx) noexcept
 {
     const float r1 = line.popSample (tap1, false);
     const float r2 = line.popSample (tap2, false);
@@ -213,8 +213,13 @@ float ToneStages::vintageChannel (float x, VintageLine& line, float tap1, float 
     const float tv = 1.0f - 0.25f * o;
     const float tw = a * juce::jlimit (0.0f, 0.75f, 0.3f + 0.45f * o);
     const float e = x + (0.1f * tv * r1 + 0.06f * tv * r2) * tw;
-    const float big = e + (m - e) * tx;
-    const float coloured = highShelf.processSample (lowShelf.processSample (preciseTanh (1.5f * big)));
+    return e + (m - e) * tx;
+}
+
+float ToneStages::vintageColour (float big, float saturated, Biquad& lowShelf, Biquad& highShelf, float a,
+                                 float makeUp) noexcept
+{
+    const float coloured = highShelf.processSample (lowShelf.processSample (saturated));
     return big + (coloured * makeUp - big) * a;
 }
 
@@ -334,13 +339,22 @@ void ToneStages::processTilt (float* L, float* R, int n) noexcept
 
 void ToneStages::processSideAndWidth (float* L, float* R, int n) noexcept
 {
+    for (int start = 0; start < n; start += chunkLength)
+        sideAndWidthChunk (L + start, R + start, start, std::min (chunkLength, n - start));
+}
+
+void ToneStages::sideAndWidthChunk (float* L, float* R, int offset, int n) noexcept
+{
     // Side synthesis strength follows the block's width as the engines see it.
     const float amt = ToneConstants::sideSynthesisBase
                       + ToneConstants::sideSynthesisPerWidth * juce::jlimit (0.0f, 1.0f, width.getTargetValue());
+    auto& c = scratch;
 
+    // The envelope, the allpass and the sign follow the signal sample by sample; the saturator
+    // then runs over the chunk in lanes.
     for (int i = 0; i < n; ++i)
     {
-        float l = L[i], r = R[i];
+        const float l = L[i], r = R[i];
 
         // A decorrelated side where the wet signal is nearly mono.
         const float side = (l - r) / 2.0f;
@@ -349,20 +363,30 @@ void ToneStages::processSideAndWidth (float* L, float* R, int n) noexcept
 
         const float mid = (l + r) / 2.0f;
         const float k = juce::jmax (std::abs (mid) * amt - std::abs (side), 0.0f);
-        const float c = sideEnvelope < k ? sideAttackCoefficient : sideReleaseCoefficient;
-        sideEnvelope = k + (sideEnvelope - k) * c;
+        const float coefficient = sideEnvelope < k ? sideAttackCoefficient : sideReleaseCoefficient;
+        sideEnvelope = k + (sideEnvelope - k) * coefficient;
 
         const float y = sideAllpassState - ToneConstants::sideAllpassCoefficient * mid;
         sideAllpassState = ToneConstants::sideAllpassCoefficient * y + mid;
 
-        const float sign = synthSideSign.getNextValue();
-        const float s = sideEnvelope != 0.0f ? preciseTanh (2.0f * y) * sign * sideEnvelope + side : side;
-        l = mid + s;
-        r = mid - s;
+        c.side[i] = side;
+        c.mid[i] = mid;
+        c.envelope[i] = sideEnvelope;
+        c.sign[i] = synthSideSign.getNextValue();
+        c.shaped[i] = 2.0f * y;
+    }
+    TanhKernel::tanh (c.shaped, c.shaped, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float side = c.side[i], mid = c.mid[i];
+        const float s = c.envelope[i] != 0.0f ? c.shaped[i] * c.sign[i] * c.envelope[i] + side : side;
+        const float l = mid + s;
+        const float r = mid - s;
 
         // Width.
         const float w = width.getNextValue();
-        widthTrack[(size_t) i] = width.getCurrentValue();
+        widthTrack[(size_t) (offset + i)] = width.getCurrentValue();
         const float wSide = (l - r) / 2.0f * w;
         const float wMid = (l + r) / 2.0f;
         L[i] = wMid + wSide;
@@ -449,51 +473,93 @@ void ToneStages::runVintageIdle (float* L, float* R, int n, VintageBlock block) 
     vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
 }
 
-void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock block) noexcept
+void ToneStages::advanceWow (const VintageBlock& block, int n) noexcept
 {
-    // Off, but deep engines blend in the wow tap: only that tap is read.
+    // The wow's phase steps sample by sample; its sine runs over the chunk in lanes.
+    auto* wow = scratch.wow;
     for (int i = 0; i < n; ++i)
     {
-        const float o = juce::jlimit (0.0f, 1.0f, block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
         vintagePhase += block.phaseStep;
         if (vintagePhase >= 1.0f)
             vintagePhase -= 1.0f;
-        const float q = ToneConstants::vintageWowMs * SineKernel::sine (juce::MathConstants<float>::twoPi * vintagePhase);
-        const float tx = block.tapJ * (0.035f + 0.045f * o);
+        wow[i] = juce::MathConstants<float>::twoPi * vintagePhase;
+    }
+    SineKernel::sine (wow, wow, n);
+    for (int i = 0; i < n; ++i)
+        wow[i] = ToneConstants::vintageWowMs * wow[i];
+}
 
-        L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (1.25f + q), tx);
-        if (R != nullptr)
-            R[i] = vintageTapOnly (R[i], vintageDelayRight, block.read (1.35f - q), tx);
+void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock block) noexcept
+{
+    // Off, but deep engines blend in the wow tap: only that tap is read.
+    for (int start = 0; start < n; start += chunkLength)
+    {
+        const auto len = std::min (chunkLength, n - start);
+        advanceWow (block, len);
+
+        for (int j = 0; j < len; ++j)
+        {
+            const auto i = start + j;
+            const float o = juce::jlimit (0.0f, 1.0f, block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
+            const float q = scratch.wow[j];
+            const float tx = block.tapJ * (0.035f + 0.045f * o);
+
+            L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (1.25f + q), tx);
+            if (R != nullptr)
+                R[i] = vintageTapOnly (R[i], vintageDelayRight, block.read (1.35f - q), tx);
+        }
     }
     vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
 }
 
 void ToneStages::runVintageFull (float* L, float* R, int n, VintageBlock block) noexcept
 {
+    for (int start = 0; start < n; start += chunkLength)
+        vintageFullChunk (L + start, R != nullptr ? R + start : nullptr, start, std::min (chunkLength, n - start), block);
+}
+
+void ToneStages::vintageFullChunk (float* L, float* R, int offset, int n, const VintageBlock& block) noexcept
+{
+    // The taps and the wow hear the signal sample by sample; the saturator then runs over the
+    // chunk in lanes, and the shelves follow sample by sample.
+    auto& c = scratch;
+    advanceWow (block, n);
+
     for (int i = 0; i < n; ++i)
     {
         const float a = vintageAmount.getNextValue();
-        const float gl = vintageLowGain.getNextValue();
-        const float gh = vintageHighGain.getNextValue();
+        c.amount[i] = a;
+        c.lowGain[i] = vintageLowGain.getNextValue();
+        c.highGain[i] = vintageHighGain.getNextValue();
+
+        const float o = juce::jlimit (0.0f, 1.0f, 0.2f * a + block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) (offset + i)]));
+        const float q = c.wow[i];
+        const float tx = block.tapJ * (0.035f + 0.045f * o);
+        c.makeUp[i] = block.ramping ? ExpKernel::pow10 (-2.0f * a / 20.0f) : block.makeUp;
+
+        c.bigLeft[i] = vintageTaps (L[i], vintageDelayLeft, block.taps[0], block.taps[1], block.read (1.25f + q), a, o, tx);
+        c.shapedLeft[i] = 1.5f * c.bigLeft[i];
+        if (R != nullptr)
+        {
+            c.bigRight[i] = vintageTaps (R[i], vintageDelayRight, block.taps[2], block.taps[3], block.read (1.35f - q), a, o, tx);
+            c.shapedRight[i] = 1.5f * c.bigRight[i];
+        }
+    }
+
+    TanhKernel::tanh (c.shapedLeft, c.shapedLeft, n);
+    if (R != nullptr)
+        TanhKernel::tanh (c.shapedRight, c.shapedRight, n);
+
+    for (int i = 0; i < n; ++i)
+    {
         if (vintageRefreshCounter == 0)
-            refreshVintageShelves (gl, gh);
+            refreshVintageShelves (c.lowGain[i], c.highGain[i]);
         vintageRefreshCounter = (vintageRefreshCounter + 1) % ToneConstants::vintageRefreshInterval;
 
-        const float o = juce::jlimit (0.0f, 1.0f, 0.2f * a + block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
-
-        vintagePhase += block.phaseStep;
-        if (vintagePhase >= 1.0f)
-            vintagePhase -= 1.0f;
-        const float q = ToneConstants::vintageWowMs * SineKernel::sine (juce::MathConstants<float>::twoPi * vintagePhase);
-
-        const float tx = block.tapJ * (0.035f + 0.045f * o);
-        const float makeUp = block.ramping ? ExpKernel::pow10 (-2.0f * a / 20.0f) : block.makeUp;
-
-        L[i] = vintageChannel (L[i], vintageDelayLeft, block.taps[0], block.taps[1], block.read (1.25f + q),
-                               vintageLowShelf[0], vintageHighShelf[0], a, o, tx, makeUp);
+        L[i] = vintageColour (c.bigLeft[i], c.shapedLeft[i], vintageLowShelf[0], vintageHighShelf[0], c.amount[i], c.makeUp[i]);
         if (R != nullptr)
-            R[i] = vintageChannel (R[i], vintageDelayRight, block.taps[2], block.taps[3], block.read (1.35f - q),
-                                   vintageLowShelf[1], vintageHighShelf[1], a, o, tx, makeUp);
+            R[i] = vintageColour (c.bigRight[i], c.shapedRight[i], vintageLowShelf[1], vintageHighShelf[1], c.amount[i],
+                                  c.makeUp[i]);
     }
 }
 
@@ -532,6 +598,14 @@ void ToneStages::processSaturation (float* L, float* R, int n) noexcept
     if (satIdle)
         return;
 
+    for (int start = 0; start < n; start += chunkLength)
+        saturationChunk (L + start, R != nullptr ? R + start : nullptr, std::min (chunkLength, n - start));
+}
+
+void ToneStages::saturationChunk (float* L, float* R, int n) noexcept
+{
+    // The peak filters and the drive sample by sample, the saturator over the chunk in lanes.
+    auto& c = scratch;
     for (int i = 0; i < n; ++i)
     {
         const float s = juce::jlimit (0.0f, 1.0f, sat.getNextValue());
@@ -541,8 +615,9 @@ void ToneStages::processSaturation (float* L, float* R, int n) noexcept
             lastSatGain = ExpKernel::pow10 (-11.0f * s / 20.0f);
         }
 
-        float l = L[i];
-        float r = R != nullptr ? R[i] : 0.0f;
+        c.amount[i] = s;
+        c.makeUp[i] = lastSatGain;
+        c.shapedLeft[i] = c.shapedRight[i] = 0.0f;
 
         if (s > ToneConstants::saturationFloor)
         {
@@ -554,14 +629,32 @@ void ToneStages::processSaturation (float* L, float* R, int n) noexcept
             saturationRefreshCounter = (saturationRefreshCounter + 1) % ToneConstants::saturationRefreshInterval;
 
             const float drive = 1.0f + 10.0f * s;
-            l = l + (preciseTanh (saturationPeak[0].processSample (l) * drive) - l) * s;
+            c.shapedLeft[i] = saturationPeak[0].processSample (L[i]) * drive;
             if (R != nullptr)
-                r = r + (preciseTanh (saturationPeak[1].processSample (r) * drive) - r) * s;
+                c.shapedRight[i] = saturationPeak[1].processSample (R[i]) * drive;
+        }
+    }
+
+    TanhKernel::tanh (c.shapedLeft, c.shapedLeft, n);
+    if (R != nullptr)
+        TanhKernel::tanh (c.shapedRight, c.shapedRight, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float s = c.amount[i];
+        float l = L[i];
+        float r = R != nullptr ? R[i] : 0.0f;
+
+        if (s > ToneConstants::saturationFloor)
+        {
+            l = l + (c.shapedLeft[i] - l) * s;
+            if (R != nullptr)
+                r = r + (c.shapedRight[i] - r) * s;
         }
 
-        L[i] = l * lastSatGain;
+        L[i] = l * c.makeUp[i];
         if (R != nullptr)
-            R[i] = r * lastSatGain;
+            R[i] = r * c.makeUp[i];
     }
 }
 

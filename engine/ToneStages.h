@@ -137,6 +137,19 @@ private:
     void processDepth (float* left, float* right, int n) noexcept;
     void processTilt (float* left, float* right, int n) noexcept;
     void processSideAndWidth (float* left, float* right, int n) noexcept;
+    void sideAndWidthChunk (float* left, float* right, int offset, int n) noexcept;
+
+    /** Samples the stages work out together where a saturator or a sine runs in lanes. */
+    static constexpr int chunkLength = 32;
+
+    /** Per-sample values of a chunk. */
+    struct Scratch
+    {
+        float side[chunkLength], mid[chunkLength], envelope[chunkLength], sign[chunkLength], shaped[chunkLength];
+        float wow[chunkLength], amount[chunkLength], lowGain[chunkLength], highGain[chunkLength], makeUp[chunkLength];
+        float bigLeft[chunkLength], bigRight[chunkLength], shapedLeft[chunkLength], shapedRight[chunkLength];
+    };
+    Scratch scratch;
     void processVintage (float* left, float* right, int n, float largestVosk, float depthSum) noexcept;
     /** processVintage's steps: the block's values, the idle flags, then one of the three passes
         (resting, wow tap only, full). */
@@ -149,6 +162,7 @@ private:
     float vintageTapOnly (float x, VintageLine& line, float tapMod, float tx) noexcept;
     void refreshVintageShelves (float lowGain, float highGain) noexcept;
     void processSaturation (float* left, float* right, int n) noexcept;
+    void saturationChunk (float* left, float* right, int n) noexcept;
     void processFilters (float* left, float* right, int n) noexcept;
     /** The filters' pass over the block while at least one of them is heard or sweeping. */
     void runFilters (float* left, float* right, int n, bool hpfSweeping, bool lpfSweeping) noexcept;
@@ -167,8 +181,14 @@ private:
     void setSaturationPeak (float db) noexcept;
     void clearFilters() noexcept;
 
-    float vintageChannel (float x, VintageLine& line, float tap1, float tap2, float tapMod, Biquad& lowShelf,
-                          Biquad& highShelf, float amount, float o, float tx, float makeUp) noexcept;
+    /** The vintage stage of one channel: its taps and blend (before the saturator), then the
+        colour of the saturated value. */
+    float vintageTaps (float x, VintageLine& line, float tap1, float tap2, float tapMod, float amount, float o,
+                       float tx) noexcept;
+    static float vintageColour (float big, float saturated, Biquad& lowShelf, Biquad& highShelf, float amount,
+                                float makeUp) noexcept;
+    void advanceWow (const VintageBlock& block, int n) noexcept;
+    void vintageFullChunk (float* left, float* right, int offset, int n, const VintageBlock& block) noexcept;
 
     float lastSatValue = -1.0f, lastSatGain = 1.0f;
     float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
