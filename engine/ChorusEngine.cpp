@@ -1067,17 +1067,49 @@ void ChorusEngine::renderOutput (int n, float* wetLeft, float* wetRight) noexcep
     auto* fastReact = weave.fastReactScratch();
     auto* slowReact = weave.slowReactScratch();
 
+    // Resting smoothers give their targets at every step: such a loop runs in lanes.
+    const auto voskMoving = voskSmoother.isSmoothing();
+    const auto restingVosk = voskSmoother.getTargetValue();
     for (int k = 0; k < n; ++k)
     {
-        const auto vb = voskSmoother.getNextValue();
+        const auto vb = voskMoving ? voskSmoother.getNextValue() : restingVosk;
         sumL[k] = coreL[k] + voskGain * vb * (sumL[k] + unitBL[k]) / 2.0f;
         sumR[k] = coreR[k] + voskGain * vb * (sumR[k] + unitBR[k]) / 2.0f;
-        fastReact[k] = clamp01 (reactFastSmoother.getNextValue());
-        slowReact[k] = clamp01 (reactSlowSmoother.getNextValue());
+    }
+
+    for (auto [smoother, values] : { std::pair { &reactFastSmoother, fastReact }, { &reactSlowSmoother, slowReact } })
+    {
+        if (smoother->isSmoothing())
+            for (int k = 0; k < n; ++k)
+                values[k] = clamp01 (smoother->getNextValue());
+        else
+            std::fill (values, values + n, clamp01 (smoother->getTargetValue()));
     }
 
     weave.process (sumL, sumR, fastReact, slowReact, n);
 
-    for (int k = 0; k < n; ++k)
-        addOutputSample (sumL[k], sumR[k], wetLeft, wetRight, k);
+    if (levelRampingAtBlockStart || phaseSmoother.isSmoothing() || powerSmoother.isSmoothing() || panSmoother.isSmoothing())
+    {
+        for (int k = 0; k < n; ++k)
+            addOutputSample (sumL[k], sumR[k], wetLeft, wetRight, k);
+        return;
+    }
+
+    // addOutputSample with every gain at rest.
+    const auto gain = blockLevelGain * phaseSmoother.getTargetValue() * powerSmoother.getTargetValue();
+    const auto left = panLeftGain, right = panRightGain;
+
+    if (wetRight != nullptr)
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            wetLeft[k] += left * gain * sumL[k];
+            wetRight[k] += right * gain * sumR[k];
+        }
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+            wetLeft[k] += (left * gain * sumL[k] + right * gain * sumR[k]) * 0.5f;
+    }
 }
