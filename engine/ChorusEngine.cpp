@@ -884,33 +884,17 @@ void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreCon
     for (int i = 0; i < len; ++i)
         chunk.sineOffset[i] = chunk.sineOffset[i] * 7.0f * block.samplesPerMs * c.detuneCurve;
 
-    // The ramps and one-poles, on copies the compiler keeps in registers.
-    Smoother ramps[4] = { lfoVoices[0].ramp, lfoVoices[1].ramp, lfoVoices[2].ramp, lfoVoices[3].ramp };
-    float outputs[4] = { lfoVoices[0].output, lfoVoices[1].output, lfoVoices[2].output, lfoVoices[3].output };
-    const auto smoothing = c.smoothing;
-
-    for (int i = 0; i < len; ++i)
-        for (size_t v = 0; v < 4; ++v)
-        {
-            ramps[v].setTargetValue (chunk.shapes[v][i]);
-            const auto u = ramps[v].getNextValue();
-            outputs[v] = (outputs[v] - u) * smoothing + u;
-            chunk.shapes[v][i] = outputs[v];
-        }
-
-    for (size_t v = 0; v < 4; ++v)
-    {
-        lfoVoices[v].ramp = ramps[v];
-        lfoVoices[v].output = outputs[v];
-    }
 }
 
 void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreControls& c, const CoreDelayLaw& fixedLaw,
                                     int len) noexcept
 {
-    // panVoicesIntoLaw, the moving part of the law, the stereo offset and the tap smoothers for
-    // each sample of the chunk. What needs no smoother is worked out first, in lanes; the
-    // smoothers then run on copies the compiler keeps in registers.
+    // The voices' ramps and corner smoothing, then panVoicesIntoLaw, the moving part of the law,
+    // the stereo offset and the tap smoothers, for each sample of the chunk. Each smoother
+    // follows a new target every sample, a division in the loop that carries it: the three
+    // stages run side by side a sample apart (the law for the sample before the voices', the
+    // taps for the one before that), so the loops they carry overlap. The smoothers run on
+    // copies the compiler keeps in registers.
     auto& chunk = restingChunk;
     auto& law = lfoOutputs;
     const auto& sw = c.weights;
@@ -920,69 +904,88 @@ void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreC
     const auto stereoScale = (0.1f * sw.w0 + LfoShapes::lfoStereoOffsetMs (c.waveform) + 0.22f * sw.w1
                               + 0.22f * c.detuneCurve + 0.12f * block.vosk)
                              * block.samplesPerMs;
-    const auto* y0 = chunk.shapes[0];
-    const auto* y1 = chunk.shapes[1];
-    const auto* y2 = chunk.shapes[2];
-    const auto* y3 = chunk.shapes[3];
-
-    for (int i = 0; i < len; ++i)
-    {
-        const float u[4] = { y0[i] * lfoVoiceConstants[0].gain, y1[i] * lfoVoiceConstants[1].gain,
-                             y2[i] * lfoVoiceConstants[2].gain, y3[i] * lfoVoiceConstants[3].gain };
-        const auto left = (vp.left[0] * u[0] + vp.left[1] * u[1]) * vp.leftNorm01 * (1.0f - g)
-                          + (vp.left[2] * u[2] + vp.left[3] * u[3]) * vp.leftNorm23 * g;
-        const auto right = (vp.right[0] * u[0] + vp.right[1] * u[1]) * vp.rightNorm01 * (1.0f - g)
-                           + (vp.right[2] * u[2] + vp.right[3] * u[3]) * vp.rightNorm23 * g;
-        chunk.side[i] = sideDepth * (y2[i] - y3[i]) * 0.5f + (left - right) * 0.5f;
-        chunk.mid[i] = (left + right) * 0.5f;
-        chunk.stereo[i] = block.stereo ? stereoScale * (y2[i] - y3[i]) * 0.25f : 0.0f;
-        chunk.lawLeft[i] = (0.2f * y0[i] + 0.65f * y2[i] + 0.15f * y3[i]) * fixedLaw.wms;
-        chunk.lawRight[i] = (0.2f * y1[i] + 0.65f * y3[i] + 0.15f * y2[i]) * fixedLaw.wms;
-        chunk.swingLeft[i] = (y2[i] - y3[i]) * fixedLaw.d26;
-        chunk.swingRight[i] = (y3[i] - y2[i]) * fixedLaw.d26;
-    }
-
     const auto minTime = law.minSamples, maxTime = law.maxSamples;
     const auto& k = fixedLaw;
+    const auto smoothing = c.smoothing;
+
+    Smoother ramps[4] = { lfoVoices[0].ramp, lfoVoices[1].ramp, lfoVoices[2].ramp, lfoVoices[3].ramp };
+    float outputs[4] = { lfoVoices[0].output, lfoVoices[1].output, lfoVoices[2].output, lfoVoices[3].output };
     auto side = sideModulation, offset = stereoOffset, timeLeft = delayTimeLeft, timeRight = delayTimeRight;
     auto sign = sideSign;
     float modLeft = law.modLeft, modRight = law.modRight;
+    auto* y0 = chunk.shapes[0];
+    auto* y1 = chunk.shapes[1];
+    auto* y2 = chunk.shapes[2];
+    auto* y3 = chunk.shapes[3];
 
-    for (int i = 0; i < len; ++i)
+    for (int i = 0; i < len + 2; ++i)
     {
-        const auto sideValue = chunk.side[i];
-        if (std::abs (sideValue) > 0.00001f)
-            sign = sideValue >= 0.0f ? 1.0f : -1.0f;
-
-        side.setTargetValue (sideValue);
-        const auto h = side.getNextValue();
-        modLeft = std::clamp (chunk.mid[i] + h, -1.35f, 1.35f);
-        modRight = std::clamp (chunk.mid[i] - h, -1.35f, 1.35f);
-
-        // evaluateCoreDelayLaw, its terms in the same order.
-        const auto so = chunk.sineOffset[i];
-        auto settledLeft = DspMath::clampOrLow (k.amount * modLeft + k.base + chunk.lawLeft[i] - k.t + chunk.swingLeft[i]
-                                                    - k.d16 + so + k.halfU,
-                                                k.minSamples, k.maxSamples);
-        auto settledRight = DspMath::clampOrLow (k.amount * modRight + k.base + chunk.lawRight[i] + k.t + chunk.swingRight[i]
-                                                     + k.d16 - so - k.halfU,
-                                                 k.minSamples, k.maxSamples);
-
-        offset.setTargetValue (chunk.stereo[i]);
-        const auto e = offset.getNextValue();
-
-        if (block.stereo)
+        if (i < len)
         {
-            settledLeft = DspMath::clampOrLow (settledLeft + e, minTime, maxTime);
-            settledRight = DspMath::clampOrLow (settledRight - e, minTime, maxTime);
+            for (size_t v = 0; v < 4; ++v)
+            {
+                ramps[v].setTargetValue (chunk.shapes[v][i]);
+                const auto u = ramps[v].getNextValue();
+                outputs[v] = (outputs[v] - u) * smoothing + u;
+                chunk.shapes[v][i] = outputs[v];
+            }
         }
 
-        timeLeft.setTargetValue (settledLeft);
-        timeRight.setTargetValue (settledRight);
-        chunk.tapLeft[i] = DspMath::clampOrLow (timeLeft.getNextValue(), minTime, maxTime);
-        chunk.tapRight[i] = DspMath::clampOrLow (timeRight.getNextValue(), minTime, maxTime);
+        if (const auto j = i - 1; j >= 0 && j < len)
+        {
+            const float u[4] = { y0[j] * lfoVoiceConstants[0].gain, y1[j] * lfoVoiceConstants[1].gain,
+                                 y2[j] * lfoVoiceConstants[2].gain, y3[j] * lfoVoiceConstants[3].gain };
+            const auto left = (vp.left[0] * u[0] + vp.left[1] * u[1]) * vp.leftNorm01 * (1.0f - g)
+                              + (vp.left[2] * u[2] + vp.left[3] * u[3]) * vp.leftNorm23 * g;
+            const auto right = (vp.right[0] * u[0] + vp.right[1] * u[1]) * vp.rightNorm01 * (1.0f - g)
+                               + (vp.right[2] * u[2] + vp.right[3] * u[3]) * vp.rightNorm23 * g;
+            const auto sideValue = sideDepth * (y2[j] - y3[j]) * 0.5f + (left - right) * 0.5f;
+
+            if (std::abs (sideValue) > 0.00001f)
+                sign = sideValue >= 0.0f ? 1.0f : -1.0f;
+
+            side.setTargetValue (sideValue);
+            const auto h = side.getNextValue();
+            const auto mid = (left + right) * 0.5f;
+            modLeft = std::clamp (mid + h, -1.35f, 1.35f);
+            modRight = std::clamp (mid - h, -1.35f, 1.35f);
+
+            // evaluateCoreDelayLaw, its terms in the same order.
+            const auto so = chunk.sineOffset[j];
+            auto settledLeft = DspMath::clampOrLow (k.amount * modLeft + k.base + (0.2f * y0[j] + 0.65f * y2[j] + 0.15f * y3[j]) * k.wms
+                                                        - k.t + (y2[j] - y3[j]) * k.d26 - k.d16 + so + k.halfU,
+                                                    k.minSamples, k.maxSamples);
+            auto settledRight = DspMath::clampOrLow (k.amount * modRight + k.base + (0.2f * y1[j] + 0.65f * y3[j] + 0.15f * y2[j]) * k.wms
+                                                         + k.t + (y3[j] - y2[j]) * k.d26 + k.d16 - so - k.halfU,
+                                                     k.minSamples, k.maxSamples);
+
+            offset.setTargetValue (block.stereo ? stereoScale * (y2[j] - y3[j]) * 0.25f : 0.0f);
+            const auto e = offset.getNextValue();
+
+            if (block.stereo)
+            {
+                settledLeft = DspMath::clampOrLow (settledLeft + e, minTime, maxTime);
+                settledRight = DspMath::clampOrLow (settledRight - e, minTime, maxTime);
+            }
+
+            chunk.settledLeft[j] = settledLeft;
+            chunk.settledRight[j] = settledRight;
+        }
+
+        if (const auto j = i - 2; j >= 0)
+        {
+            timeLeft.setTargetValue (chunk.settledLeft[j]);
+            timeRight.setTargetValue (chunk.settledRight[j]);
+            chunk.tapLeft[j] = DspMath::clampOrLow (timeLeft.getNextValue(), minTime, maxTime);
+            chunk.tapRight[j] = DspMath::clampOrLow (timeRight.getNextValue(), minTime, maxTime);
+        }
     }
 
+    for (size_t v = 0; v < 4; ++v)
+    {
+        lfoVoices[v].ramp = ramps[v];
+        lfoVoices[v].output = outputs[v];
+    }
     sideModulation = side;
     stereoOffset = offset;
     delayTimeLeft = timeLeft;

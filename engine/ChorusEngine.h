@@ -270,9 +270,7 @@ private:
         static constexpr int length = 32;
         float shapes[4][length];     // the voices' shapes, then their smoothed outputs
         float sineOffset[length];
-        // The law's terms that need no smoother.
-        float side[length], mid[length], stereo[length];
-        float lawLeft[length], lawRight[length], swingLeft[length], swingRight[length];
+        float settledLeft[length], settledRight[length];
         float tapLeft[length], tapRight[length];
     };
     RestingChunk restingChunk;
