@@ -49,17 +49,21 @@ public:
         the maximum), as first samples (samples() + starts[i]) and fractions. */
     void locateAhead (const float* delays, int n, int* starts, float* fractions) const noexcept
     {
+        // lagrangeSplit and slotBehindRead, written so that the loop runs in lanes.
         const auto upper = (float) (totalSize - 1);
         for (int i = 0; i < n; ++i)
         {
-            const auto delay = delays[i] < 0.0f ? 0.0f : (upper < delays[i] ? upper : delays[i]);
+            auto delay = delays[i];
+            delay = delay < 0.0f ? 0.0f : delay;
+            delay = upper < delay ? upper : delay;
             const auto whole = (int) delay;
             const auto fraction = delay - (float) whole;
             const auto shift = whole >= 1;
-            fractions[i] = shift ? fraction + 1.0f : fraction;
+            const auto shifted = fraction + 1.0f;
+            fractions[i] = shift ? shifted : fraction;
             auto position = readPos - i;
             position += position < 0 ? totalSize : 0;
-            auto start = position + (shift ? whole - 1 : whole);
+            auto start = position + whole - (shift ? 1 : 0);
             start -= start >= totalSize ? totalSize : 0;
             starts[i] = start;
         }
