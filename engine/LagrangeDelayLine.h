@@ -49,8 +49,10 @@ public:
         the maximum), as first samples (samples() + starts[i]) and fractions. */
     void locateAhead (const float* delays, int n, int* starts, float* fractions) const noexcept
     {
-        // lagrangeSplit and slotBehindRead, written so that the loop runs in lanes.
-        const auto upper = (float) (totalSize - 1);
+        // lagrangeSplit and slotBehindRead, written so that the loop runs in lanes (the ring's
+        // size and read pointer held apart from the starts being written).
+        const auto size = totalSize, read = readPos;
+        const auto upper = (float) (size - 1);
         for (int i = 0; i < n; ++i)
         {
             auto delay = delays[i];
@@ -61,10 +63,10 @@ public:
             const auto shift = whole >= 1;
             const auto shifted = fraction + 1.0f;
             fractions[i] = shift ? shifted : fraction;
-            auto position = readPos - i;
-            position += position < 0 ? totalSize : 0;
+            auto position = read - i;
+            position += position < 0 ? size : 0;
             auto start = position + whole - (shift ? 1 : 0);
-            start -= start >= totalSize ? totalSize : 0;
+            start -= start >= size ? size : 0;
             starts[i] = start;
         }
     }
