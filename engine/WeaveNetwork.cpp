@@ -548,15 +548,6 @@ void WeaveNetwork::beginBlock (float slowReact, float fastReact, bool fastReactR
     blockReactGain = ExpKernel::pow10 (reactLossDb * juce::jlimit (0.0f, 1.0f, fastReact) / 20.0f);
 }
 
-float WeaveNetwork::allpass (int index, float x, float delay, float gain) noexcept
-{
-    auto& line = weaveAllpasses[(size_t) index];
-    const float d = line.popSample (delay, true);
-    const float y = d - gain * x;
-    line.pushSample (x + gain * y);
-    return y;
-}
-
 void WeaveNetwork::process (float* left, float* right, const float* fastReact, const float* slowReact,
                             int n) noexcept
 {
@@ -684,9 +675,12 @@ void WeaveNetwork::processChunk (float* left, float* right, const float* fastRea
         chunk.shortL[i] = chunk.shortR[i] = chunk.longL[i] = chunk.longR[i] = 0.0f;
     }
 
+    gliding ? shortVoiceShapes<true> (len) : shortVoiceShapes<false> (len);
     for (int k = 0; k < numShortVoices; ++k)
         gliding ? runShortVoice<true> (k, left, right, fastReact, len)
                 : runShortVoice<false> (k, left, right, fastReact, len);
+
+    gliding ? longVoiceShapes<true> (len) : longVoiceShapes<false> (len);
 
     // The long voices read what was written at least a few ms ago: the chunk's reads can come
     // before its writes, which take the feedback the output stage works out sample by sample.
@@ -885,51 +879,87 @@ void WeaveNetwork::takeGains (Smoother& gain, float* gains, int len) noexcept
 
 //==============================================================================
 template <bool gliding>
+void WeaveNetwork::shortVoiceShapes (int len) noexcept
+{
+    // Every short voice's pans and LFOs. The pans swing with the weave LFOs; the voices' LFO
+    // phases step side by side (group 1 quickens LFO B by the pan); then all their sines run in
+    // lanes, and the shapes drive the saturator.
+    auto& s = shortShapes;
+    const auto& b = block;
+    const auto invFs = b.invFs;
+    ShortTerms steady[numShortVoices];
+    float phaseA[numShortVoices], phaseB[numShortVoices], stepA[numShortVoices], rateB[numShortVoices];
+    bool quickened[numShortVoices];
+
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        const auto& v = shortWeaveVoices[(size_t) k];
+        steady[k] = shortTermsOf (v, chunk.factors[0], b.spreadPosition[k], b.msToSamples, invFs);
+        phaseA[k] = v.phaseA;
+        phaseB[k] = v.phaseB;
+        stepA[k] = steady[k].stepA;
+        rateB[k] = v.rateB;
+        quickened[k] = v.group == 1;
+
+        const float pan = v.pan;
+        const auto* q = (k & 1) == 0 ? chunk.qA : chunk.qB;
+        const float direction = (k & 1) == 0 ? 1.0f : -1.0f;
+        for (int i = 0; i < len; ++i)
+        {
+            const float swing = gliding ? shortPanSwing (chunk.factors[i]) : steady[k].panSwing;
+            s.pan[k][i] = juce::jlimit (-panLimit, panLimit, pan + swing * (direction * q[i]));
+        }
+    }
+
+    for (int i = 0; i < len; ++i)
+        for (int k = 0; k < numShortVoices; ++k)
+        {
+            phaseA[k] += gliding ? shortStepA (shortWeaveVoices[(size_t) k], chunk.factors[i], invFs) : stepA[k];
+            wrapPhase (phaseA[k]);
+            phaseB[k] += quickened[k] ? (panQuickeningHz * std::abs (s.pan[k][i]) + rateB[k]) * invFs : (0.0f + rateB[k]) * invFs;
+            wrapPhase (phaseB[k]);
+            s.shapeA[k][i] = twoPi * phaseA[k];
+            s.shapeB[k][i] = twoPi * phaseB[k];
+        }
+
+    for (int k = 0; k < numShortVoices; ++k)
+    {
+        shortWeaveVoices[(size_t) k].phaseA = phaseA[k];
+        shortWeaveVoices[(size_t) k].phaseB = phaseB[k];
+        SineKernel::sine (s.shapeA[k], s.shapeA[k], len);
+        SineKernel::sine (s.shapeB[k], s.shapeB[k], len);
+
+        const float drive = steady[k].drive;
+        for (int i = 0; i < len; ++i)
+            s.shapeA[k][i] = (shapeWeightA * s.shapeA[k][i] + shapeWeightB * s.shapeB[k][i])
+                             * (gliding ? shapeDrive (chunk.factors[i]) : drive);
+        TanhKernel::tanh (s.shapeA[k], s.shapeA[k], len);
+    }
+}
+
+template <bool gliding>
 void WeaveNetwork::runShortVoice (int k, const float* xL, const float* xR, const float* fastReact, int len) noexcept
 {
     auto& v = shortWeaveVoices[(size_t) k];
     auto& w = work;
     const auto& b = block;
-    const bool even = (k & 1) == 0;
+    const auto* pan = shortShapes.pan[k];
+    const auto* modulation = shortShapes.shapeA[k];
     const auto termsAt = [&] (int i) { return shortTermsOf (v, chunk.factors[i], b.spreadPosition[k], b.msToSamples, b.invFs); };
     const auto steady = termsAt (0);
-
-    // The pans swing with the weave LFOs; the voice's LFOs step along (group 1 quickens LFO B
-    // by the pan), then their shapes drive the saturator.
-    for (int i = 0; i < len; ++i)
-    {
-        const auto t = gliding ? termsAt (i) : steady;
-        w.pan[i] = juce::jlimit (-panLimit, panLimit, v.pan + t.panSwing * (even ? chunk.qA[i] : -chunk.qB[i]));
-    }
-    float phaseA = v.phaseA, phaseB = v.phaseB;
-    for (int i = 0; i < len; ++i)
-    {
-        phaseA += (gliding ? termsAt (i) : steady).stepA;
-        wrapPhase (phaseA);
-        phaseB += v.group == 1 ? (panQuickeningHz * std::abs (w.pan[i]) + v.rateB) * b.invFs : (0.0f + v.rateB) * b.invFs;
-        wrapPhase (phaseB);
-        w.shapeA[i] = twoPi * phaseA;
-        w.shapeB[i] = twoPi * phaseB;
-    }
-    v.phaseA = phaseA;
-    v.phaseB = phaseB;
-    SineKernel::sine (w.shapeA, w.shapeA, len);
-    SineKernel::sine (w.shapeB, w.shapeB, len);
-    for (int i = 0; i < len; ++i)
-        w.modulation[i] = (shapeWeightA * w.shapeA[i] + shapeWeightB * w.shapeB[i]) * (gliding ? termsAt (i) : steady).drive;
-    TanhKernel::tanh (w.modulation, w.modulation, len);
+    const float offsetL = b.shortOffsetL[k], offsetR = b.shortOffsetR[k], msToSamples = b.msToSamples, maxRead = b.maxRead;
 
     // Read times, and what the lines take in.
     for (int i = 0; i < len; ++i)
     {
         const auto t = gliding ? termsAt (i) : steady;
-        const float p = w.pan[i];
-        w.modLeft[i] = t.depth * w.modulation[i];
-        w.modRight[i] = rightDepth * t.depth * w.modulation[i];
-        w.targetLeft[i] = clampRead (juce::jlimit (shortBaseLowest, shortBaseHighest,
-                                                   b.shortOffsetL[k] + shortPanOffsetLeft * p + t.base) * b.msToSamples);
-        w.targetRight[i] = clampRead (juce::jlimit (shortBaseLowest, shortBaseHighest,
-                                                    t.base - shortPanOffsetRight * p + b.shortOffsetR[k]) * b.msToSamples);
+        const float p = pan[i];
+        w.modLeft[i] = t.depth * modulation[i];
+        w.modRight[i] = rightDepth * t.depth * modulation[i];
+        w.targetLeft[i] = juce::jlimit (1.0f, maxRead, juce::jlimit (shortBaseLowest, shortBaseHighest,
+                                                                     offsetL + shortPanOffsetLeft * p + t.base) * msToSamples);
+        w.targetRight[i] = juce::jlimit (1.0f, maxRead, juce::jlimit (shortBaseLowest, shortBaseHighest,
+                                                                      t.base - shortPanOffsetRight * p + offsetR) * msToSamples);
         const float cross = shortCrossBase + shortCrossPerPan * std::abs (p) + t.crossB;
         w.writeA[i] = (1.0f - cross) * xL[i] + cross * xR[i];
         w.writeB[i] = (1.0f - cross) * xR[i] + cross * xL[i];
@@ -939,16 +969,55 @@ void WeaveNetwork::runShortVoice (int k, const float* xL, const float* xR, const
     runShortLines (v, shortTaps, w.writeA, w.writeB, w.outA, w.outB, len);
 
     // Pans and levels, summed in voice order.
+    const float spreadGain = b.spreadGain[k];
     for (int i = 0; i < len; ++i)
     {
         const auto t = gliding ? termsAt (i) : steady;
-        const float p = w.pan[i];
+        const float p = pan[i];
         const float gl = std::sqrt ((1.0f - t.panWidth * p) / 2.0f);
         const float gr = std::sqrt ((1.0f + t.panWidth * p) / 2.0f);
         const float blend = shortBlendBase + shortBlendPerCentring * (1.0f - std::abs (p)) + t.blendB;
-        const float amp = chunk.norm[i] * t.level * b.spreadGain[k] * fastReact[i] * w.gain[i];
+        const float amp = chunk.norm[i] * t.level * spreadGain * fastReact[i] * w.gain[i];
         chunk.shortL[i] += amp * gl * (w.outA[i] + blend * w.outB[i]) / (1.0f + blend);
         chunk.shortR[i] += amp * gr * (w.outB[i] + blend * w.outA[i]) / (1.0f + blend);
+    }
+}
+
+template <bool gliding>
+void WeaveNetwork::longVoiceShapes (int len) noexcept
+{
+    // Every long voice's LFOs, side by side: the shapes take the phases before this sample's step.
+    auto& s = longShapes;
+    const auto& b = block;
+    const auto invFs = b.invFs;
+    float phaseA[numLongVoices], phaseB[numLongVoices], stepA[numLongVoices], stepB[numLongVoices];
+
+    for (int j = 0; j < numLongVoices; ++j)
+    {
+        const auto& v = longWeaveVoices[(size_t) j];
+        phaseA[j] = v.phaseA;
+        phaseB[j] = v.phaseB;
+        stepA[j] = longStepA (v, chunk.factors[0], invFs);
+        stepB[j] = v.rateB * invFs;
+    }
+
+    for (int i = 0; i < len; ++i)
+        for (int j = 0; j < numLongVoices; ++j)
+        {
+            s.shapeA[j][i] = twoPi * phaseA[j];
+            s.shapeB[j][i] = 2.0f * twoPi * phaseB[j];
+            phaseA[j] += gliding ? longStepA (longWeaveVoices[(size_t) j], chunk.factors[i], invFs) : stepA[j];
+            wrapPhase (phaseA[j]);
+            phaseB[j] += stepB[j];
+            wrapPhase (phaseB[j]);
+        }
+
+    for (int j = 0; j < numLongVoices; ++j)
+    {
+        longWeaveVoices[(size_t) j].phaseA = phaseA[j];
+        longWeaveVoices[(size_t) j].phaseB = phaseB[j];
+        SineKernel::sine (s.shapeA[j], s.shapeA[j], len);
+        SineKernel::sine (s.shapeB[j], s.shapeB[j], len);
     }
 }
 
@@ -963,35 +1032,23 @@ void WeaveNetwork::prepareLongVoice (int j, const float* xL, const float* xR, in
     const float fj = (float) j;
     const auto termsAt = [&] (int i) { return longTermsOf (v, fj, chunk.factors[i], b.msToSamples, b.invFs); };
     const auto steady = termsAt (0);
-
-    // LFOs: the shapes take the phases before this sample's step.
-    float phaseA = v.phaseA, phaseB = v.phaseB;
-    for (int i = 0; i < len; ++i)
-    {
-        w.shapeA[i] = twoPi * phaseA;
-        w.shapeB[i] = 2.0f * twoPi * phaseB;
-        phaseA += (gliding ? termsAt (i) : steady).stepA;
-        wrapPhase (phaseA);
-        phaseB += v.rateB * b.invFs;
-        wrapPhase (phaseB);
-    }
-    v.phaseA = phaseA;
-    v.phaseB = phaseB;
-    SineKernel::sine (w.shapeA, w.shapeA, len);
-    SineKernel::sine (w.shapeB, w.shapeB, len);
+    const auto* shapeA = longShapes.shapeA[j];
+    const auto* shapeB = longShapes.shapeB[j];
+    const auto* q = even ? chunk.qB : chunk.qA;
+    const float direction = even ? -1.0f : 1.0f;
+    const float pan = v.pan, msToSamples = b.msToSamples, maxRead = b.maxRead;
+    const float leftSpread = longSpaceStepLeft * fj * spaceFactor;
+    const float rightSpread = longSpaceStepRight * (longVoiceCountdownFrom - fj) * spaceFactor;
 
     for (int i = 0; i < len; ++i)
     {
         const auto t = gliding ? termsAt (i) : steady;
-        state.pan[i] = juce::jlimit (-panLimit, panLimit, v.pan + t.panSwing * (even ? -chunk.qB[i] : chunk.qA[i]));
-        const float h = longShapeWeightA * w.shapeA[i] - longShapeWeightB * w.shapeB[i];
+        state.pan[i] = juce::jlimit (-panLimit, panLimit, pan + t.panSwing * (direction * q[i]));
+        const float h = longShapeWeightA * shapeA[i] - longShapeWeightB * shapeB[i];
         w.modLeft[i] = t.depthLeft * h;
         w.modRight[i] = t.depthRight * h;
-        w.targetLeft[i] = clampRead (juce::jlimit (longBaseLowest, longBaseHighest,
-                                                   longSpaceStepLeft * fj * spaceFactor + t.base) * b.msToSamples);
-        w.targetRight[i] = clampRead (juce::jlimit (longBaseLowest, longBaseHighest,
-                                                    longSpaceStepRight * (longVoiceCountdownFrom - fj) * spaceFactor + t.base)
-                                      * b.msToSamples);
+        w.targetLeft[i] = juce::jlimit (1.0f, maxRead, juce::jlimit (longBaseLowest, longBaseHighest, leftSpread + t.base) * msToSamples);
+        w.targetRight[i] = juce::jlimit (1.0f, maxRead, juce::jlimit (longBaseLowest, longBaseHighest, rightSpread + t.base) * msToSamples);
 
         // What the lines take in before the feedback is added, and how the voice is heard.
         const float oneMinusCross = 1.0f - t.cross;
@@ -1032,6 +1089,19 @@ void WeaveNetwork::finishChunk (float* left, float* right, const float* fastReac
                 longContribution (j, i, fastReact[i], chunk.longL[i], chunk.longR[i]);
         }
 
+    // The allpasses read a few ms back too: their reads can come first, their writes last.
+    bool allpassesAhead = reorderingAllowed;
+    for (int a = 0; a < 4; ++a)
+        allpassesAhead = allpassesAhead && weaveAllpasses[(size_t) a].allowsReadingAhead (allpassTimes[a], allpassTimes[a], len);
+
+    if (allpassesAhead)
+        for (size_t a = 0; a < 4; ++a)
+        {
+            std::fill (work.modLeft, work.modLeft + len, allpassTimes[a]);
+            readLine (weaveAllpasses[a], work.modLeft, chunk.allpassRead[a], len);
+            weaveAllpasses[a].advanceReadPointer (len);
+        }
+
     for (int i = 0; i < len; ++i)
     {
         const float fb = weaveFeedback.getCurrentValue();
@@ -1050,8 +1120,13 @@ void WeaveNetwork::finishChunk (float* left, float* right, const float* fastReac
         chunk.feedbackLeft[i] = weaveFeedbackLeft * fb;
         chunk.feedbackRight[i] = weaveFeedbackRight * fb;
         finishSample (left[i], right[i], chunk.shortL[i], chunk.shortR[i], chunk.longL[i], chunk.longR[i], colourLeft[i],
-                      colourRight[i], fastReact[i], chunk.fade[i], gliding ? outputTermsOf (chunk.factors[i]) : steady);
+                      colourRight[i], fastReact[i], chunk.fade[i], gliding ? outputTermsOf (chunk.factors[i]) : steady,
+                      allpassesAhead ? i : -1);
     }
+
+    if (allpassesAhead)
+        for (size_t a = 0; a < 4; ++a)
+            weaveAllpasses[a].pushSamples (chunk.allpassWrite[a], len);
 
     if (readAhead)
         for (int j = 0; j < numLongVoices; ++j)
@@ -1069,8 +1144,22 @@ void WeaveNetwork::finishChunk (float* left, float* right, const float* fastReac
 }
 
 forcedinline void WeaveNetwork::finishSample (float& left, float& right, float shortL, float shortR, float longL, float longR,
-                                 float colourL, float colourR, float rF, float fade, const OutputTerms& t) noexcept
+                                 float colourL, float colourR, float rF, float fade, const OutputTerms& t, int ahead) noexcept
 {
+    // An allpass: its line read at its time, the difference out, the sum back in; with the
+    // chunk's reads taken ahead (ahead = the sample in the chunk), its write waits.
+    const auto allpass = [this, ahead] (int index, float x, float gain)
+    {
+        auto& line = weaveAllpasses[(size_t) index];
+        const float d = ahead >= 0 ? chunk.allpassRead[index][ahead] : line.popSample (allpassTimes[index], true);
+        const float y = d - gain * x;
+        if (ahead >= 0)
+            chunk.allpassWrite[index][ahead] = x + gain * y;
+        else
+            line.pushSample (x + gain * y);
+        return y;
+    };
+
     longSmoothLeft += (longL - longSmoothLeft) * t.smoothing;
     longSmoothRight += (longR - longSmoothRight) * t.smoothing;
 
@@ -1083,10 +1172,10 @@ forcedinline void WeaveNetwork::finishSample (float& left, float& right, float s
     const float hR = weaveHighPass[1].process (sR);
 
     const float am = allpassMix.getNextValue();
-    const float y1 = allpass (0, hL, allpassTimes[0], t.allpassGains[0]);
-    const float y2 = allpass (1, hR, allpassTimes[1], t.allpassGains[1]);
-    const float y3 = allpass (2, y1, allpassTimes[2], t.allpassGains[2]);
-    const float y4 = allpass (3, y2, allpassTimes[3], t.allpassGains[3]);
+    const float y1 = allpass (0, hL, t.allpassGains[0]);
+    const float y2 = allpass (1, hR, t.allpassGains[1]);
+    const float y3 = allpass (2, y1, t.allpassGains[2]);
+    const float y4 = allpass (3, y2, t.allpassGains[3]);
     const float dL = hL + (y3 - hL) * am;
     const float dR = hR + (y4 - hR) * am;
 

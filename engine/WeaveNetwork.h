@@ -154,7 +154,6 @@ private:
     void loadTablesAndPhases() noexcept;
     void initialiseVoices (float r, float spaceF) noexcept;
     void processRunning (float* left, float* right, const float* fastReact, const float* slowReact, int n) noexcept;
-    float allpass (int index, float x, float delay, float gain) noexcept;
     /** Clears up to budget samples of the lines a finished run left written. */
     void clearRestingLines (int budget) noexcept;
 
@@ -165,7 +164,11 @@ private:
     bool setChunkFactors (const float* slowReact, int len) noexcept;
     void advanceWeaveLfos (bool gliding, int len) noexcept;
     template <bool gliding>
+    void shortVoiceShapes (int len) noexcept;
+    template <bool gliding>
     void runShortVoice (int k, const float* xL, const float* xR, const float* fastReact, int len) noexcept;
+    template <bool gliding>
+    void longVoiceShapes (int len) noexcept;
     template <bool gliding>
     void prepareLongVoice (int j, const float* xL, const float* xR, int len) noexcept;
     template <bool gliding>
@@ -174,7 +177,7 @@ private:
     struct OutputTerms;
     static OutputTerms outputTermsOf (const ReactFactors& f) noexcept;
     void finishSample (float& left, float& right, float shortL, float shortR, float longL, float longR,
-                       float colourL, float colourR, float fastReact, float fade, const OutputTerms& t) noexcept;
+                       float colourL, float colourR, float fastReact, float fade, const OutputTerms& t, int ahead) noexcept;
 
     // A voice's reads over a chunk.
     void followBases (WeaveVoice& v, VoiceTaps& taps, const float* targetL, const float* targetR, int fadeLength,
@@ -211,13 +214,28 @@ private:
         float shortL[chunkLength], shortR[chunkLength], longL[chunkLength], longR[chunkLength];
         // The feedback the long voices' writes take, sample by sample.
         float feedbackLeft[chunkLength], feedbackRight[chunkLength];
+        // The allpasses' reads and writes, while they run ahead.
+        float allpassRead[4][chunkLength], allpassWrite[4][chunkLength];
     };
     Chunk chunk;
+
+    /** Every short voice's pans and LFO shapes over a chunk (A ends as the saturated mix). */
+    struct ShortShapes
+    {
+        float pan[numShortVoices][chunkLength], shapeA[numShortVoices][chunkLength], shapeB[numShortVoices][chunkLength];
+    };
+    ShortShapes shortShapes;
+
+    /** Every long voice's LFO shapes over a chunk. */
+    struct LongShapes
+    {
+        float shapeA[numLongVoices][chunkLength], shapeB[numLongVoices][chunkLength];
+    };
+    LongShapes longShapes;
 
     /** One voice's working values over a chunk. */
     struct VoiceWork
     {
-        float pan[chunkLength], shapeA[chunkLength], shapeB[chunkLength], modulation[chunkLength];
         float modLeft[chunkLength], modRight[chunkLength], targetLeft[chunkLength], targetRight[chunkLength];
         float gain[chunkLength], writeA[chunkLength], writeB[chunkLength], outA[chunkLength], outB[chunkLength];
         float oldOutA[chunkLength], oldOutB[chunkLength];
