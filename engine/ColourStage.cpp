@@ -36,8 +36,8 @@ void ColourStage::prepare (double newSampleRate)
     {
         const auto unity = FilterDesigns::highShelf (sampleRate, (float) juce::jmin (14000.0, 0.45 * sampleRate),
                                                      0.707f, 1.0f);
-        *shelfA.coefficients = unity;
-        *shelfB.coefficients = unity;
+        shelfA.setCoefficients (unity);
+        shelfB.setCoefficients (unity);
         shelvesHaveCoefficients = true;
     }
     shelfA.reset();
@@ -143,8 +143,8 @@ void ColourStage::updateShelf() noexcept
     const float db = appliedTone > 998.0f ? -2.5f : appliedTone;
     const auto c = FilterDesigns::highShelf (sampleRate, (float) juce::jmin (0.45 * sampleRate, 14000.0), 0.707f,
                                              ExpKernel::pow10 (db / 20.0f));
-    *shelfA.coefficients = c;
-    *shelfB.coefficients = c;
+    shelfA.setCoefficients (c);
+    shelfB.setCoefficients (c);
 }
 
 void ColourStage::runChorus (ChorusUnit& chorus, juce::AudioBuffer<float>& buffer, int length) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Biquad.h"
 #include "engine/ChorusUnit.h"
 #include "engine/LinearDelayLine.h"
 
@@ -43,7 +44,8 @@ struct ColourStage
     double sampleRate = 1000.0;
     juce::AudioBuffer<float> bufferA { 1, retunePeriod }, bufferB { 1, retunePeriod };
     ChorusUnit chorusA, chorusB;
-    juce::dsp::IIR::Filter<float> shelfA, shelfB;
+    /** The high shelves: what juce::dsp::IIR::Filter<float> computes with these coefficients. */
+    Biquad shelfA, shelfB;
     /** The short tap: what juce::dsp::DelayLine<float, Linear> reads, in a ring written through
         at preparation. */
     LinearDelayLine tapLine;
