@@ -169,6 +169,38 @@ void wrapPhase (float& phase) noexcept
         phase -= 1.0f;
 }
 
+/** Widens [lowest, highest] to take in a[0..n): read times, never NaN, so the order of the
+    comparisons does not matter and four run at a time. */
+void widenRange (const float* a, int n, float& lowest, float& highest) noexcept
+{
+    int i = 0;
+   #if defined (__SSE2__) || defined (_M_X64)
+    if (n >= 4)
+    {
+        auto low = _mm_loadu_ps (a), high = low;
+        for (i = 4; i + 4 <= n; i += 4)
+        {
+            const auto x = _mm_loadu_ps (a + i);
+            low = _mm_min_ps (low, x);
+            high = _mm_max_ps (high, x);
+        }
+        float lows[4], highs[4];
+        _mm_storeu_ps (lows, low);
+        _mm_storeu_ps (highs, high);
+        for (int k = 0; k < 4; ++k)
+        {
+            lowest = juce::jmin (lowest, lows[k]);
+            highest = juce::jmax (highest, highs[k]);
+        }
+    }
+   #endif
+    for (; i < n; ++i)
+    {
+        lowest = juce::jmin (lowest, a[i]);
+        highest = juce::jmax (highest, a[i]);
+    }
+}
+
 float reactStage (float react, float start, float span) noexcept
 {
     return DspMath::smoothstep ((react - start) / span);
@@ -734,11 +766,8 @@ void WeaveNetwork::followBases (WeaveVoice& v, VoiceTaps& taps, const float* tar
 
     taps.shortest = block.maxRead;
     taps.longest = 1.0f;
-    for (int i = 0; i < len; ++i)
-    {
-        taps.shortest = juce::jmin (taps.shortest, taps.tapA[i], taps.tapB[i]);
-        taps.longest = juce::jmax (taps.longest, taps.tapA[i], taps.tapB[i]);
-    }
+    widenRange (taps.tapA, len, taps.shortest, taps.longest);
+    widenRange (taps.tapB, len, taps.shortest, taps.longest);
     if (taps.anyCrossfade)
         finishCrossfadeWeights (taps, len);
 }
@@ -788,12 +817,9 @@ void WeaveNetwork::finishCrossfadeWeights (VoiceTaps& taps, int len) noexcept
     SineKernel::cosine (taps.fadeIn, taps.fadeOut, len);
     SineKernel::sine (taps.fadeIn, taps.fadeIn, len);
 
-    // Reads that do not fade take in the old taps too: they count for the shortest and longest.
-    for (int i = 0; i < len; ++i)
-    {
-        taps.shortest = juce::jmin (taps.shortest, taps.oldA[i], taps.oldB[i]);
-        taps.longest = juce::jmax (taps.longest, taps.oldA[i], taps.oldB[i]);
-    }
+    // The old taps count for the shortest and longest reads too.
+    widenRange (taps.oldA, len, taps.shortest, taps.longest);
+    widenRange (taps.oldB, len, taps.shortest, taps.longest);
 }
 
 void WeaveNetwork::readInOrder (WeaveVoice& v, const VoiceTaps& taps, int i, float& outA, float& outB) noexcept
