@@ -246,7 +246,7 @@ private:
     CoreControls nextControls (const CoreBlockConstants& block) noexcept;
     void advanceVoices (const CoreBlockConstants& block, CoreControls& controls) noexcept;
     static float pairBalance (const CoreControls& controls) noexcept;
-    void panVoicesIntoLaw (const float (&y)[4], const CoreControls& controls) noexcept;
+    void panVoicesIntoLaw (const float (&y)[LfoShapes::numVoices], const CoreControls& controls) noexcept;
     CoreTaps nextCoreTaps (const EngineBlockContext& context, const CoreBlockConstants& block,
                            const CoreControls& controls) noexcept;
     void readCoreTaps (const CoreTaps& taps, float& outL, float& outR) noexcept;
@@ -268,7 +268,7 @@ private:
     struct RestingChunk
     {
         static constexpr int length = 32;
-        float shapes[4][length];     // the voices' shapes, then their smoothed outputs
+        float shapes[LfoShapes::numVoices][length];   // the voices' shapes, then their smoothed outputs
         float sineOffset[length];
         float settledLeft[length], settledRight[length];
         float tapLeft[length], tapRight[length];

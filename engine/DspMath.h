@@ -77,6 +77,8 @@ namespace DspMath
 
     /** The four overlapping ranges of the swirl control; each weight eases from 0 to 1 over
         its own stretch (0..0.55, 0.46..0.70, 0.68..0.88, 0.86..1.0). */
+    constexpr size_t numSwirlWeights = 4;
+
     struct SwirlWeights
     {
         float w0 = 0.0f, w1 = 0.0f, w2 = 0.0f, w3 = 0.0f;
