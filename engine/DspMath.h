@@ -29,10 +29,18 @@ namespace DspMath
         return c * (c2 + 27.0f) / (9.0f * c2 + 27.0f + 0.000001f);
     }
 
+    /** Decibels to gain: 10^(dB / 20). */
+    inline float decibelsToGain (float dB) noexcept
+    {
+        constexpr float decibelsPerDecade = 20.0f;
+        return ExpKernel::pow10 (dB / decibelsPerDecade);
+    }
+
     /** Decibels to gain, with everything at or below -100 dB silent. */
     inline float decibelsToGainFloored (float dB) noexcept
     {
-        return dB > -100.0f ? ExpKernel::pow10 (dB / 20.0f) : 0.0f;
+        constexpr float silenceDb = -100.0f;
+        return dB > silenceDb ? decibelsToGain (dB) : 0.0f;
     }
 
     /** Replaces every NaN or infinite sample with 0 (silence), in place. A non-finite sample

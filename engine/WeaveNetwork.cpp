@@ -11,6 +11,10 @@
 namespace
 {
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
+constexpr float msPerSecond = 1000.0f;
+constexpr int numShortVoiceGroups = 3;
+/** The sub-block scratch: the two react values and the colour stage's output, one channel each. */
+enum ScratchChannel { fastReactChannel, slowReactChannel, colourLeftChannel, colourRightChannel, numScratchChannels };
 
 //==============================================================================
 // The network's tuning. Times in ms unless named otherwise, rates in Hz, the rest plain factors.
@@ -140,9 +144,9 @@ constexpr float longWeightBase = 0.35f, longWeightPerB = 0.4f;
 constexpr float colourBase = 0.24f, colourPerA = 0.34f, colourPerC = 0.42f;
 constexpr double highPassHz = 80.0, highPassQ = 0.707;
 constexpr double highPassLowestHz = 10.0, highPassHighestShare = 0.45, highPassLowestQ = 0.1;
-constexpr float allpassMs[4] = { 6.0f, 8.0f, 11.5f, 15.0f };
-constexpr float allpassGainBase[4] = { 0.31f, 0.29f, 0.24f, 0.22f };
-constexpr float allpassGainPerC[4] = { 0.06f, 0.07f, 0.07f, 0.08f };
+constexpr float allpassMs[WeaveNetwork::numAllpasses] = { 6.0f, 8.0f, 11.5f, 15.0f };
+constexpr float allpassGainBase[WeaveNetwork::numAllpasses] = { 0.31f, 0.29f, 0.24f, 0.22f };
+constexpr float allpassGainPerC[WeaveNetwork::numAllpasses] = { 0.06f, 0.07f, 0.07f, 0.08f };
 constexpr float allpassGainLimit = 0.7f;
 constexpr float driveScale = 0.96f;
 constexpr float feedbackLeak = 0.74f;
@@ -175,19 +179,20 @@ void widenRange (const float* a, int n, float& lowest, float& highest) noexcept
 {
     int i = 0;
    #if defined (__SSE2__) || defined (_M_X64)
-    if (n >= 4)
+    constexpr int lanes = 4;
+    if (n >= lanes)
     {
         auto low = _mm_loadu_ps (a), high = low;
-        for (i = 4; i + 4 <= n; i += 4)
+        for (i = lanes; i + lanes <= n; i += lanes)
         {
             const auto x = _mm_loadu_ps (a + i);
             low = _mm_min_ps (low, x);
             high = _mm_max_ps (high, x);
         }
-        float lows[4], highs[4];
+        float lows[lanes], highs[lanes];
         _mm_storeu_ps (lows, low);
         _mm_storeu_ps (highs, high);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < lanes; ++k)
         {
             lowest = juce::jmin (lowest, lows[k]);
             highest = juce::jmax (highest, highs[k]);
@@ -208,7 +213,7 @@ float reactStage (float react, float start, float span) noexcept
 
 int lineLength (double reachMs, double sampleRate, int fullLength) noexcept
 {
-    return juce::jmin (fullLength, (int) std::ceil (reachMs * sampleRate / 1000.0) + interpolationMargin);
+    return juce::jmin (fullLength, (int) std::ceil (reachMs * sampleRate / (double) msPerSecond) + interpolationMargin);
 }
 
 void prepareLine (WeaveNetwork::Line& line, int length)
@@ -304,7 +309,7 @@ LongTerms longTermsOf (const WeaveVoice& v, float fj, const Factors& f, float ms
 /** The output stage's terms at one react value. */
 struct WeaveNetwork::OutputTerms
 {
-    float smoothing, longWeight, colourWeight, allpassGains[4];
+    float smoothing, longWeight, colourWeight, allpassGains[numAllpasses];
 };
 
 WeaveNetwork::OutputTerms WeaveNetwork::outputTermsOf (const ReactFactors& f) noexcept
@@ -371,9 +376,9 @@ void WeaveNetwork::prepare (double sampleRate, int maxBlockSize, int maxDelaySam
         v.voiceGain.reset ((int) std::floor (voiceGainSeconds * fs));
     }
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < numAllpasses; ++i)
     {
-        allpassTimes[i] = juce::jlimit (1.0f, (float) juce::jmax (1, maxDelay - 1), allpassMs[i] * fs / 1000.0f);
+        allpassTimes[i] = juce::jlimit (1.0f, (float) juce::jmax (1, maxDelay - 1), allpassMs[i] * fs / msPerSecond);
         const int length = full ? maxDelay : juce::jmin (maxDelay, (int) std::ceil (allpassTimes[i]) + interpolationMargin);
         prepareLine (weaveAllpasses[(size_t) i], length);
     }
@@ -390,7 +395,7 @@ void WeaveNetwork::prepare (double sampleRate, int maxBlockSize, int maxDelaySam
     weaveFade.reset ((int) std::floor (fadeSeconds * fs));
     weaveNormaliser.reset ((int) std::floor (normaliserSeconds * fs));
 
-    prepareWorkBuffer (reactScratch, 4, juce::jmax (1, maxBlockSize));
+    prepareWorkBuffer (reactScratch, numScratchChannels, juce::jmax (1, maxBlockSize));
 
     reset();
 }
@@ -405,7 +410,7 @@ void WeaveNetwork::loadTablesAndPhases() noexcept
         v.pan = shortPan[engine][k];
         v.msA = shortMsA[engine][k];
         v.msB = shortMsB[engine][k];
-        v.group = k % 3;
+        v.group = k % numShortVoiceGroups;
         const float fk = (float) k;
         const auto& rates = shortRates[v.group];
         v.rateA = rates.baseA + rates.stepA * fk;
@@ -493,7 +498,7 @@ void WeaveNetwork::initialiseVoices (float r, float spaceF) noexcept
 {
     const float a = reactStage (r, stageAStart, stageASpan);
     const float b = reactStage (r, stageBStart, stageBSpan);
-    const float msToSamples = fs / 1000.0f;
+    const float msToSamples = fs / msPerSecond;
     const float maxRead = (float) juce::jmax (1, maxDelay - 1);
     auto toSamples = [&] (float ms) { return juce::jlimit (1.0f, maxRead, ms * msToSamples); };
 
@@ -577,7 +582,7 @@ void WeaveNetwork::beginBlock (float slowReact, float fastReact, bool fastReactR
     }
 
     reactRamping = fastReactRamping;
-    blockReactGain = ExpKernel::pow10 (reactLossDb * juce::jlimit (0.0f, 1.0f, fastReact) / 20.0f);
+    blockReactGain = DspMath::decibelsToGain (reactLossDb * juce::jlimit (0.0f, 1.0f, fastReact));
 }
 
 void WeaveNetwork::process (float* left, float* right, const float* fastReact, const float* slowReact,
@@ -622,7 +627,7 @@ void WeaveNetwork::clearRestingLines (int budget) noexcept
 void WeaveNetwork::setBlockConstants() noexcept
 {
     auto& b = block;
-    b.msToSamples = fs / 1000.0f;
+    b.msToSamples = fs / msPerSecond;
     b.maxRead = (float) juce::jmax (1, maxDelay - 1);
     b.threshold = juce::jmax (baseMoveThresholdMs * b.msToSamples, 1.0f);
     b.shortFadeLength = juce::jmax (1, (int) std::lround (shortCrossfadeSeconds * fs));
@@ -643,8 +648,8 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
                                    int n) noexcept
 {
     // The colour stage hears only the weave's input, so it can run ahead over the sub-block.
-    auto* colourLeft = reactScratch.getWritePointer (2);
-    auto* colourRight = reactScratch.getWritePointer (3);
+    auto* colourLeft = reactScratch.getWritePointer (colourLeftChannel);
+    auto* colourRight = reactScratch.getWritePointer (colourRightChannel);
     colourStage.processBlock (left, right, colourLeft, colourRight, n);
 
     setBlockConstants();
@@ -1117,11 +1122,11 @@ void WeaveNetwork::finishChunk (float* left, float* right, const float* fastReac
 
     // The allpasses read a few ms back too: their reads can come first, their writes last.
     bool allpassesAhead = reorderingAllowed;
-    for (int a = 0; a < 4; ++a)
+    for (int a = 0; a < numAllpasses; ++a)
         allpassesAhead = allpassesAhead && weaveAllpasses[(size_t) a].allowsReadingAhead (allpassTimes[a], allpassTimes[a], len);
 
     if (allpassesAhead)
-        for (size_t a = 0; a < 4; ++a)
+        for (size_t a = 0; a < numAllpasses; ++a)
         {
             std::fill (work.modLeft, work.modLeft + len, allpassTimes[a]);
             readLine (weaveAllpasses[a], work.modLeft, chunk.allpassRead[a], len);
@@ -1151,7 +1156,7 @@ void WeaveNetwork::finishChunk (float* left, float* right, const float* fastReac
     }
 
     if (allpassesAhead)
-        for (size_t a = 0; a < 4; ++a)
+        for (size_t a = 0; a < numAllpasses; ++a)
             weaveAllpasses[a].pushSamples (chunk.allpassWrite[a], len);
 
     if (readAhead)
@@ -1216,7 +1221,7 @@ forcedinline void WeaveNetwork::finishSample (float& left, float& right, float s
     weaveFeedbackLeft = DspMath::padeTanh (fb * wL + feedbackLeak * weaveFeedbackLeft);
     weaveFeedbackRight = DspMath::padeTanh (fb * wR + feedbackLeak * weaveFeedbackRight);
 
-    const float reactGain = reactRamping ? ExpKernel::pow10 (reactLossDb * rF / 20.0f) : blockReactGain;
+    const float reactGain = reactRamping ? DspMath::decibelsToGain (reactLossDb * rF) : blockReactGain;
     const float og = outputGain * reactGain;
     left += wL * og;
     right += wR * og;

@@ -43,6 +43,7 @@ public:
 
     static constexpr int numShortVoices = 10;
     static constexpr int numLongVoices = 6;
+    static constexpr int numAllpasses = 4;
 
     /** How long the voice and allpass lines are. `trimmed` sizes each line to the longest
         time it can be read at, which gives the same output as full-length lines while
@@ -99,7 +100,7 @@ public:
     //==============================================================================
     std::array<WeaveVoice, numShortVoices> shortWeaveVoices;
     std::array<WeaveVoice, numLongVoices> longWeaveVoices;
-    std::array<Line, 4> weaveAllpasses;
+    std::array<Line, numAllpasses> weaveAllpasses;
 
     struct HighPassSection
     {
@@ -215,7 +216,7 @@ private:
         // The feedback the long voices' writes take, sample by sample.
         float feedbackLeft[chunkLength], feedbackRight[chunkLength];
         // The allpasses' reads and writes, while they run ahead.
-        float allpassRead[4][chunkLength], allpassWrite[4][chunkLength];
+        float allpassRead[numAllpasses][chunkLength], allpassWrite[numAllpasses][chunkLength];
     };
     Chunk chunk;
 
@@ -266,5 +267,5 @@ private:
     bool linesNeedClearing = false;
     bool reorderingAllowed = true;
     float spaceFactor = 0.0f, detuneValue = 0.0f, blockReactGain = 1.0f;
-    float allpassTimes[4] {};
+    float allpassTimes[numAllpasses] {};
 };
