@@ -20,10 +20,10 @@ namespace
                      swirlSeconds = 0.085, panSeconds = 0.02, levelSeconds = 0.02, powerSeconds = 0.035,
                      phaseSeconds = 0.035, voskSeconds = 0.08, delayTimeSeconds = 0.025, swirlCrossfadeSeconds = 0.055,
                      spaceJumpDipSeconds = 0.025, duckSeconds = 0.01, stereoOffsetSeconds = 0.04,
-                     feedbackSeconds = 0.14, waveformMorphSeconds = 0.025, voiceRampSeconds = 0.025;
+                     feedbackAmountSeconds = 0.14, waveformMorphSeconds = 0.025, voiceRampSeconds = 0.025;
 
     /** The LFO rate (Hz) and the smallest move of it that re-targets its smoother. */
-    constexpr float lowestRateHz = 0.01f, highestRateHz = 50.0f, rateRetargetHz = 0.001f;
+    constexpr float lowestLfoHz = 0.01f, highestLfoHz = 50.0f, rateRetargetHz = 0.001f;
     /** Detune: cents = s (d) x (22 d + 2) with s the smoothstep, 24 at full detune; one octave is
         1200 cents. The voices' rates spread by 0.15 at no detune, 1 at full. */
     constexpr float detuneCentsPerAmount = 22.0f, detuneCentsBase = 2.0f, fullDetuneCents = 24.0f;
@@ -81,7 +81,6 @@ namespace
     /** A pan step of 1 turns the equal-power angle by a quarter of pi. */
     constexpr float panAngleStep = 0.25f;
 
-    constexpr float msPerSecond = 1000.0f;
 
     float clamp01 (float x) noexcept { return DspMath::clampOrLow (x, 0.0f, 1.0f); }
 
@@ -269,7 +268,7 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
     {
         lfoRateHz.reset (rate, lfoRateSeconds);
         updateLfoRate (setup.hostBpm, true);
-        lfoRateHz.setCurrentAndTargetValue (std::max (lfoRateHz.getTargetValue(), lowestRateHz));
+        lfoRateHz.setCurrentAndTargetValue (std::max (lfoRateHz.getTargetValue(), lowestLfoHz));
     }
 
     sideModulation.reset (rate, sideModulationSeconds);
@@ -300,7 +299,7 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
     // Core delay
     coreDelayLeft.reset();
     coreDelayRight.reset();
-    const auto spaceSamples = space * sampleRate / msPerSecond;
+    const auto spaceSamples = space * sampleRate / DspMath::msPerSecond;
 
     for (auto* s : { &delayTimeLeft, &delayTimeRight, &nextDelayTimeLeft, &nextDelayTimeRight })
         startAt (*s, delayTimeSeconds, spaceSamples);
@@ -315,7 +314,7 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
     startAt (stereoOffset, stereoOffsetSeconds, 0.0f);
 
     const auto w = DspMath::swirlWeights (swirlSmoother.getCurrentValue());
-    startAt (feedbackAmount, feedbackSeconds, FeedbackLaw::amount (w));
+    startAt (feedbackAmount, feedbackAmountSeconds, FeedbackLaw::amount (w));
 
     voskUnits.reset (voskWeights (swirlSmoother.getCurrentValue()));
     weave.reset();
@@ -374,7 +373,7 @@ float ChorusEngine::computeLfoRateHz (double hostBpm) const noexcept
         hz *= ExpKernel::pow2 ((engineIndex == 0 ? -cents : cents) / centsPerOctave);
     }
 
-    return DspMath::clampOrLow (hz, lowestRateHz, highestRateHz);
+    return DspMath::clampOrLow (hz, lowestLfoHz, highestLfoHz);
 }
 
 void ChorusEngine::updateLfoRate (double hostBpm, bool force) noexcept
@@ -586,7 +585,7 @@ forcedinline ChorusEngine::CoreControls ChorusEngine::nextControls (const CoreBl
     law.detuneCurve = detuneCurve;
 
     // LFO voices
-    const auto rate = DspMath::clampOrLow (lfoRateHz.getNextValue(), lowestRateHz, highestRateHz);
+    const auto rate = DspMath::clampOrLow (lfoRateHz.getNextValue(), lowestLfoHz, highestLfoHz);
     const auto morph = waveformMorphing ? waveformMorph.getNextValue() : 1.0f;
     const auto spread = spreadPerDetune * detuneCurve + spreadBase;
 
@@ -843,7 +842,7 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
 
     CoreBlockConstants block;
     block.stereo = context.numChannels > 1;
-    block.samplesPerMs = sampleRate / msPerSecond;
+    block.samplesPerMs = sampleRate / DspMath::msPerSecond;
     block.vosk = voskSmoother.getCurrentValue();
     block.vintage = context.vintageAmount;
     block.width = context.monoLayout ? 0.0f : clamp01 (context.clampedWidth);

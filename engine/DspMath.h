@@ -11,6 +11,7 @@
 namespace DspMath
 {
     constexpr float pi = 3.14159265358979323846f;
+    constexpr float msPerSecond = 1000.0f;
     constexpr float twoPi = 2.0f * pi;
     constexpr float halfPi = 0.5f * pi;
 

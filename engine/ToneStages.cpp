@@ -12,7 +12,8 @@
 
 namespace
 {
-constexpr float shelfQ = 0.7071f;
+using TC = ToneConstants;
+constexpr float shelfQ = TC::shelfQ;
 
 int rampSamples (double seconds, float rate) noexcept
 {
@@ -32,7 +33,7 @@ void assignPair (Biquad (&pair)[2], const std::array<float, 6>& c) noexcept
 }
 
 bool hpfIsOn (float snapped) noexcept { return snapped > 0.0f; }
-bool lpfIsOn (float snapped) noexcept { return snapped < 20001.0f; }
+bool lpfIsOn (float snapped) noexcept { return snapped < TC::lowPassOffHz; }
 } // namespace
 
 float ToneStages::clampedWidth (float widthParameter, bool monoLayout) noexcept
@@ -43,14 +44,14 @@ float ToneStages::clampedWidth (float widthParameter, bool monoLayout) noexcept
 float ToneStages::limitCutoff (float hz) const noexcept
 {
     // An SVF or biquad tuned at or above Nyquist blows up; 0.45 x rate keeps a margin.
-    return juce::jmin (juce::jlimit (10.0f, 20000.0f, hz), 0.45f * sampleRate);
+    return juce::jmin (juce::jlimit (TC::lowestCutoffHz, TC::highestCutoffHz, hz), TC::highestCutoffShare * sampleRate);
 }
 
 void ToneStages::configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff) noexcept
 {
     filter.prepare ((double) sampleRate, type);
     filter.setCutoffFrequency (limitCutoff (cutoff));
-    filter.setResonance (0.707f);
+    filter.setResonance (TC::filterResonance);
 }
 
 void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParameters& p, bool monoLayout,
@@ -58,10 +59,10 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
 {
     sampleRate = juce::jmax (1.0f, newSampleRate);
 
-    sideAttackCoefficient = ExpKernel::expOf (-1.0f / (0.006f * sampleRate));
-    sideReleaseCoefficient = ExpKernel::expOf (-1.0f / (0.09f * sampleRate));
+    sideAttackCoefficient = ExpKernel::expOf (-1.0f / (TC::sideAttackSeconds * sampleRate));
+    sideReleaseCoefficient = ExpKernel::expOf (-1.0f / (TC::sideReleaseSeconds * sampleRate));
 
-    vintageMaxDelaySamples = juce::jmax (1, (int) std::ceil (0.05 * sampleRate));
+    vintageMaxDelaySamples = juce::jmax (1, (int) std::ceil (TC::vintageLineSeconds * sampleRate));
     for (auto* line : { &vintageDelayLeft, &vintageDelayRight })
     {
         line->setMaximumDelayInSamples (vintageMaxDelaySamples);
@@ -69,34 +70,34 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     vintagePhase = vintageStartPhase;
 
     // Unity-gain coefficients of the right order, so the filters own their state storage.
-    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (95.0f), shelfQ, 1.0f));
-    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
-    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
-    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (90.0f), shelfQ, 1.0f));
-    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (5000.0f), shelfQ, 1.0f));
-    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (1500.0f), shelfQ, 1.0f));
+    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::depthShelfHz), shelfQ, 1.0f));
+    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::tiltHz), shelfQ, 1.0f));
+    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (TC::tiltHz), shelfQ, 1.0f));
+    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::vintageLowHz), shelfQ, 1.0f));
+    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (TC::vintageHighHz), shelfQ, 1.0f));
+    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (TC::saturationPeakHz), shelfQ, 1.0f));
     clearFilters();
 
     const float h = snapHpfFrequency (p.hpf);
     const float l = snapLpfFrequency (p.lpf);
-    const float hpfValue = hpfIsOn (h) ? juce::jlimit (10.0f, 20000.0f, h) : 10.0f;
-    const float lpfValue = lpfIsOn (l) ? juce::jlimit (10.0f, 20000.0f, l) : 20000.0f;
+    const float hpfValue = hpfIsOn (h) ? juce::jlimit (TC::lowestCutoffHz, TC::highestCutoffHz, h) : TC::lowestCutoffHz;
+    const float lpfValue = lpfIsOn (l) ? juce::jlimit (TC::lowestCutoffHz, TC::highestCutoffHz, l) : TC::highestCutoffHz;
 
     for (int c = 0; c < 2; ++c)
     {
-        configureSvFilter (highPassFilter[c], SvFilter::Type::highpass, 10.0f);
-        configureSvFilter (lowPassFilter[c], SvFilter::Type::lowpass, 20000.0f);
+        configureSvFilter (highPassFilter[c], SvFilter::Type::highpass, TC::lowestCutoffHz);
+        configureSvFilter (lowPassFilter[c], SvFilter::Type::lowpass, TC::highestCutoffHz);
         highPassFilter[c].setCutoffFrequency (limitCutoff (hpfValue));
         lowPassFilter[c].setCutoffFrequency (limitCutoff (lpfValue));
     }
     lastHpfCutoff = limitCutoff (hpfValue);
     lastLpfCutoff = limitCutoff (lpfValue);
 
-    lastDepthDb = 999.0f;
-    lastVintageLowGain = -1.0f;
-    lastVintageHighGain = -1.0f;
-    lastSaturationDb = 999.0f;
-    lastTiltDb = 999.0f;
+    lastDepthDb = TC::notSetDb;
+    lastVintageLowGain = TC::notSetGain;
+    lastVintageHighGain = TC::notSetGain;
+    lastSaturationDb = TC::notSetDb;
+    lastTiltDb = TC::notSetDb;
     lastTiltSampleRate = 0.0f;
     depthRefreshCounter = tiltRefreshCounter = vintageRefreshCounter = saturationRefreshCounter = 0;
     lastSatValue = -1.0f;
@@ -104,19 +105,19 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     depthIdle = tiltIdle = vintageIdle = vintageColourIdle = satIdle = hpfIdle = lpfIdle = false;
     widthTrack.assign ((size_t) juce::jmax (1, maxBlockSize), 1.0f);
 
-    settle (width, 0.02, sampleRate, monoLayout ? 0.0f : p.width);
-    settle (mix, 0.02, sampleRate, p.mix);
-    settle (tilt, 0.02, sampleRate, p.tilt);
-    settle (depth, 0.1, sampleRate, p.depth);
-    settle (sat, 0.02, sampleRate, juce::jlimit (0.0f, 1.0f, p.sat));
-    settle (hpfHz, 0.02, sampleRate, hpfValue);
-    settle (lpfHz, 0.02, sampleRate, lpfValue);
-    settle (hpfOn, 0.04, sampleRate, hpfIsOn (h) ? 1.0f : 0.0f);
-    settle (lpfOn, 0.04, sampleRate, lpfIsOn (l) ? 1.0f : 0.0f);
-    settle (vintageAmount, 0.023, sampleRate, p.vintage > 0.5f ? 1.0f : 0.0f);
-    settle (vintageLowGain, 0.023, sampleRate, 1.0f);
-    settle (vintageHighGain, 0.023, sampleRate, 1.0f);
-    settle (synthSideSign, 0.006, sampleRate, 1.0f);
+    settle (width, TC::widthSeconds, sampleRate, monoLayout ? 0.0f : p.width);
+    settle (mix, TC::mixSeconds, sampleRate, p.mix);
+    settle (tilt, TC::tiltSeconds, sampleRate, p.tilt);
+    settle (depth, TC::depthSeconds, sampleRate, p.depth);
+    settle (sat, TC::satSeconds, sampleRate, juce::jlimit (0.0f, 1.0f, p.sat));
+    settle (hpfHz, TC::cutoffSeconds, sampleRate, hpfValue);
+    settle (lpfHz, TC::cutoffSeconds, sampleRate, lpfValue);
+    settle (hpfOn, TC::filterOnSeconds, sampleRate, hpfIsOn (h) ? 1.0f : 0.0f);
+    settle (lpfOn, TC::filterOnSeconds, sampleRate, lpfIsOn (l) ? 1.0f : 0.0f);
+    settle (vintageAmount, TC::vintageSeconds, sampleRate, p.vintage > 0.5f ? 1.0f : 0.0f);
+    settle (vintageLowGain, TC::vintageSeconds, sampleRate, 1.0f);
+    settle (vintageHighGain, TC::vintageSeconds, sampleRate, 1.0f);
+    settle (synthSideSign, TC::sideSignSeconds, sampleRate, 1.0f);
     sideEnvelope = 0.0f;
     sideAllpassState = 0.0f;
 }
@@ -169,37 +170,38 @@ void ToneStages::setBlockTargets (const ToneParameters& p, bool monoLayout) noex
 
     const bool vintageOn = p.vintage > 0.5f;
     vintageAmount.setTargetValue (vintageOn ? 1.0f : 0.0f);
-    vintageLowGain.setTargetValue (vintageOn ? ExpKernel::pow10 (1.5f / 20.0f) : 1.0f);
-    vintageHighGain.setTargetValue (vintageOn ? ExpKernel::pow10 (-1.5f / 20.0f) : 1.0f);
+    vintageLowGain.setTargetValue (vintageOn ? DspMath::decibelsToGain (TC::vintageShelfDb) : 1.0f);
+    vintageHighGain.setTargetValue (vintageOn ? DspMath::decibelsToGain (-TC::vintageShelfDb) : 1.0f);
 }
 
 void ToneStages::setDepthShelf (float db) noexcept
 {
-    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (95.0f), shelfQ,
-                                                     (db > -1000.0f ? ExpKernel::pow10 (db * 0.05f) : 0.0f)));
+    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::depthShelfHz), shelfQ,
+                                                     (db > TC::depthSilentBelowDb ? ExpKernel::pow10 (db * TC::depthGainExponentPerDb)
+                                                                                  : 0.0f)));
 }
 
 void ToneStages::setTiltShelves (float db) noexcept
 {
-    const float f = limitCutoff (800.0f);
-    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, f, shelfQ, ExpKernel::pow10 (-db / 20.0f)));
-    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, f, shelfQ, ExpKernel::pow10 (db / 20.0f)));
+    const float f = limitCutoff (TC::tiltHz);
+    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, f, shelfQ, DspMath::decibelsToGain (-db)));
+    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, f, shelfQ, DspMath::decibelsToGain (db)));
 }
 
 void ToneStages::setVintageLowShelf (float gain) noexcept
 {
-    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (90.0f), shelfQ, gain));
+    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::vintageLowHz), shelfQ, gain));
 }
 
 void ToneStages::setVintageHighShelf (float gain) noexcept
 {
-    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (5000.0f), shelfQ, gain));
+    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (TC::vintageHighHz), shelfQ, gain));
 }
 
 void ToneStages::setSaturationPeak (float db) noexcept
 {
-    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (1500.0f), shelfQ,
-                                                     ExpKernel::pow10 (db / 20.0f)));
+    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (TC::saturationPeakHz), shelfQ,
+                                                     DspMath::decibelsToGain (db)));
 }
 
 float ToneStages::vintageTaps (float x, VintageLine& line, float tap1, float tap2, float tapMod, float a, float o,
@@ -210,9 +212,9 @@ float ToneStages::vintageTaps (float x, VintageLine& line, float tap1, float tap
     const float m = line.popSample (tapMod, true);
     line.pushSample (x);
 
-    const float tv = 1.0f - 0.25f * o;
-    const float tw = a * juce::jlimit (0.0f, 0.75f, 0.3f + 0.45f * o);
-    const float e = x + (0.1f * tv * r1 + 0.06f * tv * r2) * tw;
+    const float tv = 1.0f - TC::tapThinning * o;
+    const float tw = a * juce::jlimit (0.0f, TC::tapWeightLimit, TC::tapWeightBase + TC::tapWeightPerOpen * o);
+    const float e = x + (TC::firstTapShare * tv * r1 + TC::secondTapShare * tv * r2) * tw;
     return e + (m - e) * tx;
 }
 
@@ -402,7 +404,7 @@ struct ToneStages::VintageBlock
     float K, tapJ;
     bool ramping;
     float makeUp;
-    float taps[4];
+    float taps[std::size (ToneConstants::vintageTapsMs)];
     /** The wow's phase step in cycles a sample. */
     float phaseStep;
 
@@ -413,19 +415,17 @@ struct ToneStages::VintageBlock
 ToneStages::VintageBlock ToneStages::makeVintageBlock (float largestVosk, float depthSum) const noexcept
 {
     VintageBlock b;
-    b.msToSamples = sampleRate / 1000.0f;
+    b.msToSamples = sampleRate / DspMath::msPerSecond;
     b.maxRead = (float) juce::jmax (1, vintageMaxDelaySamples - 1);
 
     const float halfDepth = depthSum / 2.0f;
     const float J = (halfDepth - ToneConstants::vintageDepthOnset) / ToneConstants::vintageDepthSpan;
-    b.K = 0.25f * largestVosk + 0.45f * halfDepth;
+    b.K = TC::openPerVosk * largestVosk + TC::openPerDepth * halfDepth;
     b.ramping = vintageAmount.isSmoothing();
-    b.makeUp = ExpKernel::pow10 (-2.0f * vintageAmount.getCurrentValue() / 20.0f);
+    b.makeUp = DspMath::decibelsToGain (TC::vintageMakeUpDb * vintageAmount.getCurrentValue());
     b.tapJ = DspMath::smoothstep (juce::jlimit (0.0f, 1.0f, J));
-    b.taps[0] = b.read (3.7f);
-    b.taps[1] = b.read (7.9f);
-    b.taps[2] = b.read (4.4f);
-    b.taps[3] = b.read (8.6f);
+    for (size_t t = 0; t < std::size (b.taps); ++t)
+        b.taps[t] = b.read (TC::vintageTapsMs[t]);
     b.phaseStep = ToneConstants::vintageWowHz / sampleRate;
     return b;
 }
@@ -500,13 +500,13 @@ void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock bloc
         for (int j = 0; j < len; ++j)
         {
             const auto i = start + j;
-            const float o = juce::jlimit (0.0f, 1.0f, block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
+            const float o = juce::jlimit (0.0f, 1.0f, block.K + TC::openPerWidth * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
             const float q = scratch.wow[j];
-            const float tx = block.tapJ * (0.035f + 0.045f * o);
+            const float tx = block.tapJ * (TC::wowBlendBase + TC::wowBlendPerOpen * o);
 
-            L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (1.25f + q), tx);
+            L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (TC::vintageWowLeftMs + q), tx);
             if (R != nullptr)
-                R[i] = vintageTapOnly (R[i], vintageDelayRight, block.read (1.35f - q), tx);
+                R[i] = vintageTapOnly (R[i], vintageDelayRight, block.read (TC::vintageWowRightMs - q), tx);
         }
     }
     vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
@@ -532,17 +532,19 @@ void ToneStages::vintageFullChunk (float* L, float* R, int offset, int n, const 
         c.lowGain[i] = vintageLowGain.getNextValue();
         c.highGain[i] = vintageHighGain.getNextValue();
 
-        const float o = juce::jlimit (0.0f, 1.0f, 0.2f * a + block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) (offset + i)]));
+        const float o = juce::jlimit (0.0f, 1.0f, TC::openPerAmount * a + block.K
+                                                      + TC::openPerWidth * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) (offset + i)]));
         const float q = c.wow[i];
-        const float tx = block.tapJ * (0.035f + 0.045f * o);
-        c.makeUp[i] = block.ramping ? ExpKernel::pow10 (-2.0f * a / 20.0f) : block.makeUp;
+        const float tx = block.tapJ * (TC::wowBlendBase + TC::wowBlendPerOpen * o);
+        c.makeUp[i] = block.ramping ? DspMath::decibelsToGain (TC::vintageMakeUpDb * a) : block.makeUp;
 
-        c.bigLeft[i] = vintageTaps (L[i], vintageDelayLeft, block.taps[0], block.taps[1], block.read (1.25f + q), a, o, tx);
-        c.shapedLeft[i] = 1.5f * c.bigLeft[i];
+        c.bigLeft[i] = vintageTaps (L[i], vintageDelayLeft, block.taps[0], block.taps[1], block.read (TC::vintageWowLeftMs + q), a, o, tx);
+        c.shapedLeft[i] = TC::vintageDrive * c.bigLeft[i];
         if (R != nullptr)
         {
-            c.bigRight[i] = vintageTaps (R[i], vintageDelayRight, block.taps[2], block.taps[3], block.read (1.35f - q), a, o, tx);
-            c.shapedRight[i] = 1.5f * c.bigRight[i];
+            c.bigRight[i] = vintageTaps (R[i], vintageDelayRight, block.taps[2], block.taps[3], block.read (TC::vintageWowRightMs - q),
+                                         a, o, tx);
+            c.shapedRight[i] = TC::vintageDrive * c.bigRight[i];
         }
     }
 
@@ -612,7 +614,7 @@ void ToneStages::saturationChunk (float* L, float* R, int n) noexcept
         if (s != lastSatValue)
         {
             lastSatValue = s;
-            lastSatGain = ExpKernel::pow10 (-11.0f * s / 20.0f);
+            lastSatGain = DspMath::decibelsToGain (TC::saturationMakeUpDb * s);
         }
 
         c.amount[i] = s;
@@ -621,14 +623,15 @@ void ToneStages::saturationChunk (float* L, float* R, int n) noexcept
 
         if (s > ToneConstants::saturationFloor)
         {
-            if (saturationRefreshCounter == 0 && std::abs (5.0f * s - lastSaturationDb) > ToneConstants::saturationRefreshDb)
+            const float peakDb = TC::saturationPeakDb * s;
+            if (saturationRefreshCounter == 0 && std::abs (peakDb - lastSaturationDb) > ToneConstants::saturationRefreshDb)
             {
-                setSaturationPeak (5.0f * s);
-                lastSaturationDb = 5.0f * s;
+                setSaturationPeak (peakDb);
+                lastSaturationDb = peakDb;
             }
             saturationRefreshCounter = (saturationRefreshCounter + 1) % ToneConstants::saturationRefreshInterval;
 
-            const float drive = 1.0f + 10.0f * s;
+            const float drive = 1.0f + TC::saturationDrive * s;
             c.shapedLeft[i] = saturationPeak[0].processSample (L[i]) * drive;
             if (R != nullptr)
                 c.shapedRight[i] = saturationPeak[1].processSample (R[i]) * drive;

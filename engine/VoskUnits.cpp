@@ -11,7 +11,7 @@ namespace
 // The units' tuning: each setting a base plus a share of each swirl weight (w0..w3); the rates
 // in Hz (their base times 1 plus the shares), the centres in ms.
 
-struct UnitTuning
+struct VoskUnitTuning
 {
     float rateHz;
     std::array<float, DspMath::numSwirlWeights> rateShares;
@@ -23,20 +23,20 @@ struct UnitTuning
     std::array<float, DspMath::numSwirlWeights> feedbackShares;
 };
 
-constexpr UnitTuning unitA { 0.14f, { 0.22f, 0.9f, 0.9f, 1.25f }, 0.84f, { 0.06f, 0.15f, 0.08f, 0.07f },
+constexpr VoskUnitTuning voskUnitA { 0.14f, { 0.22f, 0.9f, 0.9f, 1.25f }, 0.84f, { 0.06f, 0.15f, 0.08f, 0.07f },
                              14.5f, { 1.4f, 6.5f, 4.2f, 5.2f }, 0.22f, { 0.0f, 0.05f, 0.04f, 0.03f } };
-constexpr UnitTuning unitB { 0.22f, { -0.05f, 0.78f, 0.82f, 1.05f }, 0.94f, { 0.04f, 0.08f, 0.05f, 0.04f },
+constexpr VoskUnitTuning voskUnitB { 0.22f, { -0.05f, 0.78f, 0.82f, 1.05f }, 0.94f, { 0.04f, 0.08f, 0.05f, 0.04f },
                              23.0f, { 2.0f, 8.0f, 5.2f, 6.2f }, 0.31f, { 0.0f, 0.03f, 0.02f, 0.01f } };
 
-constexpr float lowestFeedback = 0.2f, highestFeedback = 0.35f;
-constexpr float shortestCentreMs = 1.0f, longestCentreMs = 100.0f;
+constexpr float voskLowestFeedback = 0.2f, voskHighestFeedback = 0.35f;
+constexpr float voskShortestCentreMs = 1.0f, voskLongestCentreMs = 100.0f;
 /** The settings glide over 80 ms. */
-constexpr double settingSeconds = 0.08;
+constexpr double voskSettingSeconds = 0.08;
 
-using Weights = std::array<float, DspMath::numSwirlWeights>;
+using VoskWeights = std::array<float, DspMath::numSwirlWeights>;
 
 /** base + shares[0] w0 + shares[1] w1 + ..., summed in that order. */
-float weighted (float base, const Weights& shares, const Weights& w) noexcept
+float voskWeighted (float base, const VoskWeights& shares, const VoskWeights& w) noexcept
 {
     auto sum = base;
     for (size_t i = 0; i < w.size(); ++i)
@@ -44,24 +44,24 @@ float weighted (float base, const Weights& shares, const Weights& w) noexcept
     return sum;
 }
 
-struct UnitTargets
+struct VoskUnitTargets
 {
     float rate, depth, centre, feedback;
 };
 
-UnitTargets targetsFor (const UnitTuning& t, const Weights& w) noexcept
+VoskUnitTargets targetsFor (const VoskUnitTuning& t, const VoskWeights& w) noexcept
 {
-    return { t.rateHz * weighted (1.0f, t.rateShares, w), juce::jlimit (0.0f, 1.0f, weighted (t.depth, t.depthShares, w)),
-             weighted (t.centreMs, t.centreShares, w),
-             juce::jlimit (lowestFeedback, highestFeedback, weighted (t.feedback, t.feedbackShares, w)) };
+    return { t.rateHz * voskWeighted (1.0f, t.rateShares, w), juce::jlimit (0.0f, 1.0f, voskWeighted (t.depth, t.depthShares, w)),
+             voskWeighted (t.centreMs, t.centreShares, w),
+             juce::jlimit (voskLowestFeedback, voskHighestFeedback, voskWeighted (t.feedback, t.feedbackShares, w)) };
 }
 
 float centreMs (float ms) noexcept
 {
-    return juce::jlimit (shortestCentreMs, longestCentreMs, ms);
+    return juce::jlimit (voskShortestCentreMs, voskLongestCentreMs, ms);
 }
 
-void setupUnit (ChorusUnit& unit, const UnitTuning& t)
+void setupUnit (ChorusUnit& unit, const VoskUnitTuning& t)
 {
     unit.setRate (t.rateHz);
     unit.setDepth (t.depth);
@@ -79,7 +79,7 @@ void VoskUnits::prepare (double sampleRate, int maxBlockSize, const std::array<f
     prepareWorkBuffer (voskInputA, 2, block);
     prepareWorkBuffer (voskInputB, 2, block);
 
-    const int ramp = (int) std::floor (settingSeconds * sampleRate);
+    const int ramp = (int) std::floor (voskSettingSeconds * sampleRate);
     for (auto* s : { &rateA, &rateB, &depthA, &depthB, &centreA, &centreB, &feedbackA, &feedbackB })
         s->reset (ramp);
 
@@ -88,8 +88,8 @@ void VoskUnits::prepare (double sampleRate, int maxBlockSize, const std::array<f
 
 void VoskUnits::reset (const std::array<float, DspMath::numSwirlWeights>& swirlWeights) noexcept
 {
-    setupUnit (voskChorusA, unitA);
-    setupUnit (voskChorusB, unitB);
+    setupUnit (voskChorusA, voskUnitA);
+    setupUnit (voskChorusB, voskUnitB);
     voskChorusA.reset();
     voskChorusB.reset();
     voskInputA.clear();
@@ -99,7 +99,7 @@ void VoskUnits::reset (const std::array<float, DspMath::numSwirlWeights>& swirlW
 
 void VoskUnits::settleAll (const std::array<float, DspMath::numSwirlWeights>& w) noexcept
 {
-    const auto a = targetsFor (unitA, w), b = targetsFor (unitB, w);
+    const auto a = targetsFor (voskUnitA, w), b = targetsFor (voskUnitB, w);
     rateA.setCurrentAndTargetValue (a.rate);
     rateB.setCurrentAndTargetValue (b.rate);
     depthA.setCurrentAndTargetValue (a.depth);
@@ -112,7 +112,7 @@ void VoskUnits::settleAll (const std::array<float, DspMath::numSwirlWeights>& w)
 
 void VoskUnits::setTargets (const std::array<float, DspMath::numSwirlWeights>& w) noexcept
 {
-    const auto a = targetsFor (unitA, w), b = targetsFor (unitB, w);
+    const auto a = targetsFor (voskUnitA, w), b = targetsFor (voskUnitB, w);
     rateA.setTargetValue (a.rate);
     rateB.setTargetValue (b.rate);
     depthA.setTargetValue (a.depth);

@@ -11,7 +11,6 @@
 namespace
 {
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
-constexpr float msPerSecond = 1000.0f;
 constexpr int numShortVoiceGroups = 3;
 /** The sub-block scratch: the two react values and the colour stage's output, one channel each. */
 enum ScratchChannel { fastReactChannel, slowReactChannel, colourLeftChannel, colourRightChannel, numScratchChannels };
@@ -213,7 +212,7 @@ float reactStage (float react, float start, float span) noexcept
 
 int lineLength (double reachMs, double sampleRate, int fullLength) noexcept
 {
-    return juce::jmin (fullLength, (int) std::ceil (reachMs * sampleRate / (double) msPerSecond) + interpolationMargin);
+    return juce::jmin (fullLength, (int) std::ceil (reachMs * sampleRate / (double) DspMath::msPerSecond) + interpolationMargin);
 }
 
 void prepareLine (WeaveNetwork::Line& line, int length)
@@ -378,7 +377,7 @@ void WeaveNetwork::prepare (double sampleRate, int maxBlockSize, int maxDelaySam
 
     for (int i = 0; i < numAllpasses; ++i)
     {
-        allpassTimes[i] = juce::jlimit (1.0f, (float) juce::jmax (1, maxDelay - 1), allpassMs[i] * fs / msPerSecond);
+        allpassTimes[i] = juce::jlimit (1.0f, (float) juce::jmax (1, maxDelay - 1), allpassMs[i] * fs / DspMath::msPerSecond);
         const int length = full ? maxDelay : juce::jmin (maxDelay, (int) std::ceil (allpassTimes[i]) + interpolationMargin);
         prepareLine (weaveAllpasses[(size_t) i], length);
     }
@@ -498,7 +497,7 @@ void WeaveNetwork::initialiseVoices (float r, float spaceF) noexcept
 {
     const float a = reactStage (r, stageAStart, stageASpan);
     const float b = reactStage (r, stageBStart, stageBSpan);
-    const float msToSamples = fs / msPerSecond;
+    const float msToSamples = fs / DspMath::msPerSecond;
     const float maxRead = (float) juce::jmax (1, maxDelay - 1);
     auto toSamples = [&] (float ms) { return juce::jlimit (1.0f, maxRead, ms * msToSamples); };
 
@@ -627,7 +626,7 @@ void WeaveNetwork::clearRestingLines (int budget) noexcept
 void WeaveNetwork::setBlockConstants() noexcept
 {
     auto& b = block;
-    b.msToSamples = fs / msPerSecond;
+    b.msToSamples = fs / DspMath::msPerSecond;
     b.maxRead = (float) juce::jmax (1, maxDelay - 1);
     b.threshold = juce::jmax (baseMoveThresholdMs * b.msToSamples, 1.0f);
     b.shortFadeLength = juce::jmax (1, (int) std::lround (shortCrossfadeSeconds * fs));
