@@ -245,6 +245,7 @@ void ChorusEngine::prepare (const EngineSetup& setup, int index)
     prepareWorkBuffer (coreBuffer, 2, maxBlockSize);
 
     voskUnits.prepare (sampleRate, maxBlockSize, voskWeights (parameter (swirlParam)));
+    weave.setSharedScratch (setup.weaveScratch);
     weave.prepare (sampleRate, maxBlockSize, coreMaxDelaySamples, engineIndex);
 
     resetState (setup, true);

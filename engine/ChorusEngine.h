@@ -27,6 +27,9 @@ struct EngineSetup
     juce::Random* random = nullptr;
     /** One-pole coefficient of each waveform's corner smoothing at this sample rate. */
     std::array<float, LfoShapes::numWaveforms> lfoSmoothingCoefficients {};
+    /** Working memory the engines' weave networks share, one running after the other (null:
+        each keeps its own). */
+    WeaveNetwork::Scratch* weaveScratch = nullptr;
 
     static std::array<float, LfoShapes::numWaveforms> makeLfoSmoothingCoefficients (float sampleRate) noexcept;
 };

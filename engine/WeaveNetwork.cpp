@@ -396,6 +396,15 @@ void WeaveNetwork::prepare (double sampleRate, int maxBlockSize, int maxDelaySam
 
     prepareWorkBuffer (reactScratch, numScratchChannels, juce::jmax (1, maxBlockSize));
 
+    // Written through here, so the audio thread never meets a page of it for the first time.
+    if (scratch == nullptr)
+    {
+        if (ownScratch == nullptr)
+            ownScratch = std::make_unique<Scratch>();
+        scratch = ownScratch.get();
+    }
+    *scratch = Scratch {};
+
     reset();
 }
 
@@ -660,6 +669,7 @@ void WeaveNetwork::processRunning (float* left, float* right, const float* fastR
 
 bool WeaveNetwork::setChunkFactors (const float* slowReact, int len) noexcept
 {
+    auto& chunk = scratch->chunk;
     // The voices' terms follow the slow react value alone: a chunk over which it holds still
     // works them out once.
     bool gliding = false;
@@ -683,7 +693,7 @@ bool WeaveNetwork::setChunkFactors (const float* slowReact, int len) noexcept
 
 void WeaveNetwork::advanceWeaveLfos (bool gliding, int len) noexcept
 {
-    auto& c = chunk;
+    auto& c = scratch->chunk;
     for (int i = 0; i < len; ++i)
     {
         const auto& f = c.factors[gliding ? i : 0];
@@ -701,6 +711,8 @@ void WeaveNetwork::advanceWeaveLfos (bool gliding, int len) noexcept
 void WeaveNetwork::processChunk (float* left, float* right, const float* fastReact, const float* slowReact,
                                  const float* colourLeft, const float* colourRight, int len) noexcept
 {
+    auto& chunk = scratch->chunk;
+    auto& longState = scratch->longState;
     const bool gliding = setChunkFactors (slowReact, len);
     advanceWeaveLfos (gliding, len);
 
@@ -743,6 +755,7 @@ void WeaveNetwork::processChunk (float* left, float* right, const float* fastRea
 void WeaveNetwork::followBases (WeaveVoice& v, VoiceTaps& taps, const float* targetL, const float* targetR,
                                 int fadeLength, int len) noexcept
 {
+    auto& work = scratch->work;
     const auto* modL = work.modLeft;
     const auto* modR = work.modRight;
     const float baseL = v.baseLeft, baseR = v.baseRight, threshold = block.threshold;
@@ -846,12 +859,14 @@ void WeaveNetwork::readInOrder (WeaveVoice& v, const VoiceTaps& taps, int i, flo
 
 void WeaveNetwork::readLine (const Line& line, const float* delays, float* out, int len) noexcept
 {
+    auto& work = scratch->work;
     line.locateAhead (delays, len, work.starts, work.fractions);
     LagrangeKernel::interpolate (line.samples(), work.starts, work.fractions, out, len);
 }
 
 void WeaveNetwork::readTaps (WeaveVoice& v, const VoiceTaps& taps, float* outA, float* outB, int len) noexcept
 {
+    auto& work = scratch->work;
     // Every read of the chunk located from the read pointers where they stand now, then
     // interpolated side by side.
     readLine (v.delayA, taps.tapA, outA, len);
@@ -911,10 +926,11 @@ void WeaveNetwork::takeGains (Smoother& gain, float* gains, int len) noexcept
 template <bool gliding>
 void WeaveNetwork::shortVoiceShapes (int len) noexcept
 {
+    auto& chunk = scratch->chunk;
     // Every short voice's pans and LFOs. The pans swing with the weave LFOs; the voices' LFO
     // phases step side by side (group 1 quickens LFO B by the pan); then all their sines run in
     // lanes, and the shapes drive the saturator.
-    auto& s = shortShapes;
+    auto& s = scratch->shortShapes;
     const auto& b = block;
     const auto invFs = b.invFs;
     ShortTerms steady[numShortVoices];
@@ -970,8 +986,11 @@ void WeaveNetwork::shortVoiceShapes (int len) noexcept
 template <bool gliding>
 void WeaveNetwork::runShortVoice (int k, const float* xL, const float* xR, const float* fastReact, int len) noexcept
 {
+    auto& chunk = scratch->chunk;
+    auto& shortShapes = scratch->shortShapes;
+    auto& shortTaps = scratch->shortTaps;
     auto& v = shortWeaveVoices[(size_t) k];
-    auto& w = work;
+    auto& w = scratch->work;
     const auto& b = block;
     const auto* pan = shortShapes.pan[k];
     const auto* modulation = shortShapes.shapeA[k];
@@ -1016,8 +1035,9 @@ void WeaveNetwork::runShortVoice (int k, const float* xL, const float* xR, const
 template <bool gliding>
 void WeaveNetwork::longVoiceShapes (int len) noexcept
 {
+    auto& chunk = scratch->chunk;
     // Every long voice's LFOs, side by side: the shapes take the phases before this sample's step.
-    auto& s = longShapes;
+    auto& s = scratch->longShapes;
     const auto& b = block;
     const auto invFs = b.invFs;
     float phaseA[numLongVoices], phaseB[numLongVoices], stepA[numLongVoices], stepB[numLongVoices];
@@ -1054,9 +1074,12 @@ void WeaveNetwork::longVoiceShapes (int len) noexcept
 template <bool gliding>
 void WeaveNetwork::prepareLongVoice (int j, const float* xL, const float* xR, int len) noexcept
 {
+    auto& chunk = scratch->chunk;
+    auto& longShapes = scratch->longShapes;
+    auto& longState = scratch->longState;
     auto& v = longWeaveVoices[(size_t) j];
     auto& state = longState[(size_t) j];
-    auto& w = work;
+    auto& w = scratch->work;
     const auto& b = block;
     const bool even = (j & 1) == 0;
     const float fj = (float) j;
@@ -1092,6 +1115,7 @@ void WeaveNetwork::prepareLongVoice (int j, const float* xL, const float* xR, in
 
 forcedinline void WeaveNetwork::longContribution (int j, int i, float rF, float& sumL, float& sumR) const noexcept
 {
+    auto& longState = scratch->longState;
     const auto& state = longState[(size_t) j];
     const float p = state.pan[i];
     const float gl = std::sqrt ((1.0f - p) / 2.0f);
@@ -1106,6 +1130,9 @@ template <bool gliding>
 void WeaveNetwork::finishChunk (float* left, float* right, const float* fastReact, const float* colourLeft,
                                 const float* colourRight, bool readAhead, int len) noexcept
 {
+    auto& chunk = scratch->chunk;
+    auto& work = scratch->work;
+    auto& longState = scratch->longState;
     const auto steady = outputTermsOf (chunk.factors[0]);
 
     // Reading ahead, the long voices are heard before the output stage runs; else each sample
@@ -1178,7 +1205,8 @@ forcedinline void WeaveNetwork::finishSample (float& left, float& right, float s
 {
     // An allpass: its line read at its time, the difference out, the sum back in; with the
     // chunk's reads taken ahead (ahead = the sample in the chunk), its write waits.
-    const auto allpass = [this, ahead] (int index, float x, float gain)
+    auto& chunk = scratch->chunk;
+    const auto allpass = [this, &chunk, ahead] (int index, float x, float gain)
     {
         auto& line = weaveAllpasses[(size_t) index];
         const float d = ahead >= 0 ? chunk.allpassRead[index][ahead] : line.popSample (allpassTimes[index], true);

@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <memory>
 
 /** One modulated delay voice of the weave network: a pair of lines (one per side) whose
     base times crossfade instead of jumping when react or space move them. */
@@ -70,6 +71,11 @@ public:
         is the engine's core line length. Allocates. */
     void prepare (double sampleRate, int maxBlockSize, int maxDelaySamples, int engineIndex,
                   LineSizing sizing = LineSizing::trimmed);
+
+    struct Scratch;
+    /** Lends the network a scratch it shares with other networks that run one after another on
+        the same thread (prepare clears it); without one it keeps its own. Call before prepare. */
+    void setSharedScratch (Scratch* shared) noexcept { scratch = shared; }
 
     /** Back to the state right after prepare. */
     void reset() noexcept;
@@ -218,21 +224,18 @@ private:
         // The allpasses' reads and writes, while they run ahead.
         float allpassRead[numAllpasses][chunkLength], allpassWrite[numAllpasses][chunkLength];
     };
-    Chunk chunk;
 
     /** Every short voice's pans and LFO shapes over a chunk (A ends as the saturated mix). */
     struct ShortShapes
     {
         float pan[numShortVoices][chunkLength], shapeA[numShortVoices][chunkLength], shapeB[numShortVoices][chunkLength];
     };
-    ShortShapes shortShapes;
 
     /** Every long voice's LFO shapes over a chunk. */
     struct LongShapes
     {
         float shapeA[numLongVoices][chunkLength], shapeB[numLongVoices][chunkLength];
     };
-    LongShapes longShapes;
 
     /** One voice's working values over a chunk. */
     struct VoiceWork
@@ -244,8 +247,6 @@ private:
         int starts[chunkLength];
         float fractions[chunkLength];
     };
-    VoiceWork work;
-    VoiceTaps shortTaps;
 
     /** The long voices between their set-up and the output stage. */
     struct LongVoiceState
@@ -254,7 +255,23 @@ private:
         float pan[chunkLength], gain[chunkLength], writeA[chunkLength], writeB[chunkLength], blend[chunkLength];
         float outA[chunkLength], outB[chunkLength];
     };
-    std::array<LongVoiceState, numLongVoices> longState;
+
+public:
+    /** What the running network works with over a chunk, none of which outlives the chunk:
+        networks that run one after another on one thread can share one. */
+    struct Scratch
+    {
+        Chunk chunk;
+        ShortShapes shortShapes;
+        LongShapes longShapes;
+        VoiceWork work;
+        VoiceTaps shortTaps;
+        std::array<LongVoiceState, numLongVoices> longState;
+    };
+
+private:
+    Scratch* scratch = nullptr;
+    std::unique_ptr<Scratch> ownScratch;
 
     float fs = 44100.0f;
     int engine = 0;
