@@ -147,6 +147,13 @@ void ColourStage::reset() noexcept
     retune (startRate, startDepth, startCentre, startFeedback);
 }
 
+int ColourStage::clearSome (int budget) noexcept
+{
+    auto cleared = chorusA.clearSome (budget);
+    cleared += chorusB.clearSome (budget - cleared);
+    return cleared + tapLine.clearSome (budget - cleared);
+}
+
 void ColourStage::setTargets (float react, float rateHz, bool isStereo) noexcept
 {
     const float d = juce::jlimit (0.0f, 1.0f, react);

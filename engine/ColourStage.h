@@ -28,6 +28,10 @@ struct ColourStage
     /** Clears all state and returns every smoothed value to its start value. */
     void reset() noexcept;
 
+    /** While the stage rests: clears up to budget of its line samples (the choruses' and the
+        tap's), so that the next reset has little left to clear; returns how many it cleared. */
+    int clearSome (int budget) noexcept;
+
     /** react 0..1, LFO rate in Hz, stereo = the engine renders two independent channels. */
     void setTargets (float react, float rateHz, bool stereo) noexcept;
 

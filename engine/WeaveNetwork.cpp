@@ -280,11 +280,7 @@ float allpassGain (int index, const Factors& f) noexcept
     return juce::jlimit (0.0f, allpassGainLimit, allpassGainBase[index] + allpassGainPerC[index] * f.sC);
 }
 
-/** A short voice's terms at one react value. */
-struct ShortTerms
-{
-    float stepA, depth, base, panSwing, drive, crossB, blendB, level, panWidth;
-};
+using ShortTerms = WeaveNetwork::ShortTerms;
 
 ShortTerms shortTermsOf (const WeaveVoice& v, const Factors& f, float spreadPosition, float msToSamples, float invFs) noexcept
 {
@@ -626,6 +622,7 @@ void WeaveNetwork::clearRestingLines (int budget) noexcept
     }
     for (auto& line : weaveAllpasses)
         budget -= line.clearSome (budget);
+    budget -= colourStage.clearSome (budget);
 
     // Budget left over means every line was cleared.
     linesNeedClearing = budget <= 0;
@@ -994,14 +991,18 @@ void WeaveNetwork::runShortVoice (int k, const float* xL, const float* xR, const
     const auto& b = block;
     const auto* pan = shortShapes.pan[k];
     const auto* modulation = shortShapes.shapeA[k];
-    const auto termsAt = [&] (int i) { return shortTermsOf (v, chunk.factors[i], b.spreadPosition[k], b.msToSamples, b.invFs); };
-    const auto steady = termsAt (0);
+    const auto steady = shortTermsOf (v, chunk.factors[0], b.spreadPosition[k], b.msToSamples, b.invFs);
     const float offsetL = b.shortOffsetL[k], offsetR = b.shortOffsetR[k], msToSamples = b.msToSamples, maxRead = b.maxRead;
+
+    // While react glides, the voice's terms sample by sample, worked out once for both passes.
+    if (gliding)
+        for (int i = 0; i < len; ++i)
+            w.terms[i] = shortTermsOf (v, chunk.factors[i], b.spreadPosition[k], b.msToSamples, b.invFs);
 
     // Read times, and what the lines take in.
     for (int i = 0; i < len; ++i)
     {
-        const auto t = gliding ? termsAt (i) : steady;
+        const auto& t = gliding ? w.terms[i] : steady;
         const float p = pan[i];
         w.modLeft[i] = t.depth * modulation[i];
         w.modRight[i] = rightDepth * t.depth * modulation[i];
@@ -1021,7 +1022,7 @@ void WeaveNetwork::runShortVoice (int k, const float* xL, const float* xR, const
     const float spreadGain = b.spreadGain[k];
     for (int i = 0; i < len; ++i)
     {
-        const auto t = gliding ? termsAt (i) : steady;
+        const auto& t = gliding ? w.terms[i] : steady;
         const float p = pan[i];
         const float gl = std::sqrt ((1.0f - t.panWidth * p) / 2.0f);
         const float gr = std::sqrt ((1.0f + t.panWidth * p) / 2.0f);

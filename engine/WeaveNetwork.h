@@ -145,6 +145,12 @@ public:
         float sA = 0.0f, sB = 0.0f, sC = 0.0f, spreadAmount = 0.0f, baseMix = 0.0f, panWidth = 0.0f;
     };
 
+    /** A short voice's terms at one react value. */
+    struct ShortTerms
+    {
+        float stepA, depth, base, panSwing, drive, crossB, blendB, level, panWidth;
+    };
+
     /** One voice's reads over a chunk: the taps it reads (while its base crossfades, the new
         ones) and, where it crossfades, the old taps and the weights of the two. */
     struct VoiceTaps
@@ -240,6 +246,7 @@ private:
     /** One voice's working values over a chunk. */
     struct VoiceWork
     {
+        ShortTerms terms[chunkLength];   // while react glides
         float modLeft[chunkLength], modRight[chunkLength], targetLeft[chunkLength], targetRight[chunkLength];
         float gain[chunkLength], writeA[chunkLength], writeB[chunkLength], outA[chunkLength], outB[chunkLength];
         float oldOutA[chunkLength], oldOutB[chunkLength];
