@@ -46,8 +46,12 @@ public:
             std::fill_n (data.data() + totalSize, guard, 0.0f);
 
         written = 0;
-        writePos = readPos = 0;
+        writePos = readPos = startSlot < totalSize ? startSlot : startSlot % totalSize;
     }
+
+    /** Where reset() starts writing and reading: any slot reads the same, and lines that run side
+        by side start apart, so their writes do not all land on the same cache sets. */
+    void setStartSlot (int slot) noexcept { startSlot = std::max (0, slot); }
 
     /** Clears up to budget of the slots written since the last clear, oldest first, so a line
         at rest can be cleared over many blocks instead of all at once in reset(). Returns how
@@ -152,4 +156,5 @@ protected:
     int writePos = 0, readPos = 0;
     /** Ring slots written since the last clear (at most the ring's size). */
     int written = 0;
+    int startSlot = 0;
 };

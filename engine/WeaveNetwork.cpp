@@ -159,6 +159,9 @@ constexpr int interpolationMargin = 8;
 /** Line samples a resting weave clears per sample of a block: the lines a run left behind are
     silent again within a fraction of a second, so the next start clears little or nothing. */
 constexpr int restingClearPerSample = 16;
+/** Slots between the start slots of successive voice lines: a cache line and a bit, so that
+    no two of them write to the same cache set at the same time. */
+constexpr int lineStagger = 17;
 
 //==============================================================================
 float frac (float x) noexcept
@@ -358,14 +361,20 @@ void WeaveNetwork::prepare (double sampleRate, int maxBlockSize, int maxDelaySam
     const int shortLength = full ? maxDelay : lineLength (shortVoiceReachMs, fs, maxDelay);
     const int longLength = full ? maxDelay : lineLength (longVoiceReachMs, fs, maxDelay);
 
+    // The voices' lines start writing apart from each other (see DelayRing::setStartSlot).
+    int line = 0;
     for (auto& v : shortWeaveVoices)
     {
+        v.delayA.setStartSlot (lineStagger * line++);
+        v.delayB.setStartSlot (lineStagger * line++);
         prepareLine (v.delayA, shortLength);
         prepareLine (v.delayB, shortLength);
         v.voiceGain.reset ((int) std::floor (voiceGainSeconds * fs));
     }
     for (auto& v : longWeaveVoices)
     {
+        v.delayA.setStartSlot (lineStagger * line++);
+        v.delayB.setStartSlot (lineStagger * line++);
         prepareLine (v.delayA, longLength);
         prepareLine (v.delayB, longLength);
         v.voiceGain.reset ((int) std::floor (voiceGainSeconds * fs));
