@@ -163,6 +163,29 @@ namespace
         return sideDepth * (y2 - y3) * 0.5f + (p.left - p.right) * 0.5f;
     }
 
+    /** One sample of the voices' shapes into the delay-time law: panned, their side modulation
+        (whose sign follows it once past the threshold) smoothed, and the two channels'
+        modulation split from the mid by it. */
+    forcedinline void modulateLaw (CoreDelayInputs& law, float y0, float y1, float y2, float y3, float g, float sideDepth,
+                                   ChorusEngine::Smoother& side, float& sign) noexcept
+    {
+        const auto panned = panVoices (y0, y1, y2, y3, g);
+        const auto sideValue = sideTargetOf (sideDepth, y2, y3, panned);
+
+        if (std::abs (sideValue) > sideSignThreshold)
+            sign = sideValue >= 0.0f ? 1.0f : -1.0f;
+
+        side.setTargetValue (sideValue);
+        const auto h = side.getNextValue();
+        const auto mid = (panned.left + panned.right) * 0.5f;
+        law.modLeft = std::clamp (mid + h, -modulationLimit, modulationLimit);
+        law.modRight = std::clamp (mid - h, -modulationLimit, modulationLimit);
+        law.y0 = y0;
+        law.y1 = y1;
+        law.y2 = y2;
+        law.y3 = y3;
+    }
+
     /** The stereo offset per unit of (y2 - y3) x its swing, in samples. */
     float stereoScaleOf (int waveform, const DspMath::SwirlWeights& w, float detuneCurve, float vosk, float samplesPerMs) noexcept
     {
@@ -646,24 +669,9 @@ forcedinline void ChorusEngine::panVoicesIntoLaw (const float (&y)[LfoShapes::nu
     auto& law = lfoOutputs;
     const auto& vp = voicePanning;
     const auto g = pairBalance (c);
-    const auto panned = panVoices (y[0], y[1], y[2], y[3], g);
     law.offsetLeftMs = vp.offsetLeft01 * (1.0f - g) + vp.offsetLeft23 * g;
     law.offsetRightMs = vp.offsetRight01 * (1.0f - g) + vp.offsetRight23 * g;
-
-    const auto side = sideTargetOf (sideDepthOf (c.waveform, c.weights, c.detuneCurve), y[2], y[3], panned);
-
-    if (std::abs (side) > sideSignThreshold)
-        sideSign = side >= 0.0f ? 1.0f : -1.0f;
-
-    sideModulation.setTargetValue (side);
-    const auto h = sideModulation.getNextValue();
-    const auto mid = (panned.left + panned.right) * 0.5f;
-    law.modLeft = std::clamp (mid + h, -modulationLimit, modulationLimit);
-    law.modRight = std::clamp (mid - h, -modulationLimit, modulationLimit);
-    law.y0 = y[0];
-    law.y1 = y[1];
-    law.y2 = y[2];
-    law.y3 = y[3];
+    modulateLaw (law, y[0], y[1], y[2], y[3], g, sideDepthOf (c.waveform, c.weights, c.detuneCurve), sideModulation, sideSign);
 }
 
 forcedinline ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBlockContext& context, const CoreBlockConstants& block,
@@ -1038,21 +1046,7 @@ void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreC
 
         if (const auto j = i - 1; j >= 0 && j < len)
         {
-            const auto panned = panVoices (y0[j], y1[j], y2[j], y3[j], g);
-            const auto sideValue = sideTargetOf (sideDepth, y2[j], y3[j], panned);
-
-            if (std::abs (sideValue) > sideSignThreshold)
-                sign = sideValue >= 0.0f ? 1.0f : -1.0f;
-
-            side.setTargetValue (sideValue);
-            const auto h = side.getNextValue();
-            const auto mid = (panned.left + panned.right) * 0.5f;
-            in.modLeft = std::clamp (mid + h, -modulationLimit, modulationLimit);
-            in.modRight = std::clamp (mid - h, -modulationLimit, modulationLimit);
-            in.y0 = y0[j];
-            in.y1 = y1[j];
-            in.y2 = y2[j];
-            in.y3 = y3[j];
+            modulateLaw (in, y0[j], y1[j], y2[j], y3[j], g, sideDepth, side, sign);
             in.sineOffset = chunk.sineOffset[j];
             auto settled = evaluateCoreDelayLaw (fixedLaw, in);
 

@@ -97,30 +97,28 @@ void VoskUnits::reset (const std::array<float, DspMath::numSwirlWeights>& swirlW
     settleAll (swirlWeights);
 }
 
-void VoskUnits::settleAll (const std::array<float, DspMath::numSwirlWeights>& w) noexcept
+template <typename Apply>
+void VoskUnits::applyTargets (const std::array<float, DspMath::numSwirlWeights>& w, Apply apply) noexcept
 {
     const auto a = targetsFor (voskUnitA, w), b = targetsFor (voskUnitB, w);
-    rateA.setCurrentAndTargetValue (a.rate);
-    rateB.setCurrentAndTargetValue (b.rate);
-    depthA.setCurrentAndTargetValue (a.depth);
-    depthB.setCurrentAndTargetValue (b.depth);
-    centreA.setCurrentAndTargetValue (a.centre);
-    centreB.setCurrentAndTargetValue (b.centre);
-    feedbackA.setCurrentAndTargetValue (a.feedback);
-    feedbackB.setCurrentAndTargetValue (b.feedback);
+    apply (rateA, a.rate);
+    apply (rateB, b.rate);
+    apply (depthA, a.depth);
+    apply (depthB, b.depth);
+    apply (centreA, a.centre);
+    apply (centreB, b.centre);
+    apply (feedbackA, a.feedback);
+    apply (feedbackB, b.feedback);
+}
+
+void VoskUnits::settleAll (const std::array<float, DspMath::numSwirlWeights>& w) noexcept
+{
+    applyTargets (w, [] (Smoother& s, float value) { s.setCurrentAndTargetValue (value); });
 }
 
 void VoskUnits::setTargets (const std::array<float, DspMath::numSwirlWeights>& w) noexcept
 {
-    const auto a = targetsFor (voskUnitA, w), b = targetsFor (voskUnitB, w);
-    rateA.setTargetValue (a.rate);
-    rateB.setTargetValue (b.rate);
-    depthA.setTargetValue (a.depth);
-    depthB.setTargetValue (b.depth);
-    centreA.setTargetValue (a.centre);
-    centreB.setTargetValue (b.centre);
-    feedbackA.setTargetValue (a.feedback);
-    feedbackB.setTargetValue (b.feedback);
+    applyTargets (w, [] (Smoother& s, float value) { s.setTargetValue (value); });
 }
 
 void VoskUnits::process (const float* coreLeft, const float* coreRight, int n) noexcept

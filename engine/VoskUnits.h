@@ -43,6 +43,9 @@ struct VoskUnits
 
 private:
     void settleAll (const std::array<float, DspMath::numSwirlWeights>& swirlWeights) noexcept;
+    /** Hands each smoother its value for the weights: apply (smoother, value). */
+    template <typename Apply>
+    void applyTargets (const std::array<float, DspMath::numSwirlWeights>& swirlWeights, Apply apply) noexcept;
     /** Moves the smoothers on by a chunk of len samples and hands their values to the units. */
     void advanceSettings (int len) noexcept;
 };
