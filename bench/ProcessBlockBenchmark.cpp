@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSettings.h"
+#include "bench/ThreadClock.h"
 
-#include <chrono>
-#include <ctime>
 
 namespace
 {
@@ -117,19 +116,6 @@ namespace
         setPerSampleCounter (state, blockSize);
     }
 
-    /** CPU time of this thread in seconds: blocks are timed without the time the scheduler
-        gave to other processes, which on a busy machine would swamp the worst block. */
-    double threadSeconds() noexcept
-    {
-       #if JUCE_LINUX || JUCE_MAC
-        timespec t {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
-       #else
-        return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
-       #endif
-    }
-
     /** The slowest single 64-sample block while both engines' weave goes 0 -> 0.5 -> 0 over and
         over: each return after the tail sets the weave up from cleared lines. The mean and the
         worst block of the run in microseconds of CPU time. */
@@ -163,9 +149,9 @@ namespace
                     for (int b = 0; b < blocksPerPhase; ++b)
                     {
                         buffer.makeCopyOf (source, true);
-                        const auto start = threadSeconds();
+                        const auto start = threadCpuSeconds();
                         processor.processBlock (buffer, midi);
-                        const auto seconds = threadSeconds() - start;
+                        const auto seconds = threadCpuSeconds() - start;
                         benchmark::DoNotOptimize (buffer.getReadPointer (0));
                         worst = std::max (worst, seconds);
                         if (react > 0.0f && b == 1) // the slow react glide crosses the threshold here

@@ -10,10 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSettings.h"
+#include "bench/ThreadClock.h"
 #include "core/OrvanelAudioProcessor.h"
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 namespace
@@ -44,13 +44,6 @@ namespace
         blocks timed, then of rest before the next switch-on. */
     constexpr double wakeSeconds = 0.3, steadySeconds = 0.2, restSeconds = 0.8;
 
-    double switchOnThreadSeconds() noexcept
-    {
-        timespec t {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
-    }
-
     struct Player
     {
         OrvanelAudioProcessor& processor;
@@ -65,9 +58,9 @@ namespace
             for (auto& time : times)
             {
                 buffer.makeCopyOf (source, true);
-                const auto start = switchOnThreadSeconds();
+                const auto start = threadCpuSeconds();
                 processor.processBlock (buffer, midi);
-                time = switchOnThreadSeconds() - start;
+                time = threadCpuSeconds() - start;
                 benchmark::DoNotOptimize (buffer.getReadPointer (0));
             }
             return times;

@@ -11,37 +11,118 @@
 
 namespace
 {
-    constexpr float duckedGain = 0.70794578f;   // 10^-0.15: -3 dB while the space knob is held
+    //==============================================================================
+    // The engine's tuning. Times in seconds or ms as named, rates in Hz, the rest plain factors.
+
+    /** Smoother ramps (s). */
+    constexpr double lfoRateSeconds = 0.09, sideModulationSeconds = 0.015, depthSeconds = 0.065,
+                     detuneSeconds = 0.085, reactFastSeconds = 0.06, reactSlowSeconds = 0.14, spaceSeconds = 0.11,
+                     swirlSeconds = 0.085, panSeconds = 0.02, levelSeconds = 0.02, powerSeconds = 0.035,
+                     phaseSeconds = 0.035, voskSeconds = 0.08, delayTimeSeconds = 0.025, swirlCrossfadeSeconds = 0.055,
+                     spaceJumpDipSeconds = 0.025, duckSeconds = 0.01, stereoOffsetSeconds = 0.04,
+                     feedbackAmountSeconds = 0.14, waveformMorphSeconds = 0.025, voiceRampSeconds = 0.025;
+
+    /** The LFO rate (Hz) and the smallest move of it that re-targets its smoother. */
+    constexpr float lowestLfoHz = 0.01f, highestLfoHz = 50.0f, rateRetargetHz = 0.001f;
+    /** Detune: cents = s (d) x (22 d + 2) with s the smoothstep, 24 at full detune; one octave is
+        1200 cents. The voices' rates spread by 0.15 at no detune, 1 at full. */
+    constexpr float detuneCentsPerAmount = 22.0f, detuneCentsBase = 2.0f, fullDetuneCents = 24.0f;
+    constexpr float smoothstepSquare = 3.0f;
+    constexpr float centsPerOctave = 1200.0f;
+    constexpr float spreadPerDetune = 0.85f, spreadBase = 0.15f;
+    /** The voices start within +-0.009 cycles of 0; held random values stay below 1. */
+    constexpr float startPhaseSpread = 0.018f;
+    constexpr float largestRandomUnit = 0.9999999f;
+    /** Engine One's and Two's detune drift of the taps: a quarter or three quarters of a cycle
+        ahead of voice 0 (cycles), up to 7 ms deep. */
+    constexpr double engineOneSineShift = 0.25, engineTwoSineShift = 0.75;
+    constexpr float sineOffsetMs = 7.0f;
+
+    /** A space move beyond this (ms) dips the feedback; a swirl move beyond this crossfades. */
+    constexpr float spaceJumpMs = 20.0f;
+    constexpr float swirlStepLimit = 0.075f;
+    /** -3 dB (10^-0.15) while the space knob is held and for 10 ms after. */
+    constexpr float duckedGain = 0.70794578f;
+    constexpr float duckHoldSeconds = 0.01f;
+
+    /** How dense the engine plays: depth, vosk, vintage and width in these shares. */
+    constexpr float densityPerDepth = 0.45f, densityPerVosk = 0.25f, densityPerVintage = 0.2f, densityPerWidth = 0.1f;
+    /** Modulation depth: 20 ms at full depth, thinned by density, deepened by detune. */
+    constexpr float depthRangeMs = 20.0f, depthThinning = 0.18f, depthPerDetune = 0.38f;
+    /** The random waveform keeps each pair of voices at least this far apart. */
+    constexpr float firstPairDistance = 0.22f, secondPairDistance = 0.18f, pairDistanceEpsilon = 0.0001f;
+    /** Weight of the second voice pair: 0.25 .. 0.48, more with swirl and detune. */
+    constexpr float pairBalanceBase = 0.25f, pairBalancePerSwirl = 0.14f, pairBalancePerDetune = 0.28f,
+                    pairBalanceDetuneLimit = 0.35f, pairBalanceLowest = 0.25f, pairBalanceHighest = 0.48f;
+    /** Pan sums: no pair's weights sum below this. */
+    constexpr float panNormFloor = 0.001f;
+    /** Side modulation: per swirl weights and detune on top of the waveform's own depth; the side
+        sign follows sides beyond the threshold. */
+    constexpr float sidePerW0 = 0.012f, sidePerW1 = 0.024f, sidePerDetune = 0.02f, sideSignThreshold = 0.00001f;
+    /** The panned modulation stays within +-1.35. */
+    constexpr float modulationLimit = 1.35f;
+    /** Stereo offset (ms) between the taps: per swirl, the waveform, detune and vosk; a quarter
+        of the difference of voices 2 and 3 swings it. */
+    constexpr float offsetPerW0 = 0.1f, offsetPerW1 = 0.22f, offsetPerDetune = 0.22f, offsetPerVosk = 0.12f,
+                    offsetSwing = 0.25f;
+    /** Shortest read time (ms). */
+    constexpr float shortestReadMs = 0.1f;
+
+    /** Feedback: dipped by 65 % at a space jump, to 35 % while the transport starts (unless swirl
+        is nearly full); rotated between the channels by 0.1 .. 0.22; the signal fed back stays
+        below 0.92. */
     constexpr float maxFeedback = FeedbackLaw::maxFeedback;
-    constexpr float feedbackSignalCap = 0.92f;
+    constexpr float spaceJumpFeedbackDip = 0.65f, transportStartFeedback = 0.35f, transportStartSwirlLimit = 0.99f;
+    constexpr float rotationBase = 0.12f, rotationPerW2 = 0.04f, rotationPerW3 = 0.06f, rotationLowest = 0.1f,
+                    rotationHighest = 0.22f;
+    constexpr float feedbackSignalCap = 0.92f, feedbackPeakFloor = 0.000001f;
+    /** The lines take 85 % of their own side and 15 % of the mid. */
+    constexpr float directShare = 0.85f, midShare = 0.15f;
+    /** A pan step of 1 turns the equal-power angle by a quarter of pi. */
+    constexpr float panAngleStep = 0.25f;
+
 
     float clamp01 (float x) noexcept { return DspMath::clampOrLow (x, 0.0f, 1.0f); }
 
+    /** Detune amount 0..1 in cents, before the engine's direction. */
+    float detuneCentsOf (float d) noexcept
+    {
+        return (smoothstepSquare * d * d - 2.0f * d * d * d) * (detuneCentsPerAmount * d + detuneCentsBase);
+    }
+
     float detuneCurveOf (float d) noexcept
     {
-        return clamp01 ((3.0f * d * d - 2.0f * d * d * d) * (22.0f * d + 2.0f) / 24.0f);
+        return clamp01 (detuneCentsOf (d) / fullDetuneCents);
+    }
+
+    /** The engine's equal-power pan gains. */
+    void equalPowerPan (float pan, float& left, float& right) noexcept
+    {
+        const auto angle = (pan + 1.0f) * DspMath::pi * panAngleStep;
+        left = SineKernel::cosine (angle);
+        right = SineKernel::sine (angle);
     }
 
     /** Normalised panned sums of the voice pairs (0, 1) and (2, 3): left and right weights of
         each voice and the pairs' summed tap offsets. */
     struct VoicePanning
     {
-        float left[4], right[4];
+        float left[LfoShapes::numVoices], right[LfoShapes::numVoices];
         float leftNorm01, leftNorm23, rightNorm01, rightNorm23;
         float offsetLeft01, offsetLeft23, offsetRight01, offsetRight23;
 
         VoicePanning() noexcept
         {
-            for (size_t i = 0; i < 4; ++i)
+            for (size_t i = 0; i < LfoShapes::numVoices; ++i)
             {
                 left[i] = (1.0f - lfoVoiceConstants[i].pan) * 0.5f;
                 right[i] = (1.0f + lfoVoiceConstants[i].pan) * 0.5f;
             }
 
-            leftNorm01 = 1.0f / std::max (left[0] + left[1], 0.001f);
-            leftNorm23 = 1.0f / std::max (left[2] + left[3], 0.001f);
-            rightNorm01 = 1.0f / std::max (right[0] + right[1], 0.001f);
-            rightNorm23 = 1.0f / std::max (right[2] + right[3], 0.001f);
+            leftNorm01 = 1.0f / std::max (left[0] + left[1], panNormFloor);
+            leftNorm23 = 1.0f / std::max (left[2] + left[3], panNormFloor);
+            rightNorm01 = 1.0f / std::max (right[0] + right[1], panNormFloor);
+            rightNorm23 = 1.0f / std::max (right[2] + right[3], panNormFloor);
 
             const auto off = [] (size_t i) { return lfoVoiceConstants[i].offsetMs; };
             offsetLeft01 = (left[0] * off (0) + left[1] * off (1)) * leftNorm01;
@@ -53,6 +134,66 @@ namespace
 
     const VoicePanning voicePanning;
 
+    /** The voices' panned sums, left and right, with the second pair weighted by g. */
+    struct PannedVoices
+    {
+        float left, right;
+    };
+
+    PannedVoices panVoices (float y0, float y1, float y2, float y3, float g) noexcept
+    {
+        const auto& vp = voicePanning;
+        const float u[LfoShapes::numVoices] = { y0 * lfoVoiceConstants[0].gain, y1 * lfoVoiceConstants[1].gain,
+                                               y2 * lfoVoiceConstants[2].gain, y3 * lfoVoiceConstants[3].gain };
+        return { (vp.left[0] * u[0] + vp.left[1] * u[1]) * vp.leftNorm01 * (1.0f - g)
+                     + (vp.left[2] * u[2] + vp.left[3] * u[3]) * vp.leftNorm23 * g,
+                 (vp.right[0] * u[0] + vp.right[1] * u[1]) * vp.rightNorm01 * (1.0f - g)
+                     + (vp.right[2] * u[2] + vp.right[3] * u[3]) * vp.rightNorm23 * g };
+    }
+
+    /** How far the side modulation swings with voices 2 and 3 for a waveform, swirl and detune. */
+    float sideDepthOf (int waveform, const DspMath::SwirlWeights& w, float detuneCurve) noexcept
+    {
+        return LfoShapes::lfoSideDepth (waveform) + sidePerW0 * w.w0 + sidePerW1 * w.w1 + sidePerDetune * detuneCurve;
+    }
+
+    /** The side modulation's target for one sample. */
+    float sideTargetOf (float sideDepth, float y2, float y3, const PannedVoices& p) noexcept
+    {
+        return sideDepth * (y2 - y3) * 0.5f + (p.left - p.right) * 0.5f;
+    }
+
+    /** One sample of the voices' shapes into the delay-time law: panned, their side modulation
+        (whose sign follows it once past the threshold) smoothed, and the two channels'
+        modulation split from the mid by it. */
+    forcedinline void modulateLaw (CoreDelayInputs& law, float y0, float y1, float y2, float y3, float g, float sideDepth,
+                                   ChorusEngine::Smoother& side, float& sign) noexcept
+    {
+        const auto panned = panVoices (y0, y1, y2, y3, g);
+        const auto sideValue = sideTargetOf (sideDepth, y2, y3, panned);
+
+        if (std::abs (sideValue) > sideSignThreshold)
+            sign = sideValue >= 0.0f ? 1.0f : -1.0f;
+
+        side.setTargetValue (sideValue);
+        const auto h = side.getNextValue();
+        const auto mid = (panned.left + panned.right) * 0.5f;
+        law.modLeft = std::clamp (mid + h, -modulationLimit, modulationLimit);
+        law.modRight = std::clamp (mid - h, -modulationLimit, modulationLimit);
+        law.y0 = y0;
+        law.y1 = y1;
+        law.y2 = y2;
+        law.y3 = y3;
+    }
+
+    /** The stereo offset per unit of (y2 - y3) x its swing, in samples. */
+    float stereoScaleOf (int waveform, const DspMath::SwirlWeights& w, float detuneCurve, float vosk, float samplesPerMs) noexcept
+    {
+        return (offsetPerW0 * w.w0 + LfoShapes::lfoStereoOffsetMs (waveform) + offsetPerW1 * w.w1
+                + offsetPerDetune * detuneCurve + offsetPerVosk * vosk)
+               * samplesPerMs;
+    }
+
     /** Pushes two values of a pair apart until they are at least minDistance apart, so that the
         Random waveform never collapses a stereo pair into one tap. */
     void separatePair (float& a, float& b, float minDistance, float fallbackDirection) noexcept
@@ -62,7 +203,7 @@ namespace
         if (distance >= minDistance)
             return;
 
-        const auto direction = distance > 0.0001f ? (a - b >= 0.0f ? 1.0f : -1.0f) : fallbackDirection;
+        const auto direction = distance > pairDistanceEpsilon ? (a - b >= 0.0f ? 1.0f : -1.0f) : fallbackDirection;
         const auto shift = (minDistance - distance) * 0.5f * direction;
         a = std::clamp (a + shift, -1.0f, 1.0f);
         b = std::clamp (b - shift, -1.0f, 1.0f);
@@ -71,7 +212,7 @@ namespace
     /** +3 dB on the mean of the two vosk units (10^0.15 in single precision). */
     const float voskGain = ExpKernel::pow10 (0.15f);
 
-    std::array<float, 4> voskWeights (float swirl) noexcept
+    std::array<float, DspMath::numSwirlWeights> voskWeights (float swirl) noexcept
     {
         const auto w = DspMath::swirlWeights (swirl);
         return { w.w0, w.w1, w.w2, w.w3 };
@@ -79,7 +220,7 @@ namespace
 
     float nextRandomUnit (juce::Random* random) noexcept
     {
-        return random != nullptr ? std::min (random->nextFloat(), 0.9999999f) : 0.5f;
+        return random != nullptr ? std::min (random->nextFloat(), largestRandomUnit) : 0.5f;
     }
 }
 
@@ -127,6 +268,7 @@ void ChorusEngine::prepare (const EngineSetup& setup, int index)
     prepareWorkBuffer (coreBuffer, 2, maxBlockSize);
 
     voskUnits.prepare (sampleRate, maxBlockSize, voskWeights (parameter (swirlParam)));
+    weave.setSharedScratch (setup.weaveScratch);
     weave.prepare (sampleRate, maxBlockSize, coreMaxDelaySamples, engineIndex);
 
     resetState (setup, true);
@@ -148,12 +290,12 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
 
     if (recomputeRate)
     {
-        lfoRateHz.reset (rate, 0.09);
+        lfoRateHz.reset (rate, lfoRateSeconds);
         updateLfoRate (setup.hostBpm, true);
-        lfoRateHz.setCurrentAndTargetValue (std::max (lfoRateHz.getTargetValue(), 0.01f));
+        lfoRateHz.setCurrentAndTargetValue (std::max (lfoRateHz.getTargetValue(), lowestLfoHz));
     }
 
-    sideModulation.reset (rate, 0.015);
+    sideModulation.reset (rate, sideModulationSeconds);
     sideModulation.setCurrentAndTargetValue (LfoShapes::lfoSideDepth (currentWaveform));
     sideSign = 1.0f;
 
@@ -166,53 +308,51 @@ void ChorusEngine::resetState (const EngineSetup& setup, bool recomputeRate) noe
     const auto space = parameter (spaceParam);
     const auto swirl = parameter (swirlParam);
 
-    startAt (depthSmoother, 0.065, parameter (depthParam));
-    startAt (detuneSmoother, 0.085, parameter (detuneParam));
-    startAt (reactFastSmoother, 0.06, parameter (reactParam));
-    startAt (reactSlowSmoother, 0.14, parameter (reactParam));
-    startAt (spaceSmoother, 0.11, space);
-    startAt (swirlSmoother, 0.085, swirl);
-    startAt (panSmoother, 0.02, parameter (panParam));
-    startAt (levelSmoother, 0.02, parameter (levelParam));
-    startAt (powerSmoother, 0.035, parameter (powerParam) < 0.5f ? 0.0f : 1.0f);
-    startAt (phaseSmoother, 0.035, parameter (phaseParam) > 0.5f ? -1.0f : 1.0f);
-    startAt (voskSmoother, 0.08, parameter (voskParam) > 0.5f ? 1.0f : 0.0f);
+    startAt (depthSmoother, depthSeconds, parameter (depthParam));
+    startAt (detuneSmoother, detuneSeconds, parameter (detuneParam));
+    startAt (reactFastSmoother, reactFastSeconds, parameter (reactParam));
+    startAt (reactSlowSmoother, reactSlowSeconds, parameter (reactParam));
+    startAt (spaceSmoother, spaceSeconds, space);
+    startAt (swirlSmoother, swirlSeconds, swirl);
+    startAt (panSmoother, panSeconds, parameter (panParam));
+    startAt (levelSmoother, levelSeconds, parameter (levelParam));
+    startAt (powerSmoother, powerSeconds, parameter (powerParam) < 0.5f ? 0.0f : 1.0f);
+    startAt (phaseSmoother, phaseSeconds, parameter (phaseParam) > 0.5f ? -1.0f : 1.0f);
+    startAt (voskSmoother, voskSeconds, parameter (voskParam) > 0.5f ? 1.0f : 0.0f);
 
     // Core delay
     coreDelayLeft.reset();
     coreDelayRight.reset();
-    const auto spaceSamples = space * sampleRate / 1000.0f;
+    const auto spaceSamples = space * sampleRate / DspMath::msPerSecond;
 
     for (auto* s : { &delayTimeLeft, &delayTimeRight, &nextDelayTimeLeft, &nextDelayTimeRight })
-        startAt (*s, 0.025, spaceSamples);
+        startAt (*s, delayTimeSeconds, spaceSamples);
 
     swirlSettled = swirlNext = swirlRaw = clamp01 (swirl);
     swirlCrossfading = false;
-    startAt (swirlCrossfade, 0.055, 1.0f);
+    startAt (swirlCrossfade, swirlCrossfadeSeconds, 1.0f);
     lastSpaceMs = space;
-    startAt (spaceJumpDip, 0.025, 0.0f);
-    startAt (duckGain, 0.01, 1.0f);
+    startAt (spaceJumpDip, spaceJumpDipSeconds, 0.0f);
+    startAt (duckGain, duckSeconds, 1.0f);
     duckCountdown = 0;
-    startAt (stereoOffset, 0.04, 0.0f);
+    startAt (stereoOffset, stereoOffsetSeconds, 0.0f);
 
     const auto w = DspMath::swirlWeights (swirlSmoother.getCurrentValue());
-    startAt (feedbackAmount, 0.14, FeedbackLaw::amount (w));
+    startAt (feedbackAmount, feedbackAmountSeconds, FeedbackLaw::amount (w));
 
     voskUnits.reset (voskWeights (swirlSmoother.getCurrentValue()));
     weave.reset();
 
     levelRampingAtBlockStart = false;
     blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
-    const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
-    panLeftGain = SineKernel::cosine (angle);
-    panRightGain = SineKernel::sine (angle);
+    equalPowerPan (panSmoother.getCurrentValue(), panLeftGain, panRightGain);
 }
 
 void ChorusEngine::resetWaveformAndVoices() noexcept
 {
     const auto w = getSelectedWaveform();
     currentWaveform = previousWaveform = targetWaveform = w;
-    waveformMorph.reset ((double) sampleRate, 0.025);
+    waveformMorph.reset ((double) sampleRate, waveformMorphSeconds);
     waveformMorph.setCurrentAndTargetValue (1.0f);
     waveformMorphing = false;
 
@@ -220,13 +360,13 @@ void ChorusEngine::resetWaveformAndVoices() noexcept
     {
         auto& voice = lfoVoices[(size_t) v];
         const auto r = nextRandomUnit (random);
-        voice.phase = DspMath::wrapPhase ((double) ((r - 0.5f) * 0.018f));
+        voice.phase = DspMath::wrapPhase ((double) ((r - 0.5f) * startPhaseSpread));
         voice.heldRandom = 2.0f * nextRandomUnit (random) - 1.0f;
 
         // The Random waveform starts from the sine at the same phase.
         const auto start = LfoShapes::lfoVoiceSign (w, v)
                            * LfoShapes::evalLfoShape (w, voice.phase + LfoShapes::lfoPhaseOffset (w, engineIndex, v));
-        voice.ramp.reset ((double) sampleRate, 0.025);
+        voice.ramp.reset ((double) sampleRate, voiceRampSeconds);
         voice.ramp.setCurrentAndTargetValue (start);
         voice.output = start;
     }
@@ -253,18 +393,18 @@ float ChorusEngine::computeLfoRateHz (double hostBpm) const noexcept
 
     if (d > 0.0f)
     {
-        const auto cents = (3.0f * d * d - 2.0f * d * d * d) * (22.0f * d + 2.0f);
-        hz *= ExpKernel::pow2 ((engineIndex == 0 ? -cents : cents) / 1200.0f);
+        const auto cents = detuneCentsOf (d);
+        hz *= ExpKernel::pow2 ((engineIndex == 0 ? -cents : cents) / centsPerOctave);
     }
 
-    return DspMath::clampOrLow (hz, 0.01f, 50.0f);
+    return DspMath::clampOrLow (hz, lowestLfoHz, highestLfoHz);
 }
 
 void ChorusEngine::updateLfoRate (double hostBpm, bool force) noexcept
 {
     const auto hz = computeLfoRateHz (hostBpm);
 
-    if (force || std::abs (hz - lfoRateHz.getTargetValue()) > 0.001f)
+    if (force || std::abs (hz - lfoRateHz.getTargetValue()) > rateRetargetHz)
         lfoRateHz.setTargetValue (hz);
 }
 
@@ -285,7 +425,7 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     feedbackAmount.setTargetValue (FeedbackLaw::amount (w));
 
     if (spaceHeld)
-        duckCountdown = std::max (1, juce::roundToInt (0.01f * sampleRate));
+        duckCountdown = std::max (1, juce::roundToInt (duckHoldSeconds * sampleRate));
 
     voskUnits.setTargets ({ w.w0, w.w1, w.w2, w.w3 });
     weave.setBlockTargets (reactSlowSmoother.getCurrentValue(), computeUndetunedRateHz (context.hostBpm),
@@ -295,11 +435,7 @@ void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
     blockLevelGain = DspMath::decibelsToGainFloored (levelSmoother.getCurrentValue());
 
     if (! panSmoother.isSmoothing())
-    {
-        const auto angle = (panSmoother.getCurrentValue() + 1.0f) * DspMath::pi * 0.25f;
-        panLeftGain = SineKernel::cosine (angle);
-        panRightGain = SineKernel::sine (angle);
-    }
+        equalPowerPan (panSmoother.getCurrentValue(), panLeftGain, panRightGain);
 }
 
 int ChorusEngine::getSelectedWaveform() const noexcept
@@ -338,7 +474,7 @@ void ChorusEngine::followSpaceTarget (bool spaceHeld) noexcept
     // A jump of the space time (preset, automation) would smear the feedback through the moving
     // taps: dip the feedback while the space glides. A held knob moves in small steps instead.
     const auto space = parameter (spaceParam);
-    const auto jump = ! spaceHeld && std::abs (space - lastSpaceMs) > 20.0f;
+    const auto jump = ! spaceHeld && std::abs (space - lastSpaceMs) > spaceJumpMs;
     spaceSmoother.setTargetValue (space);
     lastSpaceMs = space;
     spaceJumpDip.setTargetValue (jump ? 1.0f : 0.0f);
@@ -360,7 +496,7 @@ void ChorusEngine::followSwirlTarget (bool swirlHeld) noexcept
     }
     else if (! swirlCrossfading)
     {
-        if (std::abs (swirlRaw - swirlSettled) > 0.075f)
+        if (std::abs (swirlRaw - swirlSettled) > swirlStepLimit)
         {
             swirlNext = swirlRaw;
             swirlCrossfade.setCurrentAndTargetValue (0.0f);
@@ -465,15 +601,17 @@ forcedinline ChorusEngine::CoreControls ChorusEngine::nextControls (const CoreBl
     c.swirl = clamp01 (swirlSmoother.getNextValue());
     c.weights = smoothedSwirlWeights.get (c.swirl);
 
-    c.density = clamp01 (0.45f * depth + 0.25f * block.vosk + 0.2f * block.vintage + 0.1f * block.width);
-    law.depthSamples = (1.0f - 0.18f * c.density) * (1.0f + 0.38f * detuneCurve) * depth * 20.0f * block.samplesPerMs;
+    c.density = clamp01 (densityPerDepth * depth + densityPerVosk * block.vosk + densityPerVintage * block.vintage
+                         + densityPerWidth * block.width);
+    law.depthSamples = (1.0f - depthThinning * c.density) * (1.0f + depthPerDetune * detuneCurve) * depth * depthRangeMs
+                       * block.samplesPerMs;
     law.spaceSamples = spaceSamples;
     law.detuneCurve = detuneCurve;
 
     // LFO voices
-    const auto rate = DspMath::clampOrLow (lfoRateHz.getNextValue(), 0.01f, 50.0f);
+    const auto rate = DspMath::clampOrLow (lfoRateHz.getNextValue(), lowestLfoHz, highestLfoHz);
     const auto morph = waveformMorphing ? waveformMorph.getNextValue() : 1.0f;
-    const auto spread = 0.85f * detuneCurve + 0.15f;
+    const auto spread = spreadPerDetune * detuneCurve + spreadBase;
 
     // The voices' phase steps only change while the rate or the detune moves.
     if (! (rate == incrementRate && spread == incrementSpread))
@@ -481,7 +619,7 @@ forcedinline ChorusEngine::CoreControls ChorusEngine::nextControls (const CoreBl
         incrementRate = rate;
         incrementSpread = spread;
 
-        for (int v = 0; v < 4; ++v)
+        for (int v = 0; v < LfoShapes::numVoices; ++v)
             voiceIncrements[(size_t) v] = voicePhaseIncrement (v, rate, spread);
     }
 
@@ -494,13 +632,13 @@ forcedinline void ChorusEngine::advanceVoices (const CoreBlockConstants& block, 
 {
     auto& law = lfoOutputs;
     const auto detuneCurve = c.detuneCurve;
-    float y[4];
-    for (int v = 0; v < 4; ++v)
+    float y[LfoShapes::numVoices];
+    for (int v = 0; v < LfoShapes::numVoices; ++v)
         y[v] = advanceVoice (v, voiceIncrements[(size_t) v], c.morph, c.smoothing);
 
     auto sinePhase = lfoVoices[0].phase + block.engineSineShift;
     sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
-    law.sineOffset = SineKernel::sine (DspMath::twoPi * (float) sinePhase) * 7.0f * block.samplesPerMs * detuneCurve;
+    law.sineOffset = SineKernel::sine (DspMath::twoPi * (float) sinePhase) * sineOffsetMs * block.samplesPerMs * detuneCurve;
 
     if (waveformMorphing && ! waveformMorph.isSmoothing())
     {
@@ -512,8 +650,8 @@ forcedinline void ChorusEngine::advanceVoices (const CoreBlockConstants& block, 
 
     if (c.waveform == LfoShapes::randomWave)
     {
-        separatePair (y[0], y[1], 0.22f, sideSign);
-        separatePair (y[2], y[3], 0.18f, -sideSign);
+        separatePair (y[0], y[1], firstPairDistance, sideSign);
+        separatePair (y[2], y[3], secondPairDistance, -sideSign);
     }
 
     panVoicesIntoLaw (y, c);
@@ -521,44 +659,19 @@ forcedinline void ChorusEngine::advanceVoices (const CoreBlockConstants& block, 
 
 float ChorusEngine::pairBalance (const CoreControls& c) noexcept
 {
-    return std::clamp (0.14f * c.weights.w1 + 0.25f + std::clamp (0.28f * c.detuneCurve, 0.0f, 0.35f), 0.25f, 0.48f);
+    return std::clamp (pairBalancePerSwirl * c.weights.w1 + pairBalanceBase
+                           + std::clamp (pairBalancePerDetune * c.detuneCurve, 0.0f, pairBalanceDetuneLimit),
+                       pairBalanceLowest, pairBalanceHighest);
 }
 
-forcedinline void ChorusEngine::panVoicesIntoLaw (const float (&y)[4], const CoreControls& c) noexcept
+forcedinline void ChorusEngine::panVoicesIntoLaw (const float (&y)[LfoShapes::numVoices], const CoreControls& c) noexcept
 {
     auto& law = lfoOutputs;
-    const auto& sw = c.weights;
-    const auto detuneCurve = c.detuneCurve;
-
-    const auto g = pairBalance (c);
     const auto& vp = voicePanning;
-    float u[4];
-    for (size_t v = 0; v < 4; ++v)
-        u[v] = y[v] * lfoVoiceConstants[v].gain;
-
-    const auto left = (vp.left[0] * u[0] + vp.left[1] * u[1]) * vp.leftNorm01 * (1.0f - g)
-                      + (vp.left[2] * u[2] + vp.left[3] * u[3]) * vp.leftNorm23 * g;
-    const auto right = (vp.right[0] * u[0] + vp.right[1] * u[1]) * vp.rightNorm01 * (1.0f - g)
-                       + (vp.right[2] * u[2] + vp.right[3] * u[3]) * vp.rightNorm23 * g;
+    const auto g = pairBalance (c);
     law.offsetLeftMs = vp.offsetLeft01 * (1.0f - g) + vp.offsetLeft23 * g;
     law.offsetRightMs = vp.offsetRight01 * (1.0f - g) + vp.offsetRight23 * g;
-
-    const auto side = (LfoShapes::lfoSideDepth (c.waveform) + 0.012f * sw.w0 + 0.024f * sw.w1 + 0.02f * detuneCurve)
-                          * (y[2] - y[3]) * 0.5f
-                      + (left - right) * 0.5f;
-
-    if (std::abs (side) > 0.00001f)
-        sideSign = side >= 0.0f ? 1.0f : -1.0f;
-
-    sideModulation.setTargetValue (side);
-    const auto h = sideModulation.getNextValue();
-    const auto mid = (left + right) * 0.5f;
-    law.modLeft = std::clamp (mid + h, -1.35f, 1.35f);
-    law.modRight = std::clamp (mid - h, -1.35f, 1.35f);
-    law.y0 = y[0];
-    law.y1 = y[1];
-    law.y2 = y[2];
-    law.y3 = y[3];
+    modulateLaw (law, y[0], y[1], y[2], y[3], g, sideDepthOf (c.waveform, c.weights, c.detuneCurve), sideModulation, sideSign);
 }
 
 forcedinline ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBlockContext& context, const CoreBlockConstants& block,
@@ -587,9 +700,8 @@ forcedinline ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBloc
     // The stereo offset pushes the two taps apart, more for sharper waveforms.
     if (block.stereo)
     {
-        stereoOffset.setTargetValue ((0.1f * sw.w0 + LfoShapes::lfoStereoOffsetMs (c.waveform) + 0.22f * sw.w1
-                                      + 0.22f * c.detuneCurve + 0.12f * block.vosk)
-                                     * block.samplesPerMs * (law.y2 - law.y3) * 0.25f);
+        stereoOffset.setTargetValue (stereoScaleOf (c.waveform, sw, c.detuneCurve, block.vosk, block.samplesPerMs)
+                                     * (law.y2 - law.y3) * offsetSwing);
         const auto e = stereoOffset.getNextValue();
         settled.left = DspMath::clampOrLow (settled.left + e, law.minSamples, law.maxSamples);
         settled.right = DspMath::clampOrLow (settled.right - e, law.minSamples, law.maxSamples);
@@ -614,11 +726,12 @@ forcedinline ChorusEngine::CoreTaps ChorusEngine::nextCoreTaps (const EngineBloc
 forcedinline void ChorusEngine::readBothTaps (float tL, float tR, float& outL, float& outR) noexcept
 {
     // Both reads in one four-lane step (the pair twice): popSample's values, half the work.
+    constexpr int lanes = 4;
     const auto left = coreDelayLeft.locate (tL);
     const auto right = coreDelayRight.locate (tR);
-    const CoreDelayLine::Tap located[4] = { left, right, left, right };
-    float values[4];
-    CoreDelayLine::interpolate (located, values, 4);
+    const CoreDelayLine::Tap located[lanes] = { left, right, left, right };
+    float values[lanes];
+    CoreDelayLine::interpolate (located, values, lanes);
     coreDelayLeft.advanceReadPointer();
     coreDelayRight.advanceReadPointer();
     outL = values[0];
@@ -690,15 +803,16 @@ forcedinline float ChorusEngine::nextDuckGain (const EngineBlockContext& context
 
 forcedinline float ChorusEngine::feedbackGain (const CoreControls& c, bool transportDip) noexcept
 {
-    const auto f = std::clamp (feedbackAmount.getNextValue() * FeedbackLaw::densityScale (c.density) * (1.0f - 0.65f * c.dip)
-                                   * ((transportDip && c.swirl < 0.99f) ? 0.35f : 1.0f),
+    const auto f = std::clamp (feedbackAmount.getNextValue() * FeedbackLaw::densityScale (c.density)
+                                   * (1.0f - spaceJumpFeedbackDip * c.dip)
+                                   * ((transportDip && c.swirl < transportStartSwirlLimit) ? transportStartFeedback : 1.0f),
                                0.0f, maxFeedback);
 
     if (! (c.swirl == rotationSwirl))
     {
         const auto& sw = c.weights;
         rotationSwirl = c.swirl;
-        rotationSin = std::clamp (0.12f + 0.04f * sw.w2 + 0.06f * sw.w3, 0.1f, 0.22f);
+        rotationSin = std::clamp (rotationBase + rotationPerW2 * sw.w2 + rotationPerW3 * sw.w3, rotationLowest, rotationHighest);
         rotationCos = std::sqrt (std::max (1.0f - rotationSin * rotationSin, 0.0f));
         rotationDrive = FeedbackLaw::drive (sw);
     }
@@ -716,16 +830,15 @@ forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, f
     auto fbR = DspMath::padeTanh ((outR * cs - outL * sn) * drive);
     const auto peak = std::max (std::abs (fbL), std::abs (fbR)) * f;
 
-    if (peak > feedbackSignalCap)
-    {
-        const auto scale = feedbackSignalCap / std::max (peak, 0.000001f);
-        fbL *= scale;
-        fbR *= scale;
-    }
+    // Scaling by 1 changes nothing: no branch for the noise-like crossings of the cap to mislead.
+    const auto capped = feedbackSignalCap / std::max (peak, feedbackPeakFloor);
+    const auto scale = peak > feedbackSignalCap ? capped : 1.0f;
+    fbL *= scale;
+    fbR *= scale;
 
-    const auto midIn = (inLeft + inRight) * 0.5f * 0.15f;
-    coreDelayLeft.pushSample (0.85f * inLeft + midIn + fbL * f);
-    coreDelayRight.pushSample (0.85f * inRight + midIn + fbR * f);
+    const auto midIn = (inLeft + inRight) * 0.5f * midShare;
+    coreDelayLeft.pushSample (directShare * inLeft + midIn + fbL * f);
+    coreDelayRight.pushSample (directShare * inRight + midIn + fbR * f);
 }
 
 void ChorusEngine::renderCore (const EngineBlockContext& context, const float* inL, const float* inR, int n) noexcept
@@ -738,13 +851,13 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
 
     CoreBlockConstants block;
     block.stereo = context.numChannels > 1;
-    block.samplesPerMs = sampleRate / 1000.0f;
+    block.samplesPerMs = sampleRate / DspMath::msPerSecond;
     block.vosk = voskSmoother.getCurrentValue();
     block.vintage = context.vintageAmount;
     block.width = context.monoLayout ? 0.0f : clamp01 (context.clampedWidth);
-    block.engineSineShift = engineIndex == 0 ? 0.25 : 0.75;
+    block.engineSineShift = engineIndex == 0 ? engineOneSineShift : engineTwoSineShift;
 
-    const auto minTime = 0.1f * block.samplesPerMs;
+    const auto minTime = shortestReadMs * block.samplesPerMs;
     const auto maxTime = (float) (coreMaxDelaySamples - 1);
     auto& law = lfoOutputs;
     law.samplesPerMs = block.samplesPerMs;
@@ -796,8 +909,9 @@ void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const Co
                                      const float* inL, const float* inR, int n) noexcept
 {
     // Every control smoother rests, so each sample would read the same controls, feedback gain
-    // and fixed part of the delay-time law: they are worked out once, and the samples run only
-    // the voices, the moving part of the law, the tap smoothers and the feedback loop.
+    // and fixed part of the delay-time law: they are worked out once. The voices, the moving
+    // part of the law and the tap smoothers hear no audio: they run a chunk at a time, their
+    // sines in lanes, ahead of the feedback loop through the lines.
     auto c = nextControls (block);
     c.waveform = effectiveWaveform();
     const auto f = feedbackGain (c, context.transportStarting);
@@ -809,45 +923,166 @@ void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const Co
     law.offsetRightMs = vp.offsetRight01 * (1.0f - g) + vp.offsetRight23 * g;
     const auto fixedLaw = prepareCoreDelayLaw (law, settledSwirlWeights.get (swirlSettled));
 
-    const auto& sw = c.weights;
-    const auto stereoScale = (0.1f * sw.w0 + LfoShapes::lfoStereoOffsetMs (c.waveform) + 0.22f * sw.w1
-                              + 0.22f * c.detuneCurve + 0.12f * block.vosk)
-                             * block.samplesPerMs;
-    const auto minTime = law.minSamples, maxTime = law.maxSamples;
     auto* coreL = coreBuffer.getWritePointer (0);
     auto* coreR = coreBuffer.getWritePointer (1);
-    float tL = 0.0f, tR = 0.0f;
+    auto& chunk = restingChunk;
 
-    for (int k = 0; k < n; ++k)
+    for (int start = 0; start < n; start += RestingChunk::length)
     {
-        const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
-        const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
+        const auto len = std::min (RestingChunk::length, n - start);
+        restingVoices (block, c, len);
+        restingTapTimes (block, c, fixedLaw, len);
 
-        advanceVoices (block, c);
-        auto settled = evaluateCoreDelayLaw (fixedLaw, law);
-        stereoOffset.setTargetValue (block.stereo ? stereoScale * (law.y2 - law.y3) * 0.25f : 0.0f);
-        const auto e = stereoOffset.getNextValue();
-
-        if (block.stereo)
+        for (int i = 0; i < len; ++i)
         {
-            settled.left = DspMath::clampOrLow (settled.left + e, minTime, maxTime);
-            settled.right = DspMath::clampOrLow (settled.right - e, minTime, maxTime);
+            const auto k = start + i;
+            const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
+            const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
+
+            float outL, outR;
+            readBothTaps (chunk.tapLeft[i], chunk.tapRight[i], outL, outR);
+            coreL[k] = outL;
+            coreR[k] = outR;
+            pushWithFeedback (inLeft, inRight, outL, outR, f);
         }
 
-        delayTimeLeft.setTargetValue (settled.left);
-        delayTimeRight.setTargetValue (settled.right);
-        tL = DspMath::clampOrLow (delayTimeLeft.getNextValue(), minTime, maxTime);
-        tR = DspMath::clampOrLow (delayTimeRight.getNextValue(), minTime, maxTime);
+        nextDelayTimeLeft.setCurrentAndTargetValue (chunk.tapLeft[len - 1]);
+        nextDelayTimeRight.setCurrentAndTargetValue (chunk.tapRight[len - 1]);
+    }
+}
 
-        float outL, outR;
-        readBothTaps (tL, tR, outL, outR);
-        coreL[k] = outL;
-        coreR[k] = outR;
-        pushWithFeedback (inLeft, inRight, outL, outR, f);
+void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreControls& c, int len) noexcept
+{
+    // What advanceVoice does for each sample of the chunk while no morph runs and no waveform is
+    // the random one: the phases step, the shapes (sines in lanes), then each voice's ramp and
+    // corner smoothing, the four voices side by side.
+    auto& chunk = restingChunk;
+    const auto w = currentWaveform;
+    const auto isSine = LfoShapes::evaluatesAsSine (w);
+
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+    {
+        auto phase = lfoVoices[v].phase;
+        const auto increment = voiceIncrements[v];
+        const auto offset = (double) voicePhaseOffsets[(size_t) w][v];
+        auto* shape = chunk.shapes[v];
+
+        for (int i = 0; i < len; ++i)
+        {
+            phase += increment;
+            if (phase >= 1.0)
+                phase = phase < 2.0 ? phase - 1.0 : DspMath::wrapPhase (phase);
+
+            auto x = phase + offset;
+            x = x >= 1.0 ? x - 1.0 : x;
+            shape[i] = isSine ? DspMath::twoPi * (float) x : LfoShapes::evalReducedLfoShape (w, (float) x);
+
+            if (v == 0)
+            {
+                auto sinePhase = phase + block.engineSineShift;
+                sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
+                chunk.sineOffset[i] = DspMath::twoPi * (float) sinePhase;
+            }
+        }
+        lfoVoices[v].phase = phase;
+
+        if (isSine)
+            SineKernel::sine (shape, shape, len);
+        const auto sign = voiceSigns[(size_t) w][v];
+        for (int i = 0; i < len; ++i)
+            shape[i] = sign * shape[i];
     }
 
-    nextDelayTimeLeft.setCurrentAndTargetValue (tL);
-    nextDelayTimeRight.setCurrentAndTargetValue (tR);
+    SineKernel::sine (chunk.sineOffset, chunk.sineOffset, len);
+    for (int i = 0; i < len; ++i)
+        chunk.sineOffset[i] = chunk.sineOffset[i] * sineOffsetMs * block.samplesPerMs * c.detuneCurve;
+
+}
+
+void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreControls& c, const CoreDelayLaw& fixedLaw,
+                                    int len) noexcept
+{
+    // The voices' ramps and corner smoothing, then panVoicesIntoLaw, the moving part of the law,
+    // the stereo offset and the tap smoothers, for each sample of the chunk. Each smoother
+    // follows a new target every sample, a division in the loop that carries it: the three
+    // stages run side by side a sample apart (the law for the sample before the voices', the
+    // taps for the one before that), so the loops they carry overlap. The smoothers run on
+    // copies the compiler keeps in registers.
+    auto& chunk = restingChunk;
+    auto& law = lfoOutputs;
+    const auto g = pairBalance (c);
+    const auto sideDepth = sideDepthOf (c.waveform, c.weights, c.detuneCurve);
+    const auto stereoScale = stereoScaleOf (c.waveform, c.weights, c.detuneCurve, block.vosk, block.samplesPerMs);
+    const auto minTime = law.minSamples, maxTime = law.maxSamples;
+    const auto smoothing = c.smoothing;
+
+    Smoother ramps[LfoShapes::numVoices];
+    float outputs[LfoShapes::numVoices];
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+    {
+        ramps[v] = lfoVoices[v].ramp;
+        outputs[v] = lfoVoices[v].output;
+    }
+    auto side = sideModulation, offset = stereoOffset, timeLeft = delayTimeLeft, timeRight = delayTimeRight;
+    auto sign = sideSign;
+    auto in = law;
+    auto* y0 = chunk.shapes[0];
+    auto* y1 = chunk.shapes[1];
+    auto* y2 = chunk.shapes[2];
+    auto* y3 = chunk.shapes[3];
+
+    for (int i = 0; i < len + 2; ++i)
+    {
+        if (i < len)
+        {
+            for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+            {
+                ramps[v].setTargetValue (chunk.shapes[v][i]);
+                const auto u = ramps[v].getNextValue();
+                outputs[v] = (outputs[v] - u) * smoothing + u;
+                chunk.shapes[v][i] = outputs[v];
+            }
+        }
+
+        if (const auto j = i - 1; j >= 0 && j < len)
+        {
+            modulateLaw (in, y0[j], y1[j], y2[j], y3[j], g, sideDepth, side, sign);
+            in.sineOffset = chunk.sineOffset[j];
+            auto settled = evaluateCoreDelayLaw (fixedLaw, in);
+
+            offset.setTargetValue (block.stereo ? stereoScale * (y2[j] - y3[j]) * offsetSwing : 0.0f);
+            const auto e = offset.getNextValue();
+
+            if (block.stereo)
+            {
+                settled.left = DspMath::clampOrLow (settled.left + e, minTime, maxTime);
+                settled.right = DspMath::clampOrLow (settled.right - e, minTime, maxTime);
+            }
+
+            chunk.settledLeft[j] = settled.left;
+            chunk.settledRight[j] = settled.right;
+        }
+
+        if (const auto j = i - 2; j >= 0)
+        {
+            timeLeft.setTargetValue (chunk.settledLeft[j]);
+            timeRight.setTargetValue (chunk.settledRight[j]);
+            chunk.tapLeft[j] = DspMath::clampOrLow (timeLeft.getNextValue(), minTime, maxTime);
+            chunk.tapRight[j] = DspMath::clampOrLow (timeRight.getNextValue(), minTime, maxTime);
+        }
+    }
+
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+    {
+        lfoVoices[v].ramp = ramps[v];
+        lfoVoices[v].output = outputs[v];
+    }
+    sideModulation = side;
+    stereoOffset = offset;
+    delayTimeLeft = timeLeft;
+    delayTimeRight = timeRight;
+    sideSign = sign;
+    law = in;   // what the law read last, as the sample-by-sample pass leaves it
 }
 
 //==============================================================================
@@ -859,11 +1094,7 @@ void ChorusEngine::addOutputSample (float eL, float eR, float* wetLeft, float* w
     const auto power = powerSmoother.getNextValue();
 
     if (panSmoother.isSmoothing())
-    {
-        const auto angle = (panSmoother.getNextValue() + 1.0f) * DspMath::pi * 0.25f;
-        panLeftGain = SineKernel::cosine (angle);
-        panRightGain = SineKernel::sine (angle);
-    }
+        equalPowerPan (panSmoother.getNextValue(), panLeftGain, panRightGain);
 
     const auto gain = levelGain * polarity * power;
     const auto outL = panLeftGain * gain * eL;
@@ -918,17 +1149,49 @@ void ChorusEngine::renderOutput (int n, float* wetLeft, float* wetRight) noexcep
     auto* fastReact = weave.fastReactScratch();
     auto* slowReact = weave.slowReactScratch();
 
+    // Resting smoothers give their targets at every step: such a loop runs in lanes.
+    const auto voskMoving = voskSmoother.isSmoothing();
+    const auto restingVosk = voskSmoother.getTargetValue();
     for (int k = 0; k < n; ++k)
     {
-        const auto vb = voskSmoother.getNextValue();
+        const auto vb = voskMoving ? voskSmoother.getNextValue() : restingVosk;
         sumL[k] = coreL[k] + voskGain * vb * (sumL[k] + unitBL[k]) / 2.0f;
         sumR[k] = coreR[k] + voskGain * vb * (sumR[k] + unitBR[k]) / 2.0f;
-        fastReact[k] = clamp01 (reactFastSmoother.getNextValue());
-        slowReact[k] = clamp01 (reactSlowSmoother.getNextValue());
+    }
+
+    for (auto [smoother, values] : { std::pair { &reactFastSmoother, fastReact }, { &reactSlowSmoother, slowReact } })
+    {
+        if (smoother->isSmoothing())
+            for (int k = 0; k < n; ++k)
+                values[k] = clamp01 (smoother->getNextValue());
+        else
+            std::fill (values, values + n, clamp01 (smoother->getTargetValue()));
     }
 
     weave.process (sumL, sumR, fastReact, slowReact, n);
 
-    for (int k = 0; k < n; ++k)
-        addOutputSample (sumL[k], sumR[k], wetLeft, wetRight, k);
+    if (levelRampingAtBlockStart || phaseSmoother.isSmoothing() || powerSmoother.isSmoothing() || panSmoother.isSmoothing())
+    {
+        for (int k = 0; k < n; ++k)
+            addOutputSample (sumL[k], sumR[k], wetLeft, wetRight, k);
+        return;
+    }
+
+    // addOutputSample with every gain at rest.
+    const auto gain = blockLevelGain * phaseSmoother.getTargetValue() * powerSmoother.getTargetValue();
+    const auto left = panLeftGain, right = panRightGain;
+
+    if (wetRight != nullptr)
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            wetLeft[k] += left * gain * sumL[k];
+            wetRight[k] += right * gain * sumR[k];
+        }
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+            wetLeft[k] += (left * gain * sumL[k] + right * gain * sumR[k]) * 0.5f;
+    }
 }

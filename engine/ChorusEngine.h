@@ -27,6 +27,9 @@ struct EngineSetup
     juce::Random* random = nullptr;
     /** One-pole coefficient of each waveform's corner smoothing at this sample rate. */
     std::array<float, LfoShapes::numWaveforms> lfoSmoothingCoefficients {};
+    /** Working memory the engines' weave networks share, one running after the other (null:
+        each keeps its own). */
+    WeaveNetwork::Scratch* weaveScratch = nullptr;
 
     static std::array<float, LfoShapes::numWaveforms> makeLfoSmoothingCoefficients (float sampleRate) noexcept;
 };
@@ -246,7 +249,7 @@ private:
     CoreControls nextControls (const CoreBlockConstants& block) noexcept;
     void advanceVoices (const CoreBlockConstants& block, CoreControls& controls) noexcept;
     static float pairBalance (const CoreControls& controls) noexcept;
-    void panVoicesIntoLaw (const float (&y)[4], const CoreControls& controls) noexcept;
+    void panVoicesIntoLaw (const float (&y)[LfoShapes::numVoices], const CoreControls& controls) noexcept;
     CoreTaps nextCoreTaps (const EngineBlockContext& context, const CoreBlockConstants& block,
                            const CoreControls& controls) noexcept;
     void readCoreTaps (const CoreTaps& taps, float& outL, float& outR) noexcept;
@@ -260,6 +263,20 @@ private:
     bool controlsAtRest (const EngineBlockContext& context) const noexcept;
     void renderCoreAtRest (const EngineBlockContext& context, const CoreBlockConstants& block,
                            const float* inL, const float* inR, int n) noexcept;
+    void restingVoices (const CoreBlockConstants& block, const CoreControls& controls, int len) noexcept;
+    void restingTapTimes (const CoreBlockConstants& block, const CoreControls& controls, const CoreDelayLaw& fixedLaw,
+                          int len) noexcept;
+
+    /** What the resting core works out a chunk ahead of its feedback loop. */
+    struct RestingChunk
+    {
+        static constexpr int length = 32;
+        float shapes[LfoShapes::numVoices][length];   // the voices' shapes, then their smoothed outputs
+        float sineOffset[length];
+        float settledLeft[length], settledRight[length];
+        float tapLeft[length], tapRight[length];
+    };
+    RestingChunk restingChunk;
 
     // beginBlock's steps, in their order.
     void followWaveformSelection() noexcept;

@@ -118,6 +118,7 @@ void ChorusUnit::computeDelayTimes (int n) noexcept
     const auto volumeGliding = oscVolume.isSmoothing();
     const auto blockVolume = oscVolume.getTargetValue();
 
+    // The phases step sample by sample; their sines run over the block in lanes.
     for (int i = 0; i < n; ++i)
     {
         const auto increment = oscGliding ? baseIncrement * oscFrequency.getNextValue() : blockIncrement;
@@ -128,9 +129,14 @@ void ChorusUnit::computeDelayTimes (int n) noexcept
             next -= twoPi;
 
         oscPhase = next;
+        times[i] = phase - pi;
+    }
+    SineKernel::sine (times, times, n);
 
+    for (int i = 0; i < n; ++i)
+    {
         // The oscillator adds its sine onto a cleared buffer.
-        auto modulation = 0.0f + SineKernel::sine (phase - pi);
+        auto modulation = 0.0f + times[i];
         modulation *= volumeGliding ? oscVolume.getNextValue() : blockVolume;
 
         const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centreDelay);

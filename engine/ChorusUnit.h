@@ -22,6 +22,14 @@ public:
     /** Clears the line and feedback and settles every smoother at its target. */
     void reset() noexcept;
 
+    /** Clears up to budget of the line samples written since the last clear, so that a unit at
+        rest can be cleared over many blocks; returns how many it cleared. reset() does the rest. */
+    int clearSome (int budget) noexcept
+    {
+        const auto left = delayLeft.clearSome (budget);
+        return left + delayRight.clearSome (budget - left);
+    }
+
     /** LFO rate in Hz (0 .. 100). */
     void setRate (float newRateHz) noexcept;
     /** LFO depth 0..1. */

@@ -8,14 +8,69 @@
 
 namespace
 {
+//==============================================================================
+// The stage's tuning. Rates in Hz, times in ms or s as named, tones in dB, the rest plain factors.
+
+/** Where every smoothed value starts (the tone as a 0..1 amount). */
 constexpr float startRate = 0.25f, startDepth = 1.0f, startCentre = 12.0f, startFeedback = 0.12f;
 constexpr float startStereo = 1.0f, startTone = 0.55f, startDrive = 0.0f, startTapBlend = 0.2f;
+/** Smoother ramps (s). */
+constexpr double chorusRateSeconds = 0.02, chorusDepthSeconds = 0.02, chorusCentreSeconds = 0.025, chorusFeedbackSeconds = 0.025,
+                 colourStereoSeconds = 0.02, colourToneSeconds = 0.035, colourDriveSeconds = 0.035, colourTapBlendSeconds = 0.02;
+
+/** Every signal inside stays within +-8. The stage runs at 1 kHz at least. */
+constexpr float colourSignalLimit = 8.0f;
+constexpr double colourLowestSampleRate = 1000.0;
+
+/** The shelves: a high shelf at 14 kHz (at most 0.45 of the rate); -2.5 dB until a tone is set. */
+constexpr double colourShelfHz = 14000.0, colourShelfHighestShare = 0.45;
+constexpr float colourShelfQ = 0.707f, untunedColourShelfDb = -2.5f;
+/** The tone amount 0..1 sets the shelf at 10 dB per unit around 0.55, from -2.5 dB; -8..+2 dB. */
+constexpr float toneDbPerUnit = 10.0f, toneCentre = 0.55f, lowestToneDb = -8.0f, highestToneDb = 2.0f;
+/** Settings not yet given to the choruses or the shelves. */
+constexpr float notAppliedSetting = -1.0f, notAppliedFeedback = 999.0f, notAppliedTone = 999.0f;
+
+/** The short tap thickening the second side: 0.45 ms into a line of 6 ms (and a margin). */
+constexpr double tapSeconds = 0.00045, tapLineSeconds = 0.006;
+constexpr int tapLineMargin = 8;
+
+/** React sets the stage in two stages: m from 0.32 over 0.48, l from 0.7 over 0.25. */
+constexpr float stageMStart = 0.32f, stageMSpan = 0.48f, stageLStart = 0.7f, stageLRate = 4.0f;
+/** Targets: the rate follows the engine's (within 0.01..5 Hz) at 0.42 plus a lift; depth,
+    centre (ms), feedback, tone, drive and tap blend by stage. */
+constexpr float chorusLowestRateHz = 0.01f, chorusHighestRateHz = 5.0f;
+constexpr float colourRateShare = 0.42f, colourRateBase = 0.12f, colourRatePerM = 0.22f, colourRatePerL = 0.1f;
+constexpr float colourDepthBase = 0.78f, colourDepthPerReact = 0.32f;
+constexpr float colourCentreBase = 14.0f, colourCentrePerM = 7.0f, colourCentrePerL = 3.0f;
+constexpr float colourFeedbackBase = 0.08f, colourFeedbackPerM = 0.19f, colourFeedbackPerL = 0.08f, colourLowestFeedback = 0.08f,
+                colourHighestFeedback = 0.35f;
+constexpr float colourToneBase = 0.58f, colourTonePerL = 0.13f;
+constexpr float colourDriveBase = 0.04f, colourDrivePerM = 0.1f, colourDrivePerL = 0.16f;
+constexpr float colourTapBlendBase = 0.12f, colourTapBlendPerM = 0.08f;
+
+/** The two choruses: B runs a little faster, deeper, later and with more feedback than A. */
+constexpr float rateScaleA = 1.1f, rateScaleB = 1.04375f, rateLiftB = 0.03f;
+constexpr float depthScaleA = 1.35f, depthScaleB = 1.225f;
+constexpr float chorusShortestCentreMs = 1.0f, chorusLongestCentreMs = 60.0f, centreLiftB = 1.125f;
+constexpr float chorusFeedbackLimit = 0.95f, feedbackScaleB = 1.18f;
+/** Settings move the choruses only by more than these; the shelves by more than 0.02 dB. */
+constexpr float chorusRateStep = 0.001f, chorusDepthStep = 0.0005f, chorusCentreStep = 0.001f, chorusFeedbackStep = 0.0005f, colourToneStepDb = 0.02f;
+
+/** Below these the stereo amount counts as off and the drive does nothing. */
+constexpr float colourStereoFloor = 0.001f, colourDriveFloor = 0.0001f;
+/** Drive: the saturator's input gain per unit of drive and the blend of its difference. */
+constexpr float colourDriveGain = 2.8f, colourDriveBlend = 0.42f;
 
 float sanitise (float x, float fallback = 0.0f) noexcept
 {
     if (! std::isfinite (x))
         return fallback;
-    return juce::jlimit (-8.0f, 8.0f, x);
+    return juce::jlimit (-colourSignalLimit, colourSignalLimit, x);
+}
+
+float shelfFrequency (double sampleRate) noexcept
+{
+    return (float) juce::jmin (colourShelfHighestShare * sampleRate, colourShelfHz);
 }
 
 bool movedBy (float value, float last, float threshold) noexcept
@@ -26,7 +81,7 @@ bool movedBy (float value, float last, float threshold) noexcept
 
 void ColourStage::prepare (double newSampleRate)
 {
-    sampleRate = juce::jmax (newSampleRate, 1000.0);
+    sampleRate = juce::jmax (newSampleRate, colourLowestSampleRate);
 
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) retunePeriod, 1 };
     chorusA.prepare (spec.sampleRate, (int) spec.maximumBlockSize);
@@ -34,28 +89,27 @@ void ColourStage::prepare (double newSampleRate)
 
     if (! shelvesHaveCoefficients)
     {
-        const auto unity = FilterDesigns::highShelf (sampleRate, (float) juce::jmin (14000.0, 0.45 * sampleRate),
-                                                     0.707f, 1.0f);
-        *shelfA.coefficients = unity;
-        *shelfB.coefficients = unity;
+        const auto unity = FilterDesigns::highShelf (sampleRate, shelfFrequency (sampleRate), colourShelfQ, 1.0f);
+        shelfA.setCoefficients (unity);
+        shelfB.setCoefficients (unity);
         shelvesHaveCoefficients = true;
     }
     shelfA.reset();
     shelfB.reset();
 
-    const int tapSize = (int) std::ceil (0.006 * sampleRate) + 8;
+    const int tapSize = (int) std::ceil (tapLineSeconds * sampleRate) + tapLineMargin;
     tapLine.setMaximumDelayInSamples (tapSize);
-    tapLine.setDelay ((float) juce::jmin (juce::jmax (1, (int) std::lround (0.00045 * sampleRate)), tapSize - 2));
+    tapLine.setDelay ((float) juce::jmin (juce::jmax (1, (int) std::lround (tapSeconds * sampleRate)), tapSize - 2));
 
     auto ramp = [this] (Smoother& s, double seconds) { s.reset ((int) std::floor (seconds * sampleRate)); };
-    ramp (rate, 0.02);
-    ramp (depth, 0.02);
-    ramp (centre, 0.025);
-    ramp (feedback, 0.025);
-    ramp (stereo, 0.02);
-    ramp (colourTone, 0.035);
-    ramp (drive, 0.035);
-    ramp (tapBlend, 0.02);
+    ramp (rate, chorusRateSeconds);
+    ramp (depth, chorusDepthSeconds);
+    ramp (centre, chorusCentreSeconds);
+    ramp (feedback, chorusFeedbackSeconds);
+    ramp (stereo, colourStereoSeconds);
+    ramp (colourTone, colourToneSeconds);
+    ramp (drive, colourDriveSeconds);
+    ramp (tapBlend, colourTapBlendSeconds);
 
     prepared = true;
     reset();
@@ -83,52 +137,60 @@ void ColourStage::reset() noexcept
     drive.setCurrentAndTargetValue (startDrive);
     tapBlend.setCurrentAndTargetValue (startTapBlend);
 
-    appliedRateA = appliedDepthA = appliedCentreA = -1.0f;
-    appliedRateB = appliedDepthB = appliedCentreB = -1.0f;
-    appliedFeedbackA = appliedFeedbackB = 999.0f;
-    appliedTone = 999.0f;
+    appliedRateA = appliedDepthA = appliedCentreA = notAppliedSetting;
+    appliedRateB = appliedDepthB = appliedCentreB = notAppliedSetting;
+    appliedFeedbackA = appliedFeedbackB = notAppliedFeedback;
+    appliedTone = notAppliedTone;
     mixSet = false;
 
     updateShelf();
     retune (startRate, startDepth, startCentre, startFeedback);
 }
 
+int ColourStage::clearSome (int budget) noexcept
+{
+    auto cleared = chorusA.clearSome (budget);
+    cleared += chorusB.clearSome (budget - cleared);
+    return cleared + tapLine.clearSome (budget - cleared);
+}
+
 void ColourStage::setTargets (float react, float rateHz, bool isStereo) noexcept
 {
     const float d = juce::jlimit (0.0f, 1.0f, react);
-    const float m = DspMath::smoothstep ((d - 0.32f) / 0.48f);
-    const float l = DspMath::smoothstep ((d - 0.7f) * 4.0f);
+    const float m = DspMath::smoothstep ((d - stageMStart) / stageMSpan);
+    const float l = DspMath::smoothstep ((d - stageLStart) * stageLRate);
     stereoFlag = isStereo;
 
-    rate.setTargetValue (juce::jlimit (0.01f, 5.0f, juce::jlimit (0.01f, 5.0f, rateHz) * 0.42f + 0.12f + 0.22f * m + 0.1f * l));
-    depth.setTargetValue (juce::jlimit (0.0f, 1.0f, 0.78f + 0.32f * d));
-    centre.setTargetValue (14.0f - 7.0f * m + 3.0f * l);
-    feedback.setTargetValue (juce::jlimit (0.08f, 0.35f, 0.08f + 0.19f * m + 0.08f * l));
+    rate.setTargetValue (juce::jlimit (chorusLowestRateHz, chorusHighestRateHz, juce::jlimit (chorusLowestRateHz, chorusHighestRateHz, rateHz) * colourRateShare
+                                                                        + colourRateBase + colourRatePerM * m + colourRatePerL * l));
+    depth.setTargetValue (juce::jlimit (0.0f, 1.0f, colourDepthBase + colourDepthPerReact * d));
+    centre.setTargetValue (colourCentreBase - colourCentrePerM * m + colourCentrePerL * l);
+    feedback.setTargetValue (juce::jlimit (colourLowestFeedback, colourHighestFeedback, colourFeedbackBase + colourFeedbackPerM * m + colourFeedbackPerL * l));
     stereo.setTargetValue (isStereo ? 1.0f : 0.0f);
-    colourTone.setTargetValue (0.58f - 0.13f * l);
-    drive.setTargetValue (juce::jlimit (0.0f, 1.0f, 0.04f + 0.1f * m + 0.16f * l));
-    tapBlend.setTargetValue (isStereo ? 0.12f + 0.08f * m : 0.0f);
+    colourTone.setTargetValue (colourToneBase - colourTonePerL * l);
+    drive.setTargetValue (juce::jlimit (0.0f, 1.0f, colourDriveBase + colourDrivePerM * m + colourDrivePerL * l));
+    tapBlend.setTargetValue (isStereo ? colourTapBlendBase + colourTapBlendPerM * m : 0.0f);
 }
 
 void ColourStage::retune (float newRate, float newDepth, float newCentre, float newFeedback) noexcept
 {
-    const float rateA = juce::jlimit (0.01f, 5.0f, 1.1f * newRate);
-    const float rateB = juce::jlimit (0.01f, 5.0f, 1.04375f * rateA + 0.03f);
-    const float depthA = juce::jlimit (0.0f, 1.0f, 1.35f * newDepth);
-    const float depthB = juce::jlimit (0.0f, 1.0f, 1.225f * depthA);
-    const float centreA = juce::jlimit (1.0f, 60.0f, newCentre);
-    const float centreB = juce::jlimit (1.0f, 60.0f, newCentre + 1.125f);
-    const float feedbackA = juce::jlimit (-0.95f, 0.95f, newFeedback);
-    const float feedbackB = juce::jlimit (-0.95f, 0.95f, 1.18f * newFeedback);
+    const float rateA = juce::jlimit (chorusLowestRateHz, chorusHighestRateHz, rateScaleA * newRate);
+    const float rateB = juce::jlimit (chorusLowestRateHz, chorusHighestRateHz, rateScaleB * rateA + rateLiftB);
+    const float depthA = juce::jlimit (0.0f, 1.0f, depthScaleA * newDepth);
+    const float depthB = juce::jlimit (0.0f, 1.0f, depthScaleB * depthA);
+    const float centreA = juce::jlimit (chorusShortestCentreMs, chorusLongestCentreMs, newCentre);
+    const float centreB = juce::jlimit (chorusShortestCentreMs, chorusLongestCentreMs, newCentre + centreLiftB);
+    const float feedbackA = juce::jlimit (-chorusFeedbackLimit, chorusFeedbackLimit, newFeedback);
+    const float feedbackB = juce::jlimit (-chorusFeedbackLimit, chorusFeedbackLimit, feedbackScaleB * newFeedback);
 
-    if (movedBy (rateA, appliedRateA, 0.001f)) { chorusA.setRate (rateA); appliedRateA = rateA; }
-    if (movedBy (rateB, appliedRateB, 0.001f)) { chorusB.setRate (rateB); appliedRateB = rateB; }
-    if (movedBy (depthA, appliedDepthA, 0.0005f)) { chorusA.setDepth (depthA); appliedDepthA = depthA; }
-    if (movedBy (depthB, appliedDepthB, 0.0005f)) { chorusB.setDepth (depthB); appliedDepthB = depthB; }
-    if (movedBy (centreA, appliedCentreA, 0.001f)) { chorusA.setCentreDelay (centreA); appliedCentreA = centreA; }
-    if (movedBy (centreB, appliedCentreB, 0.001f)) { chorusB.setCentreDelay (centreB); appliedCentreB = centreB; }
-    if (movedBy (feedbackA, appliedFeedbackA, 0.0005f)) { chorusA.setFeedback (feedbackA); appliedFeedbackA = feedbackA; }
-    if (movedBy (feedbackB, appliedFeedbackB, 0.0005f)) { chorusB.setFeedback (feedbackB); appliedFeedbackB = feedbackB; }
+    if (movedBy (rateA, appliedRateA, chorusRateStep)) { chorusA.setRate (rateA); appliedRateA = rateA; }
+    if (movedBy (rateB, appliedRateB, chorusRateStep)) { chorusB.setRate (rateB); appliedRateB = rateB; }
+    if (movedBy (depthA, appliedDepthA, chorusDepthStep)) { chorusA.setDepth (depthA); appliedDepthA = depthA; }
+    if (movedBy (depthB, appliedDepthB, chorusDepthStep)) { chorusB.setDepth (depthB); appliedDepthB = depthB; }
+    if (movedBy (centreA, appliedCentreA, chorusCentreStep)) { chorusA.setCentreDelay (centreA); appliedCentreA = centreA; }
+    if (movedBy (centreB, appliedCentreB, chorusCentreStep)) { chorusB.setCentreDelay (centreB); appliedCentreB = centreB; }
+    if (movedBy (feedbackA, appliedFeedbackA, chorusFeedbackStep)) { chorusA.setFeedback (feedbackA); appliedFeedbackA = feedbackA; }
+    if (movedBy (feedbackB, appliedFeedbackB, chorusFeedbackStep)) { chorusB.setFeedback (feedbackB); appliedFeedbackB = feedbackB; }
 
     if (! mixSet)
     {
@@ -140,11 +202,10 @@ void ColourStage::retune (float newRate, float newDepth, float newCentre, float 
 
 void ColourStage::updateShelf() noexcept
 {
-    const float db = appliedTone > 998.0f ? -2.5f : appliedTone;
-    const auto c = FilterDesigns::highShelf (sampleRate, (float) juce::jmin (0.45 * sampleRate, 14000.0), 0.707f,
-                                             ExpKernel::pow10 (db / 20.0f));
-    *shelfA.coefficients = c;
-    *shelfB.coefficients = c;
+    const float db = appliedTone > notAppliedTone - 1.0f ? untunedColourShelfDb : appliedTone;
+    const auto c = FilterDesigns::highShelf (sampleRate, shelfFrequency (sampleRate), colourShelfQ, DspMath::decibelsToGain (db));
+    shelfA.setCoefficients (c);
+    shelfB.setCoefficients (c);
 }
 
 void ColourStage::runChorus (ChorusUnit& chorus, juce::AudioBuffer<float>& buffer, int length) noexcept
@@ -181,11 +242,11 @@ void ColourStage::finishSegment (float* outL, float* outR, int length) noexcept
         float right = sanitise (m2 - side);
 
         const float dr = segmentDrive[(size_t) j];
-        if (dr > 0.0001f)
+        if (dr > colourDriveFloor)
         {
-            const float a = 1.0f + 2.8f * dr;
-            left = sanitise (left + 0.42f * dr * (DspMath::padeTanh (a * left) / a - left), 0.0f);
-            right = sanitise (right + 0.42f * dr * (DspMath::padeTanh (a * right) / a - right), 0.0f);
+            const float a = 1.0f + colourDriveGain * dr;
+            left = sanitise (left + colourDriveBlend * dr * (DspMath::padeTanh (a * left) / a - left), 0.0f);
+            right = sanitise (right + colourDriveBlend * dr * (DspMath::padeTanh (a * right) / a - right), 0.0f);
         }
 
         outL[j] = left;
@@ -217,7 +278,7 @@ void ColourStage::processBlock (const float* xL, const float* xR, float* outL, f
         const float dr = drive.getNextValue();
         const float tb = tapBlend.getNextValue();
 
-        const float toneDb = juce::jlimit (-8.0f, 2.0f, 10.0f * (tone - 0.55f) - 2.5f);
+        const float toneDb = juce::jlimit (lowestToneDb, highestToneDb, toneDbPerUnit * (tone - toneCentre) + untunedColourShelfDb);
 
         if (--retuneCountdown <= 0)
         {
@@ -226,7 +287,7 @@ void ColourStage::processBlock (const float* xL, const float* xR, float* outL, f
             retuneCountdown = retunePeriod;
             retune (r, d, c, f);
 
-            if (std::abs (toneDb - appliedTone) > 0.02f)
+            if (std::abs (toneDb - appliedTone) > colourToneStepDb)
             {
                 appliedTone = toneDb;
                 updateShelf();
@@ -239,7 +300,7 @@ void ColourStage::processBlock (const float* xL, const float* xR, float* outL, f
         segmentTapBlend[j] = tb;
 
         const float mid = (xL[i] + xR[i]) / 2.0f;
-        const bool useMid = st <= 0.001f || ! stereoFlag;
+        const bool useMid = st <= colourStereoFloor || ! stereoFlag;
         inA[j] = sanitise (useMid ? mid : xL[i]);
         inB[j] = sanitise (useMid ? mid : xR[i]);
     }

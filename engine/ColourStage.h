@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Biquad.h"
 #include "engine/ChorusUnit.h"
 #include "engine/LinearDelayLine.h"
 
@@ -27,6 +28,10 @@ struct ColourStage
     /** Clears all state and returns every smoothed value to its start value. */
     void reset() noexcept;
 
+    /** While the stage rests: clears up to budget of its line samples (the choruses' and the
+        tap's), so that the next reset has little left to clear; returns how many it cleared. */
+    int clearSome (int budget) noexcept;
+
     /** react 0..1, LFO rate in Hz, stereo = the engine renders two independent channels. */
     void setTargets (float react, float rateHz, bool stereo) noexcept;
 
@@ -43,7 +48,8 @@ struct ColourStage
     double sampleRate = 1000.0;
     juce::AudioBuffer<float> bufferA { 1, retunePeriod }, bufferB { 1, retunePeriod };
     ChorusUnit chorusA, chorusB;
-    juce::dsp::IIR::Filter<float> shelfA, shelfB;
+    /** The high shelves: what juce::dsp::IIR::Filter<float> computes with these coefficients. */
+    Biquad shelfA, shelfB;
     /** The short tap: what juce::dsp::DelayLine<float, Linear> reads, in a ring written through
         at preparation. */
     LinearDelayLine tapLine;

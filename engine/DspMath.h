@@ -11,6 +11,7 @@
 namespace DspMath
 {
     constexpr float pi = 3.14159265358979323846f;
+    constexpr float msPerSecond = 1000.0f;
     constexpr float twoPi = 2.0f * pi;
     constexpr float halfPi = 0.5f * pi;
 
@@ -29,10 +30,18 @@ namespace DspMath
         return c * (c2 + 27.0f) / (9.0f * c2 + 27.0f + 0.000001f);
     }
 
+    /** Decibels to gain: 10^(dB / 20). */
+    inline float decibelsToGain (float dB) noexcept
+    {
+        constexpr float decibelsPerDecade = 20.0f;
+        return ExpKernel::pow10 (dB / decibelsPerDecade);
+    }
+
     /** Decibels to gain, with everything at or below -100 dB silent. */
     inline float decibelsToGainFloored (float dB) noexcept
     {
-        return dB > -100.0f ? ExpKernel::pow10 (dB / 20.0f) : 0.0f;
+        constexpr float silenceDb = -100.0f;
+        return dB > silenceDb ? decibelsToGain (dB) : 0.0f;
     }
 
     /** Replaces every NaN or infinite sample with 0 (silence), in place. A non-finite sample
@@ -77,6 +86,8 @@ namespace DspMath
 
     /** The four overlapping ranges of the swirl control; each weight eases from 0 to 1 over
         its own stretch (0..0.55, 0.46..0.70, 0.68..0.88, 0.86..1.0). */
+    constexpr size_t numSwirlWeights = 4;
+
     struct SwirlWeights
     {
         float w0 = 0.0f, w1 = 0.0f, w2 = 0.0f, w3 = 0.0f;

@@ -36,6 +36,12 @@ namespace LfoShapes
         }
     }
 
+    /** True when evalReducedLfoShape takes the sine for this waveform index. */
+    inline bool evaluatesAsSine (int waveform) noexcept
+    {
+        return waveform != triangleWave && waveform != sawWave && waveform != squareWave;
+    }
+
     /** One cycle of the shape at phase x (cycles, any value; reduced to [0, 1)), -1..1.
         Triangle, saw and square are naive shapes; sine and any other index give a sine. */
     float evalLfoShape (int waveform, double phase) noexcept;

@@ -49,3 +49,22 @@ void OutputFilters::process (int channel, float* samples, int n) noexcept
         samples[i] = x;
     }
 }
+
+void OutputFilters::processStereo (float* left, float* right, int n) noexcept
+{
+    // The two channels' recurrences side by side: each waits less on its own last sample.
+    for (int i = 0; i < n; ++i)
+    {
+        auto l = highPass[0].processSample (left[i]);
+        auto r = highPass[1].processSample (right[i]);
+
+        if (lowPassEnabled)
+        {
+            l = lowPass[0].processSample (l);
+            r = lowPass[1].processSample (r);
+        }
+
+        left[i] = l;
+        right[i] = r;
+    }
+}

@@ -24,6 +24,9 @@ public:
     /** Filters n samples of channel 0 (left) or 1 (right) in place. */
     void process (int channel, float* samples, int n) noexcept;
 
+    /** Both channels in one pass: what process (0, left, n) and process (1, right, n) do. */
+    void processStereo (float* left, float* right, int n) noexcept;
+
     bool isLowPassEnabled() const noexcept { return lowPassEnabled; }
 
 private:

@@ -66,6 +66,7 @@ EngineSetup SignalChain::makeEngineSetup() noexcept
     setup.hostBpm = hostBpm;
     setup.random = &random;
     setup.lfoSmoothingCoefficients = lfoSmoothingCoefficients;
+    setup.weaveScratch = &weaveScratch;
     return setup;
 }
 

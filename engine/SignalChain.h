@@ -138,6 +138,8 @@ private:
     int renderedSubBlocks = 0, lastSubBlockLength = 0;
 
     ChorusEngine engineOne, engineTwo;
+    /** The engines' weave networks work in it one after the other. */
+    WeaveNetwork::Scratch weaveScratch;
     /** What each engine is lent for the current sub-block. */
     std::array<EngineBlockContext, 2> engineContexts {};
     std::array<std::atomic<bool>, 2> spaceGestureActive { { false, false } };

@@ -80,8 +80,10 @@ void SignalChain::processSubBlock (juce::dsp::AudioBlock<float>& view, Frame& fr
     renderBlock (view, frame.count, n);
     applyOutputLevel (view, frame, n);
 
-    for (int ch = 0; ch < frame.count; ++ch)
-        outputFilters.process (ch, view.getChannelPointer ((size_t) ch), n);
+    if (frame.count > 1)
+        outputFilters.processStereo (view.getChannelPointer (0), view.getChannelPointer (1), n);
+    else
+        outputFilters.process (0, view.getChannelPointer (0), n);
 
     frame.smallestLimiterGain = std::min (frame.smallestLimiterGain, applyOutputLimiter (view, frame.count, n));
     crossfadeAndMeasure (view, frame, n);

@@ -6,12 +6,14 @@
 #include "engine/PreciseTanh.h"
 #include "engine/simd/ExpKernel.h"
 #include "engine/simd/SineKernel.h"
+#include "engine/simd/TanhKernel.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float shelfQ = 0.7071f;
+using TC = ToneConstants;
+constexpr float shelfQ = TC::shelfQ;
 
 int rampSamples (double seconds, float rate) noexcept
 {
@@ -31,7 +33,7 @@ void assignPair (Biquad (&pair)[2], const std::array<float, 6>& c) noexcept
 }
 
 bool hpfIsOn (float snapped) noexcept { return snapped > 0.0f; }
-bool lpfIsOn (float snapped) noexcept { return snapped < 20001.0f; }
+bool lpfIsOn (float snapped) noexcept { return snapped < TC::lowPassOffHz; }
 } // namespace
 
 float ToneStages::clampedWidth (float widthParameter, bool monoLayout) noexcept
@@ -42,14 +44,14 @@ float ToneStages::clampedWidth (float widthParameter, bool monoLayout) noexcept
 float ToneStages::limitCutoff (float hz) const noexcept
 {
     // An SVF or biquad tuned at or above Nyquist blows up; 0.45 x rate keeps a margin.
-    return juce::jmin (juce::jlimit (10.0f, 20000.0f, hz), 0.45f * sampleRate);
+    return juce::jmin (juce::jlimit (TC::lowestCutoffHz, TC::highestCutoffHz, hz), TC::highestCutoffShare * sampleRate);
 }
 
 void ToneStages::configureSvFilter (SvFilter& filter, SvFilter::Type type, float cutoff) noexcept
 {
     filter.prepare ((double) sampleRate, type);
     filter.setCutoffFrequency (limitCutoff (cutoff));
-    filter.setResonance (0.707f);
+    filter.setResonance (TC::filterResonance);
 }
 
 void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParameters& p, bool monoLayout,
@@ -57,10 +59,10 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
 {
     sampleRate = juce::jmax (1.0f, newSampleRate);
 
-    sideAttackCoefficient = ExpKernel::expOf (-1.0f / (0.006f * sampleRate));
-    sideReleaseCoefficient = ExpKernel::expOf (-1.0f / (0.09f * sampleRate));
+    sideAttackCoefficient = ExpKernel::expOf (-1.0f / (TC::sideAttackSeconds * sampleRate));
+    sideReleaseCoefficient = ExpKernel::expOf (-1.0f / (TC::sideReleaseSeconds * sampleRate));
 
-    vintageMaxDelaySamples = juce::jmax (1, (int) std::ceil (0.05 * sampleRate));
+    vintageMaxDelaySamples = juce::jmax (1, (int) std::ceil (TC::vintageLineSeconds * sampleRate));
     for (auto* line : { &vintageDelayLeft, &vintageDelayRight })
     {
         line->setMaximumDelayInSamples (vintageMaxDelaySamples);
@@ -68,34 +70,34 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     vintagePhase = vintageStartPhase;
 
     // Unity-gain coefficients of the right order, so the filters own their state storage.
-    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (95.0f), shelfQ, 1.0f));
-    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
-    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (800.0f), shelfQ, 1.0f));
-    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (90.0f), shelfQ, 1.0f));
-    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (5000.0f), shelfQ, 1.0f));
-    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (1500.0f), shelfQ, 1.0f));
+    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::depthShelfHz), shelfQ, 1.0f));
+    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::tiltHz), shelfQ, 1.0f));
+    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (TC::tiltHz), shelfQ, 1.0f));
+    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::vintageLowHz), shelfQ, 1.0f));
+    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (TC::vintageHighHz), shelfQ, 1.0f));
+    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (TC::saturationPeakHz), shelfQ, 1.0f));
     clearFilters();
 
     const float h = snapHpfFrequency (p.hpf);
     const float l = snapLpfFrequency (p.lpf);
-    const float hpfValue = hpfIsOn (h) ? juce::jlimit (10.0f, 20000.0f, h) : 10.0f;
-    const float lpfValue = lpfIsOn (l) ? juce::jlimit (10.0f, 20000.0f, l) : 20000.0f;
+    const float hpfValue = hpfIsOn (h) ? juce::jlimit (TC::lowestCutoffHz, TC::highestCutoffHz, h) : TC::lowestCutoffHz;
+    const float lpfValue = lpfIsOn (l) ? juce::jlimit (TC::lowestCutoffHz, TC::highestCutoffHz, l) : TC::highestCutoffHz;
 
     for (int c = 0; c < 2; ++c)
     {
-        configureSvFilter (highPassFilter[c], SvFilter::Type::highpass, 10.0f);
-        configureSvFilter (lowPassFilter[c], SvFilter::Type::lowpass, 20000.0f);
+        configureSvFilter (highPassFilter[c], SvFilter::Type::highpass, TC::lowestCutoffHz);
+        configureSvFilter (lowPassFilter[c], SvFilter::Type::lowpass, TC::highestCutoffHz);
         highPassFilter[c].setCutoffFrequency (limitCutoff (hpfValue));
         lowPassFilter[c].setCutoffFrequency (limitCutoff (lpfValue));
     }
     lastHpfCutoff = limitCutoff (hpfValue);
     lastLpfCutoff = limitCutoff (lpfValue);
 
-    lastDepthDb = 999.0f;
-    lastVintageLowGain = -1.0f;
-    lastVintageHighGain = -1.0f;
-    lastSaturationDb = 999.0f;
-    lastTiltDb = 999.0f;
+    lastDepthDb = TC::notSetDb;
+    lastVintageLowGain = TC::notSetGain;
+    lastVintageHighGain = TC::notSetGain;
+    lastSaturationDb = TC::notSetDb;
+    lastTiltDb = TC::notSetDb;
     lastTiltSampleRate = 0.0f;
     depthRefreshCounter = tiltRefreshCounter = vintageRefreshCounter = saturationRefreshCounter = 0;
     lastSatValue = -1.0f;
@@ -103,19 +105,19 @@ void ToneStages::prepare (float newSampleRate, int maxBlockSize, const ToneParam
     depthIdle = tiltIdle = vintageIdle = vintageColourIdle = satIdle = hpfIdle = lpfIdle = false;
     widthTrack.assign ((size_t) juce::jmax (1, maxBlockSize), 1.0f);
 
-    settle (width, 0.02, sampleRate, monoLayout ? 0.0f : p.width);
-    settle (mix, 0.02, sampleRate, p.mix);
-    settle (tilt, 0.02, sampleRate, p.tilt);
-    settle (depth, 0.1, sampleRate, p.depth);
-    settle (sat, 0.02, sampleRate, juce::jlimit (0.0f, 1.0f, p.sat));
-    settle (hpfHz, 0.02, sampleRate, hpfValue);
-    settle (lpfHz, 0.02, sampleRate, lpfValue);
-    settle (hpfOn, 0.04, sampleRate, hpfIsOn (h) ? 1.0f : 0.0f);
-    settle (lpfOn, 0.04, sampleRate, lpfIsOn (l) ? 1.0f : 0.0f);
-    settle (vintageAmount, 0.023, sampleRate, p.vintage > 0.5f ? 1.0f : 0.0f);
-    settle (vintageLowGain, 0.023, sampleRate, 1.0f);
-    settle (vintageHighGain, 0.023, sampleRate, 1.0f);
-    settle (synthSideSign, 0.006, sampleRate, 1.0f);
+    settle (width, TC::widthSeconds, sampleRate, monoLayout ? 0.0f : p.width);
+    settle (mix, TC::mixSeconds, sampleRate, p.mix);
+    settle (tilt, TC::tiltSeconds, sampleRate, p.tilt);
+    settle (depth, TC::depthSeconds, sampleRate, p.depth);
+    settle (sat, TC::satSeconds, sampleRate, juce::jlimit (0.0f, 1.0f, p.sat));
+    settle (hpfHz, TC::cutoffSeconds, sampleRate, hpfValue);
+    settle (lpfHz, TC::cutoffSeconds, sampleRate, lpfValue);
+    settle (hpfOn, TC::filterOnSeconds, sampleRate, hpfIsOn (h) ? 1.0f : 0.0f);
+    settle (lpfOn, TC::filterOnSeconds, sampleRate, lpfIsOn (l) ? 1.0f : 0.0f);
+    settle (vintageAmount, TC::vintageSeconds, sampleRate, p.vintage > 0.5f ? 1.0f : 0.0f);
+    settle (vintageLowGain, TC::vintageSeconds, sampleRate, 1.0f);
+    settle (vintageHighGain, TC::vintageSeconds, sampleRate, 1.0f);
+    settle (synthSideSign, TC::sideSignSeconds, sampleRate, 1.0f);
     sideEnvelope = 0.0f;
     sideAllpassState = 0.0f;
 }
@@ -168,53 +170,58 @@ void ToneStages::setBlockTargets (const ToneParameters& p, bool monoLayout) noex
 
     const bool vintageOn = p.vintage > 0.5f;
     vintageAmount.setTargetValue (vintageOn ? 1.0f : 0.0f);
-    vintageLowGain.setTargetValue (vintageOn ? ExpKernel::pow10 (1.5f / 20.0f) : 1.0f);
-    vintageHighGain.setTargetValue (vintageOn ? ExpKernel::pow10 (-1.5f / 20.0f) : 1.0f);
+    vintageLowGain.setTargetValue (vintageOn ? DspMath::decibelsToGain (TC::vintageShelfDb) : 1.0f);
+    vintageHighGain.setTargetValue (vintageOn ? DspMath::decibelsToGain (-TC::vintageShelfDb) : 1.0f);
 }
 
 void ToneStages::setDepthShelf (float db) noexcept
 {
-    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (95.0f), shelfQ,
-                                                     (db > -1000.0f ? ExpKernel::pow10 (db * 0.05f) : 0.0f)));
+    assignPair (depthShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::depthShelfHz), shelfQ,
+                                                     (db > TC::depthSilentBelowDb ? ExpKernel::pow10 (db * TC::depthGainExponentPerDb)
+                                                                                  : 0.0f)));
 }
 
 void ToneStages::setTiltShelves (float db) noexcept
 {
-    const float f = limitCutoff (800.0f);
-    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, f, shelfQ, ExpKernel::pow10 (-db / 20.0f)));
-    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, f, shelfQ, ExpKernel::pow10 (db / 20.0f)));
+    const float f = limitCutoff (TC::tiltHz);
+    assignPair (tiltLowShelf, FilterDesigns::lowShelf (sampleRate, f, shelfQ, DspMath::decibelsToGain (-db)));
+    assignPair (tiltHighShelf, FilterDesigns::highShelf (sampleRate, f, shelfQ, DspMath::decibelsToGain (db)));
 }
 
 void ToneStages::setVintageLowShelf (float gain) noexcept
 {
-    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (90.0f), shelfQ, gain));
+    assignPair (vintageLowShelf, FilterDesigns::lowShelf (sampleRate, limitCutoff (TC::vintageLowHz), shelfQ, gain));
 }
 
 void ToneStages::setVintageHighShelf (float gain) noexcept
 {
-    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (5000.0f), shelfQ, gain));
+    assignPair (vintageHighShelf, FilterDesigns::highShelf (sampleRate, limitCutoff (TC::vintageHighHz), shelfQ, gain));
 }
 
 void ToneStages::setSaturationPeak (float db) noexcept
 {
-    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (1500.0f), shelfQ,
-                                                     ExpKernel::pow10 (db / 20.0f)));
+    assignPair (saturationPeak, FilterDesigns::peak (sampleRate, limitCutoff (TC::saturationPeakHz), shelfQ,
+                                                     DspMath::decibelsToGain (db)));
 }
 
-float ToneStages::vintageChannel (float x, VintageLine& line, float tap1, float tap2, float tapMod,
-                                  Biquad& lowShelf, Biquad& highShelf, float a, float o, float tx,
-                                  float makeUp) noexcept
+float ToneStages::vintageTaps (float x, VintageLine& line, float tap1, float tap2, float tapMod, float a, float o,
+                               float tx) noexcept
 {
     const float r1 = line.popSample (tap1, false);
     const float r2 = line.popSample (tap2, false);
     const float m = line.popSample (tapMod, true);
     line.pushSample (x);
 
-    const float tv = 1.0f - 0.25f * o;
-    const float tw = a * juce::jlimit (0.0f, 0.75f, 0.3f + 0.45f * o);
-    const float e = x + (0.1f * tv * r1 + 0.06f * tv * r2) * tw;
-    const float big = e + (m - e) * tx;
-    const float coloured = highShelf.processSample (lowShelf.processSample (preciseTanh (1.5f * big)));
+    const float tv = 1.0f - TC::tapThinning * o;
+    const float tw = a * juce::jlimit (0.0f, TC::tapWeightLimit, TC::tapWeightBase + TC::tapWeightPerOpen * o);
+    const float e = x + (TC::firstTapShare * tv * r1 + TC::secondTapShare * tv * r2) * tw;
+    return e + (m - e) * tx;
+}
+
+float ToneStages::vintageColour (float big, float saturated, Biquad& lowShelf, Biquad& highShelf, float a,
+                                 float makeUp) noexcept
+{
+    const float coloured = highShelf.processSample (lowShelf.processSample (saturated));
     return big + (coloured * makeUp - big) * a;
 }
 
@@ -334,13 +341,22 @@ void ToneStages::processTilt (float* L, float* R, int n) noexcept
 
 void ToneStages::processSideAndWidth (float* L, float* R, int n) noexcept
 {
+    for (int start = 0; start < n; start += chunkLength)
+        sideAndWidthChunk (L + start, R + start, start, std::min (chunkLength, n - start));
+}
+
+void ToneStages::sideAndWidthChunk (float* L, float* R, int offset, int n) noexcept
+{
     // Side synthesis strength follows the block's width as the engines see it.
     const float amt = ToneConstants::sideSynthesisBase
                       + ToneConstants::sideSynthesisPerWidth * juce::jlimit (0.0f, 1.0f, width.getTargetValue());
+    auto& c = scratch;
 
+    // The envelope, the allpass and the sign follow the signal sample by sample; the saturator
+    // then runs over the chunk in lanes.
     for (int i = 0; i < n; ++i)
     {
-        float l = L[i], r = R[i];
+        const float l = L[i], r = R[i];
 
         // A decorrelated side where the wet signal is nearly mono.
         const float side = (l - r) / 2.0f;
@@ -349,20 +365,30 @@ void ToneStages::processSideAndWidth (float* L, float* R, int n) noexcept
 
         const float mid = (l + r) / 2.0f;
         const float k = juce::jmax (std::abs (mid) * amt - std::abs (side), 0.0f);
-        const float c = sideEnvelope < k ? sideAttackCoefficient : sideReleaseCoefficient;
-        sideEnvelope = k + (sideEnvelope - k) * c;
+        const float coefficient = sideEnvelope < k ? sideAttackCoefficient : sideReleaseCoefficient;
+        sideEnvelope = k + (sideEnvelope - k) * coefficient;
 
         const float y = sideAllpassState - ToneConstants::sideAllpassCoefficient * mid;
         sideAllpassState = ToneConstants::sideAllpassCoefficient * y + mid;
 
-        const float sign = synthSideSign.getNextValue();
-        const float s = sideEnvelope != 0.0f ? preciseTanh (2.0f * y) * sign * sideEnvelope + side : side;
-        l = mid + s;
-        r = mid - s;
+        c.side[i] = side;
+        c.mid[i] = mid;
+        c.envelope[i] = sideEnvelope;
+        c.sign[i] = synthSideSign.getNextValue();
+        c.shaped[i] = 2.0f * y;
+    }
+    TanhKernel::tanh (c.shaped, c.shaped, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float side = c.side[i], mid = c.mid[i];
+        const float s = c.envelope[i] != 0.0f ? c.shaped[i] * c.sign[i] * c.envelope[i] + side : side;
+        const float l = mid + s;
+        const float r = mid - s;
 
         // Width.
         const float w = width.getNextValue();
-        widthTrack[(size_t) i] = width.getCurrentValue();
+        widthTrack[(size_t) (offset + i)] = width.getCurrentValue();
         const float wSide = (l - r) / 2.0f * w;
         const float wMid = (l + r) / 2.0f;
         L[i] = wMid + wSide;
@@ -378,7 +404,7 @@ struct ToneStages::VintageBlock
     float K, tapJ;
     bool ramping;
     float makeUp;
-    float taps[4];
+    float taps[std::size (ToneConstants::vintageTapsMs)];
     /** The wow's phase step in cycles a sample. */
     float phaseStep;
 
@@ -389,19 +415,17 @@ struct ToneStages::VintageBlock
 ToneStages::VintageBlock ToneStages::makeVintageBlock (float largestVosk, float depthSum) const noexcept
 {
     VintageBlock b;
-    b.msToSamples = sampleRate / 1000.0f;
+    b.msToSamples = sampleRate / DspMath::msPerSecond;
     b.maxRead = (float) juce::jmax (1, vintageMaxDelaySamples - 1);
 
     const float halfDepth = depthSum / 2.0f;
     const float J = (halfDepth - ToneConstants::vintageDepthOnset) / ToneConstants::vintageDepthSpan;
-    b.K = 0.25f * largestVosk + 0.45f * halfDepth;
+    b.K = TC::openPerVosk * largestVosk + TC::openPerDepth * halfDepth;
     b.ramping = vintageAmount.isSmoothing();
-    b.makeUp = ExpKernel::pow10 (-2.0f * vintageAmount.getCurrentValue() / 20.0f);
+    b.makeUp = DspMath::decibelsToGain (TC::vintageMakeUpDb * vintageAmount.getCurrentValue());
     b.tapJ = DspMath::smoothstep (juce::jlimit (0.0f, 1.0f, J));
-    b.taps[0] = b.read (3.7f);
-    b.taps[1] = b.read (7.9f);
-    b.taps[2] = b.read (4.4f);
-    b.taps[3] = b.read (8.6f);
+    for (size_t t = 0; t < std::size (b.taps); ++t)
+        b.taps[t] = b.read (TC::vintageTapsMs[t]);
     b.phaseStep = ToneConstants::vintageWowHz / sampleRate;
     return b;
 }
@@ -449,51 +473,95 @@ void ToneStages::runVintageIdle (float* L, float* R, int n, VintageBlock block) 
     vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
 }
 
-void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock block) noexcept
+void ToneStages::advanceWow (const VintageBlock& block, int n) noexcept
 {
-    // Off, but deep engines blend in the wow tap: only that tap is read.
+    // The wow's phase steps sample by sample; its sine runs over the chunk in lanes.
+    auto* wow = scratch.wow;
     for (int i = 0; i < n; ++i)
     {
-        const float o = juce::jlimit (0.0f, 1.0f, block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
         vintagePhase += block.phaseStep;
         if (vintagePhase >= 1.0f)
             vintagePhase -= 1.0f;
-        const float q = ToneConstants::vintageWowMs * SineKernel::sine (juce::MathConstants<float>::twoPi * vintagePhase);
-        const float tx = block.tapJ * (0.035f + 0.045f * o);
+        wow[i] = juce::MathConstants<float>::twoPi * vintagePhase;
+    }
+    SineKernel::sine (wow, wow, n);
+    for (int i = 0; i < n; ++i)
+        wow[i] = ToneConstants::vintageWowMs * wow[i];
+}
 
-        L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (1.25f + q), tx);
-        if (R != nullptr)
-            R[i] = vintageTapOnly (R[i], vintageDelayRight, block.read (1.35f - q), tx);
+void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock block) noexcept
+{
+    // Off, but deep engines blend in the wow tap: only that tap is read.
+    for (int start = 0; start < n; start += chunkLength)
+    {
+        const auto len = std::min (chunkLength, n - start);
+        advanceWow (block, len);
+
+        for (int j = 0; j < len; ++j)
+        {
+            const auto i = start + j;
+            const float o = juce::jlimit (0.0f, 1.0f, block.K + TC::openPerWidth * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
+            const float q = scratch.wow[j];
+            const float tx = block.tapJ * (TC::wowBlendBase + TC::wowBlendPerOpen * o);
+
+            L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (TC::vintageWowLeftMs + q), tx);
+            if (R != nullptr)
+                R[i] = vintageTapOnly (R[i], vintageDelayRight, block.read (TC::vintageWowRightMs - q), tx);
+        }
     }
     vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
 }
 
 void ToneStages::runVintageFull (float* L, float* R, int n, VintageBlock block) noexcept
 {
+    for (int start = 0; start < n; start += chunkLength)
+        vintageFullChunk (L + start, R != nullptr ? R + start : nullptr, start, std::min (chunkLength, n - start), block);
+}
+
+void ToneStages::vintageFullChunk (float* L, float* R, int offset, int n, const VintageBlock& block) noexcept
+{
+    // The taps and the wow hear the signal sample by sample; the saturator then runs over the
+    // chunk in lanes, and the shelves follow sample by sample.
+    auto& c = scratch;
+    advanceWow (block, n);
+
     for (int i = 0; i < n; ++i)
     {
         const float a = vintageAmount.getNextValue();
-        const float gl = vintageLowGain.getNextValue();
-        const float gh = vintageHighGain.getNextValue();
+        c.amount[i] = a;
+        c.lowGain[i] = vintageLowGain.getNextValue();
+        c.highGain[i] = vintageHighGain.getNextValue();
+
+        const float o = juce::jlimit (0.0f, 1.0f, TC::openPerAmount * a + block.K
+                                                      + TC::openPerWidth * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) (offset + i)]));
+        const float q = c.wow[i];
+        const float tx = block.tapJ * (TC::wowBlendBase + TC::wowBlendPerOpen * o);
+        c.makeUp[i] = block.ramping ? DspMath::decibelsToGain (TC::vintageMakeUpDb * a) : block.makeUp;
+
+        c.bigLeft[i] = vintageTaps (L[i], vintageDelayLeft, block.taps[0], block.taps[1], block.read (TC::vintageWowLeftMs + q), a, o, tx);
+        c.shapedLeft[i] = TC::vintageDrive * c.bigLeft[i];
+        if (R != nullptr)
+        {
+            c.bigRight[i] = vintageTaps (R[i], vintageDelayRight, block.taps[2], block.taps[3], block.read (TC::vintageWowRightMs - q),
+                                         a, o, tx);
+            c.shapedRight[i] = TC::vintageDrive * c.bigRight[i];
+        }
+    }
+
+    TanhKernel::tanh (c.shapedLeft, c.shapedLeft, n);
+    if (R != nullptr)
+        TanhKernel::tanh (c.shapedRight, c.shapedRight, n);
+
+    for (int i = 0; i < n; ++i)
+    {
         if (vintageRefreshCounter == 0)
-            refreshVintageShelves (gl, gh);
+            refreshVintageShelves (c.lowGain[i], c.highGain[i]);
         vintageRefreshCounter = (vintageRefreshCounter + 1) % ToneConstants::vintageRefreshInterval;
 
-        const float o = juce::jlimit (0.0f, 1.0f, 0.2f * a + block.K + 0.1f * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
-
-        vintagePhase += block.phaseStep;
-        if (vintagePhase >= 1.0f)
-            vintagePhase -= 1.0f;
-        const float q = ToneConstants::vintageWowMs * SineKernel::sine (juce::MathConstants<float>::twoPi * vintagePhase);
-
-        const float tx = block.tapJ * (0.035f + 0.045f * o);
-        const float makeUp = block.ramping ? ExpKernel::pow10 (-2.0f * a / 20.0f) : block.makeUp;
-
-        L[i] = vintageChannel (L[i], vintageDelayLeft, block.taps[0], block.taps[1], block.read (1.25f + q),
-                               vintageLowShelf[0], vintageHighShelf[0], a, o, tx, makeUp);
+        L[i] = vintageColour (c.bigLeft[i], c.shapedLeft[i], vintageLowShelf[0], vintageHighShelf[0], c.amount[i], c.makeUp[i]);
         if (R != nullptr)
-            R[i] = vintageChannel (R[i], vintageDelayRight, block.taps[2], block.taps[3], block.read (1.35f - q),
-                                   vintageLowShelf[1], vintageHighShelf[1], a, o, tx, makeUp);
+            R[i] = vintageColour (c.bigRight[i], c.shapedRight[i], vintageLowShelf[1], vintageHighShelf[1], c.amount[i],
+                                  c.makeUp[i]);
     }
 }
 
@@ -532,36 +600,64 @@ void ToneStages::processSaturation (float* L, float* R, int n) noexcept
     if (satIdle)
         return;
 
+    for (int start = 0; start < n; start += chunkLength)
+        saturationChunk (L + start, R != nullptr ? R + start : nullptr, std::min (chunkLength, n - start));
+}
+
+void ToneStages::saturationChunk (float* L, float* R, int n) noexcept
+{
+    // The peak filters and the drive sample by sample, the saturator over the chunk in lanes.
+    auto& c = scratch;
     for (int i = 0; i < n; ++i)
     {
         const float s = juce::jlimit (0.0f, 1.0f, sat.getNextValue());
         if (s != lastSatValue)
         {
             lastSatValue = s;
-            lastSatGain = ExpKernel::pow10 (-11.0f * s / 20.0f);
+            lastSatGain = DspMath::decibelsToGain (TC::saturationMakeUpDb * s);
         }
 
+        c.amount[i] = s;
+        c.makeUp[i] = lastSatGain;
+        c.shapedLeft[i] = c.shapedRight[i] = 0.0f;
+
+        if (s > ToneConstants::saturationFloor)
+        {
+            const float peakDb = TC::saturationPeakDb * s;
+            if (saturationRefreshCounter == 0 && std::abs (peakDb - lastSaturationDb) > ToneConstants::saturationRefreshDb)
+            {
+                setSaturationPeak (peakDb);
+                lastSaturationDb = peakDb;
+            }
+            saturationRefreshCounter = (saturationRefreshCounter + 1) % ToneConstants::saturationRefreshInterval;
+
+            const float drive = 1.0f + TC::saturationDrive * s;
+            c.shapedLeft[i] = saturationPeak[0].processSample (L[i]) * drive;
+            if (R != nullptr)
+                c.shapedRight[i] = saturationPeak[1].processSample (R[i]) * drive;
+        }
+    }
+
+    TanhKernel::tanh (c.shapedLeft, c.shapedLeft, n);
+    if (R != nullptr)
+        TanhKernel::tanh (c.shapedRight, c.shapedRight, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float s = c.amount[i];
         float l = L[i];
         float r = R != nullptr ? R[i] : 0.0f;
 
         if (s > ToneConstants::saturationFloor)
         {
-            if (saturationRefreshCounter == 0 && std::abs (5.0f * s - lastSaturationDb) > ToneConstants::saturationRefreshDb)
-            {
-                setSaturationPeak (5.0f * s);
-                lastSaturationDb = 5.0f * s;
-            }
-            saturationRefreshCounter = (saturationRefreshCounter + 1) % ToneConstants::saturationRefreshInterval;
-
-            const float drive = 1.0f + 10.0f * s;
-            l = l + (preciseTanh (saturationPeak[0].processSample (l) * drive) - l) * s;
+            l = l + (c.shapedLeft[i] - l) * s;
             if (R != nullptr)
-                r = r + (preciseTanh (saturationPeak[1].processSample (r) * drive) - r) * s;
+                r = r + (c.shapedRight[i] - r) * s;
         }
 
-        L[i] = l * lastSatGain;
+        L[i] = l * c.makeUp[i];
         if (R != nullptr)
-            R[i] = r * lastSatGain;
+            R[i] = r * c.makeUp[i];
     }
 }
 

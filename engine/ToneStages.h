@@ -51,6 +51,43 @@ struct ToneConstants
 
     /** Saturation below this amount leaves the peak filter and tanh out. */
     static constexpr float saturationFloor = 0.0001f;
+
+    /** Smoother ramps (s). */
+    static constexpr double widthSeconds = 0.02, mixSeconds = 0.02, tiltSeconds = 0.02, depthSeconds = 0.1,
+                            satSeconds = 0.02, cutoffSeconds = 0.02, filterOnSeconds = 0.04, vintageSeconds = 0.023,
+                            sideSignSeconds = 0.006;
+    /** Side synthesis envelope: 6 ms attack, 90 ms release. */
+    static constexpr float sideAttackSeconds = 0.006f, sideReleaseSeconds = 0.09f;
+
+    /** Filter cut-offs (Hz): 10 Hz .. 20 kHz and at most 0.45 of the rate; the snapped values
+        that mean Off; the state-variable filters' resonance. */
+    static constexpr float lowestCutoffHz = 10.0f, highestCutoffHz = 20000.0f, highestCutoffShare = 0.45f;
+    static constexpr float lowPassOffHz = 20001.0f;
+    static constexpr float filterResonance = 0.707f;
+    /** Shelves and peak (Hz), all at Q 0.7071. */
+    static constexpr float depthShelfHz = 95.0f, tiltHz = 800.0f, vintageLowHz = 90.0f, vintageHighHz = 5000.0f,
+                           saturationPeakHz = 1500.0f, shelfQ = 0.7071f;
+    /** The depth shelf's gain: 10^(dB x 0.05) (0.05 in single precision), silent below -1000 dB. */
+    static constexpr float depthGainExponentPerDb = 0.05f, depthSilentBelowDb = -1000.0f;
+    /** Coefficients not yet set. */
+    static constexpr float notSetDb = 999.0f, notSetGain = -1.0f;
+
+    /** Vintage: its delay lines (s), the shelves' +-1.5 dB, -2 dB of make-up at full amount; the
+        fixed taps (ms: left 3.7 and 7.9, right 4.4 and 8.6) and the wow taps' centres (ms). */
+    static constexpr double vintageLineSeconds = 0.05;
+    static constexpr float vintageShelfDb = 1.5f, vintageMakeUpDb = -2.0f;
+    static constexpr float vintageTapsMs[4] = { 3.7f, 7.9f, 4.4f, 8.6f };
+    static constexpr float vintageWowLeftMs = 1.25f, vintageWowRightMs = 1.35f;
+    /** How much the fixed taps, the wow tap and the colour take part: o grows with the amount
+        (0.2), the deep engines (0.25 vosk, 0.45 mean depth) and the width (0.1). */
+    static constexpr float openPerAmount = 0.2f, openPerVosk = 0.25f, openPerDepth = 0.45f, openPerWidth = 0.1f;
+    static constexpr float tapThinning = 0.25f, tapWeightBase = 0.3f, tapWeightPerOpen = 0.45f, tapWeightLimit = 0.75f;
+    static constexpr float firstTapShare = 0.1f, secondTapShare = 0.06f;
+    static constexpr float wowBlendBase = 0.035f, wowBlendPerOpen = 0.045f;
+    static constexpr float vintageDrive = 1.5f;
+
+    /** Saturation: a peak of up to +5 dB, a drive of up to 1 + 10, -11 dB of make-up. */
+    static constexpr float saturationPeakDb = 5.0f, saturationDrive = 10.0f, saturationMakeUpDb = -11.0f;
 };
 
 /** The global stages behind the two engines, applied to the summed wet signal: depth
@@ -137,6 +174,19 @@ private:
     void processDepth (float* left, float* right, int n) noexcept;
     void processTilt (float* left, float* right, int n) noexcept;
     void processSideAndWidth (float* left, float* right, int n) noexcept;
+    void sideAndWidthChunk (float* left, float* right, int offset, int n) noexcept;
+
+    /** Samples the stages work out together where a saturator or a sine runs in lanes. */
+    static constexpr int chunkLength = 32;
+
+    /** Per-sample values of a chunk. */
+    struct Scratch
+    {
+        float side[chunkLength], mid[chunkLength], envelope[chunkLength], sign[chunkLength], shaped[chunkLength];
+        float wow[chunkLength], amount[chunkLength], lowGain[chunkLength], highGain[chunkLength], makeUp[chunkLength];
+        float bigLeft[chunkLength], bigRight[chunkLength], shapedLeft[chunkLength], shapedRight[chunkLength];
+    };
+    Scratch scratch;
     void processVintage (float* left, float* right, int n, float largestVosk, float depthSum) noexcept;
     /** processVintage's steps: the block's values, the idle flags, then one of the three passes
         (resting, wow tap only, full). */
@@ -149,6 +199,7 @@ private:
     float vintageTapOnly (float x, VintageLine& line, float tapMod, float tx) noexcept;
     void refreshVintageShelves (float lowGain, float highGain) noexcept;
     void processSaturation (float* left, float* right, int n) noexcept;
+    void saturationChunk (float* left, float* right, int n) noexcept;
     void processFilters (float* left, float* right, int n) noexcept;
     /** The filters' pass over the block while at least one of them is heard or sweeping. */
     void runFilters (float* left, float* right, int n, bool hpfSweeping, bool lpfSweeping) noexcept;
@@ -167,8 +218,14 @@ private:
     void setSaturationPeak (float db) noexcept;
     void clearFilters() noexcept;
 
-    float vintageChannel (float x, VintageLine& line, float tap1, float tap2, float tapMod, Biquad& lowShelf,
-                          Biquad& highShelf, float amount, float o, float tx, float makeUp) noexcept;
+    /** The vintage stage of one channel: its taps and blend (before the saturator), then the
+        colour of the saturated value. */
+    float vintageTaps (float x, VintageLine& line, float tap1, float tap2, float tapMod, float amount, float o,
+                       float tx) noexcept;
+    static float vintageColour (float big, float saturated, Biquad& lowShelf, Biquad& highShelf, float amount,
+                                float makeUp) noexcept;
+    void advanceWow (const VintageBlock& block, int n) noexcept;
+    void vintageFullChunk (float* left, float* right, int offset, int n, const VintageBlock& block) noexcept;
 
     float lastSatValue = -1.0f, lastSatGain = 1.0f;
     float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;

@@ -1,46 +1,77 @@
 #include "engine/VoskUnits.h"
 
+#include "engine/DspMath.h"
 #include "engine/WorkBuffer.h"
 
 #include <cmath>
 
 namespace
 {
-struct VoskTargets
+//==============================================================================
+// The units' tuning: each setting a base plus a share of each swirl weight (w0..w3); the rates
+// in Hz (their base times 1 plus the shares), the centres in ms.
+
+struct VoskUnitTuning
 {
-    float rateA, rateB, depthA, depthB, centreA, centreB, feedbackA, feedbackB;
+    float rateHz;
+    std::array<float, DspMath::numSwirlWeights> rateShares;
+    float depth;
+    std::array<float, DspMath::numSwirlWeights> depthShares;
+    float centreMs;
+    std::array<float, DspMath::numSwirlWeights> centreShares;
+    float feedback;
+    std::array<float, DspMath::numSwirlWeights> feedbackShares;
 };
 
-VoskTargets targetsFor (const std::array<float, 4>& w) noexcept
+constexpr VoskUnitTuning voskUnitA { 0.14f, { 0.22f, 0.9f, 0.9f, 1.25f }, 0.84f, { 0.06f, 0.15f, 0.08f, 0.07f },
+                             14.5f, { 1.4f, 6.5f, 4.2f, 5.2f }, 0.22f, { 0.0f, 0.05f, 0.04f, 0.03f } };
+constexpr VoskUnitTuning voskUnitB { 0.22f, { -0.05f, 0.78f, 0.82f, 1.05f }, 0.94f, { 0.04f, 0.08f, 0.05f, 0.04f },
+                             23.0f, { 2.0f, 8.0f, 5.2f, 6.2f }, 0.31f, { 0.0f, 0.03f, 0.02f, 0.01f } };
+
+constexpr float voskLowestFeedback = 0.2f, voskHighestFeedback = 0.35f;
+constexpr float voskShortestCentreMs = 1.0f, voskLongestCentreMs = 100.0f;
+/** The settings glide over 80 ms. */
+constexpr double voskSettingSeconds = 0.08;
+
+using VoskWeights = std::array<float, DspMath::numSwirlWeights>;
+
+/** base + shares[0] w0 + shares[1] w1 + ..., summed in that order. */
+float voskWeighted (float base, const VoskWeights& shares, const VoskWeights& w) noexcept
 {
-    VoskTargets t;
-    t.rateA = 0.14f * (1.0f + 0.22f * w[0] + 0.9f * w[1] + 0.9f * w[2] + 1.25f * w[3]);
-    t.rateB = 0.22f * (1.0f - 0.05f * w[0] + 0.78f * w[1] + 0.82f * w[2] + 1.05f * w[3]);
-    t.depthA = juce::jlimit (0.0f, 1.0f, 0.84f + 0.06f * w[0] + 0.15f * w[1] + 0.08f * w[2] + 0.07f * w[3]);
-    t.depthB = juce::jlimit (0.0f, 1.0f, 0.94f + 0.04f * w[0] + 0.08f * w[1] + 0.05f * w[2] + 0.04f * w[3]);
-    t.centreA = 14.5f + 1.4f * w[0] + 6.5f * w[1] + 4.2f * w[2] + 5.2f * w[3];
-    t.centreB = 23.0f + 2.0f * w[0] + 8.0f * w[1] + 5.2f * w[2] + 6.2f * w[3];
-    t.feedbackA = juce::jlimit (0.2f, 0.35f, 0.22f + 0.05f * w[1] + 0.04f * w[2] + 0.03f * w[3]);
-    t.feedbackB = juce::jlimit (0.2f, 0.35f, 0.31f + 0.03f * w[1] + 0.02f * w[2] + 0.01f * w[3]);
-    return t;
+    auto sum = base;
+    for (size_t i = 0; i < w.size(); ++i)
+        sum = sum + shares[i] * w[i];
+    return sum;
+}
+
+struct VoskUnitTargets
+{
+    float rate, depth, centre, feedback;
+};
+
+VoskUnitTargets targetsFor (const VoskUnitTuning& t, const VoskWeights& w) noexcept
+{
+    return { t.rateHz * voskWeighted (1.0f, t.rateShares, w), juce::jlimit (0.0f, 1.0f, voskWeighted (t.depth, t.depthShares, w)),
+             voskWeighted (t.centreMs, t.centreShares, w),
+             juce::jlimit (voskLowestFeedback, voskHighestFeedback, voskWeighted (t.feedback, t.feedbackShares, w)) };
 }
 
 float centreMs (float ms) noexcept
 {
-    return juce::jlimit (1.0f, 100.0f, ms);
+    return juce::jlimit (voskShortestCentreMs, voskLongestCentreMs, ms);
 }
 
-void setupUnit (ChorusUnit& unit, float rate, float depth, float centre, float feedback)
+void setupUnit (ChorusUnit& unit, const VoskUnitTuning& t)
 {
-    unit.setRate (rate);
-    unit.setDepth (depth);
-    unit.setCentreDelay (centre);
-    unit.setFeedback (feedback);
+    unit.setRate (t.rateHz);
+    unit.setDepth (t.depth);
+    unit.setCentreDelay (t.centreMs);
+    unit.setFeedback (t.feedback);
     unit.setMix (1.0f);
 }
 } // namespace
 
-void VoskUnits::prepare (double sampleRate, int maxBlockSize, const std::array<float, 4>& swirlWeights)
+void VoskUnits::prepare (double sampleRate, int maxBlockSize, const std::array<float, DspMath::numSwirlWeights>& swirlWeights)
 {
     const int block = juce::jmax (1, maxBlockSize);
     voskChorusA.prepare (sampleRate, block);
@@ -48,17 +79,17 @@ void VoskUnits::prepare (double sampleRate, int maxBlockSize, const std::array<f
     prepareWorkBuffer (voskInputA, 2, block);
     prepareWorkBuffer (voskInputB, 2, block);
 
-    const int ramp = (int) std::floor (0.08 * sampleRate);
+    const int ramp = (int) std::floor (voskSettingSeconds * sampleRate);
     for (auto* s : { &rateA, &rateB, &depthA, &depthB, &centreA, &centreB, &feedbackA, &feedbackB })
         s->reset (ramp);
 
     reset (swirlWeights);
 }
 
-void VoskUnits::reset (const std::array<float, 4>& swirlWeights) noexcept
+void VoskUnits::reset (const std::array<float, DspMath::numSwirlWeights>& swirlWeights) noexcept
 {
-    setupUnit (voskChorusA, 0.14f, 0.84f, 14.5f, 0.22f);
-    setupUnit (voskChorusB, 0.22f, 0.94f, 23.0f, 0.31f);
+    setupUnit (voskChorusA, voskUnitA);
+    setupUnit (voskChorusB, voskUnitB);
     voskChorusA.reset();
     voskChorusB.reset();
     voskInputA.clear();
@@ -66,30 +97,28 @@ void VoskUnits::reset (const std::array<float, 4>& swirlWeights) noexcept
     settleAll (swirlWeights);
 }
 
-void VoskUnits::settleAll (const std::array<float, 4>& w) noexcept
+template <typename Apply>
+void VoskUnits::applyTargets (const std::array<float, DspMath::numSwirlWeights>& w, Apply apply) noexcept
 {
-    const auto t = targetsFor (w);
-    rateA.setCurrentAndTargetValue (t.rateA);
-    rateB.setCurrentAndTargetValue (t.rateB);
-    depthA.setCurrentAndTargetValue (t.depthA);
-    depthB.setCurrentAndTargetValue (t.depthB);
-    centreA.setCurrentAndTargetValue (t.centreA);
-    centreB.setCurrentAndTargetValue (t.centreB);
-    feedbackA.setCurrentAndTargetValue (t.feedbackA);
-    feedbackB.setCurrentAndTargetValue (t.feedbackB);
+    const auto a = targetsFor (voskUnitA, w), b = targetsFor (voskUnitB, w);
+    apply (rateA, a.rate);
+    apply (rateB, b.rate);
+    apply (depthA, a.depth);
+    apply (depthB, b.depth);
+    apply (centreA, a.centre);
+    apply (centreB, b.centre);
+    apply (feedbackA, a.feedback);
+    apply (feedbackB, b.feedback);
 }
 
-void VoskUnits::setTargets (const std::array<float, 4>& w) noexcept
+void VoskUnits::settleAll (const std::array<float, DspMath::numSwirlWeights>& w) noexcept
 {
-    const auto t = targetsFor (w);
-    rateA.setTargetValue (t.rateA);
-    rateB.setTargetValue (t.rateB);
-    depthA.setTargetValue (t.depthA);
-    depthB.setTargetValue (t.depthB);
-    centreA.setTargetValue (t.centreA);
-    centreB.setTargetValue (t.centreB);
-    feedbackA.setTargetValue (t.feedbackA);
-    feedbackB.setTargetValue (t.feedbackB);
+    applyTargets (w, [] (Smoother& s, float value) { s.setCurrentAndTargetValue (value); });
+}
+
+void VoskUnits::setTargets (const std::array<float, DspMath::numSwirlWeights>& w) noexcept
+{
+    applyTargets (w, [] (Smoother& s, float value) { s.setTargetValue (value); });
 }
 
 void VoskUnits::process (const float* coreLeft, const float* coreRight, int n) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ChorusUnit.h"
+#include "engine/DspMath.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -20,13 +21,13 @@ struct VoskUnits
     static constexpr int chunkSize = 32;
 
     /** The four swirl weights (w0..w3) select the units' settings. Allocates. */
-    void prepare (double sampleRate, int maxBlockSize, const std::array<float, 4>& swirlWeights);
+    void prepare (double sampleRate, int maxBlockSize, const std::array<float, DspMath::numSwirlWeights>& swirlWeights);
 
     /** Clears the units and settles the smoothers at the targets of the weights. */
-    void reset (const std::array<float, 4>& swirlWeights) noexcept;
+    void reset (const std::array<float, DspMath::numSwirlWeights>& swirlWeights) noexcept;
 
     /** Block part: 80 ms targets from the swirl weights. */
-    void setTargets (const std::array<float, 4>& swirlWeights) noexcept;
+    void setTargets (const std::array<float, DspMath::numSwirlWeights>& swirlWeights) noexcept;
 
     /** Copies the core output (two channels, numSamples <= the prepared block) into both
         unit buffers and processes them in place. */
@@ -41,7 +42,10 @@ struct VoskUnits
     Smoother rateA, rateB, depthA, depthB, centreA, centreB, feedbackA, feedbackB;
 
 private:
-    void settleAll (const std::array<float, 4>& swirlWeights) noexcept;
+    void settleAll (const std::array<float, DspMath::numSwirlWeights>& swirlWeights) noexcept;
+    /** Hands each smoother its value for the weights: apply (smoother, value). */
+    template <typename Apply>
+    void applyTargets (const std::array<float, DspMath::numSwirlWeights>& swirlWeights, Apply apply) noexcept;
     /** Moves the smoothers on by a chunk of len samples and hands their values to the units. */
     void advanceSettings (int len) noexcept;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/simd/Horner.h"
+#include "engine/simd/SimdDispatch.h"
 
 #include <cstdint>
 #include <cstring>
@@ -25,8 +26,8 @@
     Guaranteed for |x| up to 2^20 radians; beyond, the reduction loses accuracy (the engine's
     arguments stay below 4 pi). NaN and infinities give NaN.
 
-    Only additions, multiplications and a conversion, in a fixed order: the 4- and 8-lane forms
-    do exactly the scalar arithmetic lane for lane and give the same bits. The engine is built
+    Only additions, multiplications and a conversion, in a fixed order: the lane forms (two or
+    four doubles a step) do exactly the scalar arithmetic lane for lane and give the same bits. The engine is built
     with -ffp-contract=off, so no compiler fuses a multiply and an add into a rounding of its
     own. */
 namespace SineKernel
@@ -95,7 +96,19 @@ namespace SineKernel
    #if ORVANEL_SINE_SSE2
     namespace detail
     {
-        /** sineQuarterTurns of two doubles: both series, the quadrant choosing per lane. */
+        /** sinPoly and cosPoly of two doubles. */
+        inline __m128d sinPolyPair (__m128d r, __m128d z) noexcept
+        {
+            return _mm_add_pd (r, _mm_mul_pd (r, _mm_mul_pd (z, Horner::evaluate (z, sineCoefficients))));
+        }
+
+        inline __m128d cosPolyPair (__m128d z) noexcept
+        {
+            return _mm_add_pd (_mm_sub_pd (_mm_set1_pd (1.0), _mm_mul_pd (_mm_set1_pd (0.5), z)),
+                               _mm_mul_pd (_mm_mul_pd (z, z), Horner::evaluate (z, cosineCoefficients)));
+        }
+
+        /** sineQuarterTurns of two doubles: each lane sums the series its quadrant asks for. */
         inline __m128d sineQuarterTurnsPair (__m128d x, std::int64_t quarterTurns) noexcept
         {
             const auto magic = _mm_set1_pd (roundingMagic);
@@ -104,10 +117,6 @@ namespace SineKernel
             const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (k, _mm_set1_pd (halfPiHi))),
                                        _mm_mul_pd (k, _mm_set1_pd (halfPiLo)));
             const auto z = _mm_mul_pd (r, r);
-
-            const auto sinR = _mm_add_pd (r, _mm_mul_pd (r, _mm_mul_pd (z, Horner::evaluate (z, sineCoefficients))));
-            const auto cosR = _mm_add_pd (_mm_sub_pd (_mm_set1_pd (1.0), _mm_mul_pd (_mm_set1_pd (0.5), z)),
-                                          _mm_mul_pd (_mm_mul_pd (z, z), Horner::evaluate (z, cosineCoefficients)));
 
             const auto quadrant = _mm_add_epi64 (_mm_castpd_si128 (shifted), _mm_set1_epi64x (quarterTurns));
             const auto one = _mm_set1_epi64x (1), two = _mm_set1_epi64x (2);
@@ -118,7 +127,11 @@ namespace SineKernel
             const auto flip = _mm_castsi128_pd (_mm_shuffle_epi32 (_mm_cmpeq_epi32 (_mm_and_si128 (quadrant, two), two),
                                                                    _MM_SHUFFLE (2, 2, 0, 0)));
 
-            const auto v = _mm_or_pd (_mm_and_pd (odd, cosR), _mm_andnot_pd (odd, sinR));
+            // Neighbouring arguments mostly share a quadrant: then only its series is summed.
+            const auto oddLanes = _mm_movemask_pd (odd);
+            const auto v = oddLanes == 0 ? sinPolyPair (r, z)
+                         : oddLanes == 3 ? cosPolyPair (z)
+                                         : _mm_or_pd (_mm_and_pd (odd, cosPolyPair (z)), _mm_andnot_pd (odd, sinPolyPair (r, z)));
             return _mm_xor_pd (v, _mm_and_pd (flip, _mm_set1_pd (-0.0)));
         }
 
@@ -135,30 +148,88 @@ namespace SineKernel
     inline __m128 cosine (__m128 x) noexcept { return detail::sineQuarterTurnsFour (x, 1); }
    #endif
 
+   #if ORVANEL_AVX2
+    namespace detail
+    {
+        ORVANEL_AVX2_FUNCTION inline __m256d sinPolyQuad (__m256d r, __m256d z) noexcept
+        {
+            return _mm256_add_pd (r, _mm256_mul_pd (r, _mm256_mul_pd (z, Horner::evaluate (z, sineCoefficients))));
+        }
+
+        ORVANEL_AVX2_FUNCTION inline __m256d cosPolyQuad (__m256d z) noexcept
+        {
+            return _mm256_add_pd (_mm256_sub_pd (_mm256_set1_pd (1.0), _mm256_mul_pd (_mm256_set1_pd (0.5), z)),
+                                  _mm256_mul_pd (_mm256_mul_pd (z, z), Horner::evaluate (z, cosineCoefficients)));
+        }
+
+        /** sineQuarterTurnsPair in four lanes. */
+        ORVANEL_AVX2_FUNCTION inline __m256d sineQuarterTurnsQuad (__m256d x, std::int64_t quarterTurns) noexcept
+        {
+            const auto magic = _mm256_set1_pd (roundingMagic);
+            const auto shifted = _mm256_add_pd (_mm256_mul_pd (x, _mm256_set1_pd (twoOverPi)), magic);
+            const auto k = _mm256_sub_pd (shifted, magic);
+            const auto r = _mm256_sub_pd (_mm256_sub_pd (x, _mm256_mul_pd (k, _mm256_set1_pd (halfPiHi))),
+                                          _mm256_mul_pd (k, _mm256_set1_pd (halfPiLo)));
+            const auto z = _mm256_mul_pd (r, r);
+
+            const auto quadrant = _mm256_add_epi64 (_mm256_castpd_si256 (shifted), _mm256_set1_epi64x (quarterTurns));
+            const auto one = _mm256_set1_epi64x (1), two = _mm256_set1_epi64x (2);
+            const auto odd = _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (quadrant, one), one));
+            const auto flip = _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (quadrant, two), two));
+
+            const auto oddLanes = _mm256_movemask_pd (odd);
+            const auto v = oddLanes == 0 ? sinPolyQuad (r, z)
+                         : oddLanes == 15 ? cosPolyQuad (z)
+                                          : _mm256_blendv_pd (sinPolyQuad (r, z), cosPolyQuad (z), odd);
+            return _mm256_xor_pd (v, _mm256_and_pd (flip, _mm256_set1_pd (-0.0)));
+        }
+
+        /** out[i] = sin or cos (in[i]) for i < n, four at a time in AVX2 lanes. */
+        ORVANEL_AVX2_FUNCTION inline void sineArrayWide (const float* in, float* out, int n, std::int64_t quarterTurns) noexcept
+        {
+            int i = 0;
+            for (; i + 4 <= n; i += 4)
+                _mm_storeu_ps (out + i, _mm256_cvtpd_ps (sineQuarterTurnsQuad (_mm256_cvtps_pd (_mm_loadu_ps (in + i)), quarterTurns)));
+            for (; i < n; ++i)
+                out[i] = (float) sineQuarterTurns ((double) in[i], quarterTurns);
+        }
+    }
+   #endif
+
+    namespace detail
+    {
+        /** out[i] = sin or cos (in[i]) for i < n in the narrow lanes (the scalar form without
+            SSE2); in and out may be the same array. */
+        inline void sineArrayNarrow (const float* in, float* out, int n, std::int64_t quarterTurns) noexcept
+        {
+            int i = 0;
+           #if ORVANEL_SINE_SSE2
+            for (; i + 4 <= n; i += 4)
+                _mm_storeu_ps (out + i, sineQuarterTurnsFour (_mm_loadu_ps (in + i), quarterTurns));
+           #endif
+            for (; i < n; ++i)
+                out[i] = (float) sineQuarterTurns ((double) in[i], quarterTurns);
+        }
+
+        inline void sineArray (const float* in, float* out, int n, std::int64_t quarterTurns) noexcept
+        {
+           #if ORVANEL_AVX2
+            if (SimdDispatch::useWideLanes())
+            {
+                sineArrayWide (in, out, n, quarterTurns);
+                return;
+            }
+           #endif
+            sineArrayNarrow (in, out, n, quarterTurns);
+        }
+    }
+
     /** Four and eight sines of consecutive floats: out[i] = sine (in[i]). */
-    inline void sine4 (const float* in, float* out) noexcept
-    {
-       #if ORVANEL_SINE_SSE2
-        _mm_storeu_ps (out, sine (_mm_loadu_ps (in)));
-       #else
-        for (int i = 0; i < 4; ++i)
-            out[i] = sine (in[i]);
-       #endif
-    }
+    inline void sine4 (const float* in, float* out) noexcept { detail::sineArrayNarrow (in, out, 4, 0); }
+    inline void sine8 (const float* in, float* out) noexcept { detail::sineArrayNarrow (in, out, 8, 0); }
 
-    inline void sine8 (const float* in, float* out) noexcept
-    {
-        sine4 (in, out);
-        sine4 (in + 4, out + 4);
-    }
-
-    /** out[i] = sine (in[i]) for i < n; in and out may be the same array. */
-    inline void sine (const float* in, float* out, int n) noexcept
-    {
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-            sine4 (in + i, out + i);
-        for (; i < n; ++i)
-            out[i] = sine (in[i]);
-    }
+    /** out[i] = sine (in[i]), or cosine, for i < n, in the widest lanes the CPU has (the same
+        bits whichever); in and out may be the same array. */
+    inline void sine (const float* in, float* out, int n) noexcept { detail::sineArray (in, out, n, 0); }
+    inline void cosine (const float* in, float* out, int n) noexcept { detail::sineArray (in, out, n, 1); }
 }

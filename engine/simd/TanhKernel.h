@@ -2,6 +2,7 @@
 
 #include "engine/PreciseTanh.h"
 #include "engine/simd/ExpKernel.h"
+#include "engine/simd/SimdDispatch.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,24 +19,9 @@
 
     The same formula as preciseTanh - (e - 1) / (e + 1) with e = exp (2x) in double, the cubic
     series below |x| = 0.0005, +-1 beyond |x| = 10 - with the same exponential (ExpKernel).
-    tanhScalar and the SSE2 path do the same arithmetic lane for lane. */
+    preciseTanh and the two- and four-lane paths do the same arithmetic lane for lane. */
 namespace TanhKernel
 {
-    inline float tanhScalar (float x) noexcept
-    {
-        const double d = x;
-
-        if (std::abs (d) < 0.0005)
-            return (float) (d - d * d * d / 3.0);
-        if (d > 10.0)
-            return 1.0f;
-        if (d < -10.0)
-            return -1.0f;
-
-        const double e = ExpKernel::exp (2.0 * d);
-        return (float) ((e - 1.0) / (e + 1.0));
-    }
-
    #if ORVANEL_TANH_SSE2
     inline __m128d tanhPairSse2 (__m128d d) noexcept
     {
@@ -58,9 +44,11 @@ namespace TanhKernel
         const auto one = _mm_set1_pd (1.0);
         const auto t = _mm_div_pd (_mm_sub_pd (e, one), _mm_add_pd (e, one));
 
-        // The cubic series near 0 and the saturated ends, as preciseTanh has them.
-        const auto cube = _mm_sub_pd (d, _mm_div_pd (_mm_mul_pd (_mm_mul_pd (d, d), d), _mm_set1_pd (3.0)));
+        // The cubic series near 0 (worked out only when a lane needs it) and the saturated ends,
+        // as preciseTanh has them.
         const auto small = _mm_cmplt_pd (_mm_and_pd (d, absMask), _mm_set1_pd (0.0005));
+        const auto cube = _mm_movemask_pd (small) != 0 ? _mm_sub_pd (d, _mm_div_pd (_mm_mul_pd (_mm_mul_pd (d, d), d), _mm_set1_pd (3.0)))
+                                                       : t;
         const auto high = _mm_cmpgt_pd (d, ten);
         const auto low = _mm_cmplt_pd (d, _mm_set1_pd (-10.0));
         auto result = _mm_or_pd (_mm_and_pd (small, cube), _mm_andnot_pd (small, t));
@@ -72,8 +60,52 @@ namespace TanhKernel
     }
    #endif
 
-    /** out[i] = preciseTanh (in[i]) for i < n; in and out may be the same array. */
-    inline void tanh (const float* in, float* out, int n) noexcept
+   #if ORVANEL_AVX2
+    /** tanhPairSse2 in four lanes. */
+    ORVANEL_AVX2_FUNCTION inline __m256d tanhQuad (__m256d d) noexcept
+    {
+        using namespace ExpKernel::detail;
+        const auto absMask = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffll));
+        const auto ten = _mm256_set1_pd (10.0);
+        const auto clamped = _mm256_max_pd (_mm256_min_pd (d, ten), _mm256_set1_pd (-10.0));
+        const auto y = _mm256_add_pd (clamped, clamped);
+
+        const auto magic = _mm256_set1_pd (roundingMagic);
+        const auto shifted = _mm256_add_pd (_mm256_mul_pd (y, _mm256_set1_pd (log2e)), magic);
+        const auto k = _mm256_sub_pd (shifted, magic);
+        const auto r = _mm256_sub_pd (_mm256_sub_pd (y, _mm256_mul_pd (k, _mm256_set1_pd (ln2Hi))), _mm256_mul_pd (k, _mm256_set1_pd (ln2Lo)));
+
+        const auto p = Horner::evaluate (r, expCoefficients);
+        const auto scaleBits = _mm256_slli_epi64 (_mm256_add_epi64 (_mm256_castpd_si256 (shifted), _mm256_set1_epi64x (1023)), 52);
+        const auto e = _mm256_mul_pd (p, _mm256_castsi256_pd (scaleBits));
+        const auto one = _mm256_set1_pd (1.0);
+        const auto t = _mm256_div_pd (_mm256_sub_pd (e, one), _mm256_add_pd (e, one));
+
+        const auto small = _mm256_cmp_pd (_mm256_and_pd (d, absMask), _mm256_set1_pd (0.0005), _CMP_LT_OQ);
+        const auto cube = _mm256_movemask_pd (small) != 0
+                              ? _mm256_sub_pd (d, _mm256_div_pd (_mm256_mul_pd (_mm256_mul_pd (d, d), d), _mm256_set1_pd (3.0)))
+                              : t;
+        const auto high = _mm256_cmp_pd (d, ten, _CMP_GT_OQ);
+        const auto low = _mm256_cmp_pd (d, _mm256_set1_pd (-10.0), _CMP_LT_OQ);
+        auto result = _mm256_blendv_pd (t, cube, small);
+        result = _mm256_blendv_pd (result, one, high);
+        result = _mm256_blendv_pd (result, _mm256_set1_pd (-1.0), low);
+        const auto isNan = _mm256_cmp_pd (d, d, _CMP_UNORD_Q);
+        return _mm256_blendv_pd (result, d, isNan);
+    }
+
+    ORVANEL_AVX2_FUNCTION inline void tanhWide (const float* in, float* out, int n) noexcept
+    {
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps (out + i, _mm256_cvtpd_ps (tanhQuad (_mm256_cvtps_pd (_mm_loadu_ps (in + i)))));
+        for (; i < n; ++i)
+            out[i] = preciseTanh (in[i]);
+    }
+   #endif
+
+    /** out[i] = preciseTanh (in[i]) for i < n in the narrow lanes; in and out may be the same. */
+    inline void tanhNarrow (const float* in, float* out, int n) noexcept
     {
         int i = 0;
        #if ORVANEL_TANH_SSE2
@@ -86,6 +118,20 @@ namespace TanhKernel
         }
        #endif
         for (; i < n; ++i)
-            out[i] = tanhScalar (in[i]);
+            out[i] = preciseTanh (in[i]);
+    }
+
+    /** out[i] = preciseTanh (in[i]) for i < n, in the widest lanes the CPU has (the same bits
+        whichever); in and out may be the same array. */
+    inline void tanh (const float* in, float* out, int n) noexcept
+    {
+       #if ORVANEL_AVX2
+        if (SimdDispatch::useWideLanes())
+        {
+            tanhWide (in, out, n);
+            return;
+        }
+       #endif
+        tanhNarrow (in, out, n);
     }
 }

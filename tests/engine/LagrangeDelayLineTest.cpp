@@ -6,15 +6,18 @@
 
 namespace
 {
-    // The core's delay lines must sound exactly like JUCE's Lagrange delay line.
+    // The core's delay lines must sound exactly like JUCE's Lagrange delay line, wherever in
+    // the ring they start writing (past the ring's end for the small ones).
     TEST (LagrangeDelayLine, ReadsExactlyWhatJucesDelayLineReads)
     {
+        for (const auto startSlot : { 0, 85 })
         for (const auto maxDelay : { 0, 3, 7, 100, 26400 })
         {
             juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Lagrange3rd> reference;
             reference.prepare ({ 48000.0, 64, 1 });
             reference.setMaximumDelayInSamples (maxDelay);
             LagrangeDelayLine line;
+            line.setStartSlot (startSlot);
             line.setMaximumDelayInSamples (maxDelay);
             ASSERT_EQ (line.getMaximumDelayInSamples(), reference.getMaximumDelayInSamples());
 
@@ -31,7 +34,7 @@ namespace
                     ASSERT_EQ (line.popSample (delay * 0.5f, false), reference.popSample (0, delay * 0.5f, false)) << i;
                 }
 
-                ASSERT_EQ (line.popSample (delay), reference.popSample (0, delay)) << "max " << maxDelay << " sample " << i;
+                ASSERT_EQ (line.popSample (delay), reference.popSample (0, delay)) << "start " << startSlot << " max " << maxDelay << " sample " << i;
 
                 const auto x = random.nextFloat() * 2.0f - 1.0f;
                 line.pushSample (x);
@@ -52,9 +55,11 @@ namespace
     // far the ring had been written and wherever its pointers stood.
     TEST (LagrangeDelayLine, ClearedPieceByPieceReadsSilence)
     {
+        for (const auto startSlot : { 0, 37 })
         for (const auto written : { 1, 2, 5, 99, 100, 101, 250 })
         {
             LagrangeDelayLine line;
+            line.setStartSlot (startSlot);
             line.setMaximumDelayInSamples (100);
             juce::Random random (written);
             for (int i = 0; i < written; ++i)
@@ -71,7 +76,7 @@ namespace
             for (int d = 0; d <= line.getMaximumDelayInSamples(); ++d)
                 for (const auto fraction : { 0.0f, 0.5f })
                     ASSERT_EQ (line.popSample (juce::jmin ((float) d + fraction, 100.0f), false), 0.0f)
-                        << "written " << written << " delay " << d + fraction;
+                        << "start " << startSlot << " written " << written << " delay " << d + fraction;
         }
     }
 }

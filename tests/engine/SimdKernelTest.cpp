@@ -37,12 +37,18 @@ namespace
             for (auto& x : in)
                 x = juce::jmap (random.nextFloat(), range.low, range.high);
 
-            // Odd lengths run the scalar tail after the vector body.
+            // Odd lengths run the scalar tail after the vector body; both paths, the widest the
+            // CPU has and the narrow one.
             const auto n = round % 2 == 0 ? (int) in.size() : 7 + round;
-            TanhKernel::tanh (in.data(), out.data(), n);
+            for (const auto wide : { true, false })
+            {
+                SimdDispatch::allowWideLanes (wide);
+                TanhKernel::tanh (in.data(), out.data(), n);
 
-            for (int i = 0; i < n; ++i)
-                ASSERT_EQ (out[(size_t) i], preciseTanh (in[(size_t) i])) << "tanh (" << in[(size_t) i] << ")";
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (out[(size_t) i], preciseTanh (in[(size_t) i])) << "tanh (" << in[(size_t) i] << ") wide " << wide;
+            }
+            SimdDispatch::allowWideLanes (true);
         }
     }
 
@@ -60,14 +66,19 @@ namespace
         const float in[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(), 0.0f, -0.0f,
                              std::numeric_limits<float>::denorm_min(), 10.0f, -10.0f };
-        float out[std::size (in)];
-        TanhKernel::tanh (in, out, (int) std::size (in));
+        for (const auto wide : { true, false })
+        {
+            SimdDispatch::allowWideLanes (wide);
+            float out[std::size (in)];
+            TanhKernel::tanh (in, out, (int) std::size (in));
 
-        EXPECT_TRUE (std::isnan (out[0]));
-        EXPECT_EQ (out[1], 1.0f);
-        EXPECT_EQ (out[2], -1.0f);
-        for (size_t i = 3; i < std::size (in); ++i)
-            EXPECT_EQ (out[i], preciseTanh (in[i])) << in[i];
+            EXPECT_TRUE (std::isnan (out[0]));
+            EXPECT_EQ (out[1], 1.0f);
+            EXPECT_EQ (out[2], -1.0f);
+            for (size_t i = 3; i < std::size (in); ++i)
+                EXPECT_EQ (out[i], preciseTanh (in[i])) << in[i] << " wide " << wide;
+        }
+        SimdDispatch::allowWideLanes (true);
     }
 
     TEST (LagrangeBatch, MatchesOneReadAtATimeBitForBit)

@@ -126,11 +126,47 @@ namespace
                 ASSERT_TRUE (sameBits (out[k], SineKernel::sine (in[k]))) << "sine4 (" << in[k] << ")";
         }
 
-        // An odd length runs the one-value tail after the lanes.
+        // An odd length runs the one-value tail after the lanes; the array forms on both paths,
+        // the widest the CPU has and the narrow one.
         const auto n = (int) in.size() - 3;
-        SineKernel::sine (in.data(), out.data(), n);
-        for (int k = 0; k < n; ++k)
-            ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::sine (in[(size_t) k]))) << "sine (" << in[(size_t) k] << ")";
+        for (const auto wide : { true, false })
+        {
+            SimdDispatch::allowWideLanes (wide);
+            SineKernel::sine (in.data(), out.data(), n);
+            for (int k = 0; k < n; ++k)
+                ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::sine (in[(size_t) k]))) << "sine (" << in[(size_t) k] << ") wide " << wide;
+
+            SineKernel::cosine (in.data(), out.data(), n);
+            for (int k = 0; k < n; ++k)
+                ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::cosine (in[(size_t) k]))) << "cosine (" << in[(size_t) k] << ") wide " << wide;
+        }
+        SimdDispatch::allowWideLanes (true);
+    }
+
+    TEST (SineLanes, QuadrantRunsAndMixedQuadrantsGiveTheScalarBits)
+    {
+        // Slowly rising phases (whole batches in one quadrant) and batches that straddle a
+        // quadrant edge take different routes through the lanes.
+        std::vector<float> in;
+        for (int i = 0; i < 20000; ++i)
+            in.push_back (sineTestTwoPi * (float) i / 20000.0f);
+        for (int quarter = -8; quarter <= 8; ++quarter)
+            for (int offset = -6; offset <= 6; ++offset)
+                in.push_back (std::nextafter ((float) quarter * 0.5f * sineTestPi, 0.0f) + (float) offset * 1.0e-6f);
+
+        std::vector<float> out (in.size());
+        for (const auto wide : { true, false })
+        {
+            SimdDispatch::allowWideLanes (wide);
+            for (size_t start = 0; start < 3; ++start)   // every alignment of the batches
+            {
+                const auto n = (int) (in.size() - start);
+                SineKernel::sine (in.data() + start, out.data(), n);
+                for (int k = 0; k < n; ++k)
+                    ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::sine (in[start + (size_t) k]))) << in[start + (size_t) k] << " wide " << wide;
+            }
+        }
+        SimdDispatch::allowWideLanes (true);
     }
 
    #if ORVANEL_SINE_SSE2

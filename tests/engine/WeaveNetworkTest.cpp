@@ -5,6 +5,7 @@
 #include "engine/WeaveNetwork.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -271,6 +272,42 @@ TEST (WeaveNetwork, TrimmedLinesSoundLikeFullLengthLines)
         EXPECT_LT (trimmed.weave.longWeaveVoices[0].delayA.getMaximumDelayInSamples(),
                    full.weave.longWeaveVoices[0].delayA.getMaximumDelayInSamples() / 3);
     }
+}
+
+// The running network works a chunk of samples at a time and may let a line take a chunk's
+// writes before or after its reads where the reads see the same samples; the output must be the
+// one of strict sample order, bit for bit, through react glides, base crossfades and at a rate so
+// low that the long voices' reads reach into the chunk.
+TEST (WeaveNetwork, ChunkedOrderSoundsLikeSampleOrder)
+{
+    for (const float rate : { 6000.0f, 44100.0f, 192000.0f })
+        for (int engine : { 0, 1 })
+        {
+            WeaveRig chunked (rate, engine), strict (rate, engine);
+            strict.weave.setReorderingAllowed (false);
+            auto l1 = noise ((int) rate, 50 + engine), r1 = noise ((int) rate, 60 + engine);
+            auto l2 = l1, r2 = r1;
+
+            const int fifth = (int) rate / 5;
+            const float reacts[] = { 1.0f, 0.45f, 0.45f, 0.9f, 0.2f };
+            const float spaces[] = { 0.0f, 0.0f, 300.0f, 40.0f, 40.0f };
+            for (int part = 0; part < 5; ++part)
+            {
+                for (auto* rig : { &chunked, &strict })
+                {
+                    rig->detune = part < 3 ? 1.0f : 0.3f;
+                    rig->spaceMs = spaces[part];
+                    rig->setReact (reacts[part]);
+                }
+                std::vector<float> a (l1.begin() + part * fifth, l1.begin() + (part + 1) * fifth);
+                std::vector<float> b (r1.begin() + part * fifth, r1.begin() + (part + 1) * fifth);
+                std::vector<float> c (a), d (b);
+                chunked.run (a, b);
+                strict.run (c, d);
+                ASSERT_EQ (0, std::memcmp (a.data(), c.data(), a.size() * sizeof (float))) << rate << " Hz, engine " << engine << ", part " << part;
+                ASSERT_EQ (0, std::memcmp (b.data(), d.data(), b.size() * sizeof (float))) << rate << " Hz, engine " << engine << ", part " << part;
+            }
+        }
 }
 
 class WeaveAtRate : public ::testing::TestWithParam<float>

@@ -68,25 +68,37 @@ public:
     //==============================================================================
     const juce::String getName() const override                         { return "ChainHost"; }
 
-private:
-    BusChannels busChannels() const noexcept { return { getTotalNumInputChannels(), getTotalNumOutputChannels() }; }
-
-    /** The embedded factory default, applied as the plug-in applies it at construction (the
-        lock on: level, mix, depth, tilt and the bypass stay live). */
-    void applyFactoryDefault()
+    /** Applies an embedded factory preset by resource name ("Default_tov"). With the lock on,
+        level, mix, depth, tilt and the bypass stay live, as the plug-in's default lock keeps
+        them; with it off the preset's own values apply. False when there is no such preset.
+        Call it before prepareToPlay: the engines take up the waveform there. */
+    bool applyShippedPreset (const char* resourceName, bool locked)
     {
         int size = 0;
-        const auto* bytes = getNamedResource ("Default_tov", size);
-        jassert (bytes != nullptr);
-        const auto xml = XmlReader::parse (bytes, (size_t) size);
-        jassert (xml != nullptr);
+        const auto* bytes = getNamedResource (resourceName, size);
+        const auto xml = bytes != nullptr ? XmlReader::parse (bytes, (size_t) size) : nullptr;
+        if (xml == nullptr)
+            return false;
+
         auto loaded = repairParamTree (parameters, valueTreeFromXml (*xml), ParamTreeUse::preset);
         const auto live = parameters.copyState();
 
-        for (const auto* id : { "level", "mix", "depth", "tilt", "bypassOn" })
-            copyParamChild (live, loaded, id);
+        if (locked)
+            for (const auto* id : { "level", "mix", "depth", "tilt", "bypassOn" })
+                copyParamChild (live, loaded, id);
 
         parameters.replaceState (loaded);
+        return true;
+    }
+
+private:
+    BusChannels busChannels() const noexcept { return { getTotalNumInputChannels(), getTotalNumOutputChannels() }; }
+
+    /** The embedded factory default, applied as the plug-in applies it at construction. */
+    void applyFactoryDefault()
+    {
+        [[maybe_unused]] const auto applied = applyShippedPreset ("Default_tov", true);
+        jassert (applied);
     }
 
     juce::AudioProcessorValueTreeState parameters;
