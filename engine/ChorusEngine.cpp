@@ -68,6 +68,13 @@ namespace
     /** Shortest read time (ms). */
     constexpr float shortestReadMs = 0.1f;
 
+    /** The resting core's lanes: the four voice ramps side by side, and the side, stereo offset
+        and tap smoothers; the law runs a sample behind the voices, the taps two behind the law
+        (so that a step never waits for the one just before it). */
+    constexpr int sideLane = 0, offsetLane = 1, tapLeftLane = 2, tapRightLane = 3;
+    constexpr int lawRampLanes = (1 << sideLane) | (1 << offsetLane), tapRampLanes = (1 << tapLeftLane) | (1 << tapRightLane);
+    constexpr int restingLawLag = 1, restingTapLag = 3;
+
     /** Feedback: dipped by 65 % at a space jump, to 35 % while the transport starts (unless swirl
         is nearly full); rotated between the channels by 0.1 .. 0.22; the signal fed back stays
         below 0.92. */
@@ -140,7 +147,7 @@ namespace
         float left, right;
     };
 
-    PannedVoices panVoices (float y0, float y1, float y2, float y3, float g) noexcept
+    forcedinline PannedVoices panVoices (float y0, float y1, float y2, float y3, float g) noexcept
     {
         const auto& vp = voicePanning;
         const float u[LfoShapes::numVoices] = { y0 * lfoVoiceConstants[0].gain, y1 * lfoVoiceConstants[1].gain,
@@ -163,20 +170,23 @@ namespace
         return sideDepth * (y2 - y3) * 0.5f + (p.left - p.right) * 0.5f;
     }
 
-    /** One sample of the voices' shapes into the delay-time law: panned, their side modulation
-        (whose sign follows it once past the threshold) smoothed, and the two channels'
-        modulation split from the mid by it. */
-    forcedinline void modulateLaw (CoreDelayInputs& law, float y0, float y1, float y2, float y3, float g, float sideDepth,
-                                   ChorusEngine::Smoother& side, float& sign) noexcept
+    /** The side modulation's target for one sample of panned voices; its sign follows it once
+        past the threshold. */
+    forcedinline float followSide (const PannedVoices& panned, float y2, float y3, float sideDepth, float& sign) noexcept
     {
-        const auto panned = panVoices (y0, y1, y2, y3, g);
         const auto sideValue = sideTargetOf (sideDepth, y2, y3, panned);
 
         if (std::abs (sideValue) > sideSignThreshold)
             sign = sideValue >= 0.0f ? 1.0f : -1.0f;
 
-        side.setTargetValue (sideValue);
-        const auto h = side.getNextValue();
+        return sideValue;
+    }
+
+    /** The law's voice inputs for one sample: the two channels' modulation split from the mid by
+        the smoothed side h. */
+    forcedinline void splitModulation (CoreDelayInputs& law, const PannedVoices& panned, float h,
+                                       float y0, float y1, float y2, float y3) noexcept
+    {
         const auto mid = (panned.left + panned.right) * 0.5f;
         law.modLeft = std::clamp (mid + h, -modulationLimit, modulationLimit);
         law.modRight = std::clamp (mid - h, -modulationLimit, modulationLimit);
@@ -184,6 +194,16 @@ namespace
         law.y1 = y1;
         law.y2 = y2;
         law.y3 = y3;
+    }
+
+    /** One sample of the voices' shapes into the delay-time law: panned, their side modulation
+        smoothed, and the two channels' modulation split from the mid by it. */
+    forcedinline void modulateLaw (CoreDelayInputs& law, float y0, float y1, float y2, float y3, float g, float sideDepth,
+                                   ChorusEngine::Smoother& side, float& sign) noexcept
+    {
+        const auto panned = panVoices (y0, y1, y2, y3, g);
+        side.setTargetValue (followSide (panned, y2, y3, sideDepth, sign));
+        splitModulation (law, panned, side.getNextValue(), y0, y1, y2, y3);
     }
 
     /** The stereo offset per unit of (y2 - y3) x its swing, in samples. */
@@ -999,61 +1019,68 @@ void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreCon
 
 }
 
-void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreControls& c, const CoreDelayLaw& fixedLaw,
-                                    int len) noexcept
+/** restingTapTimes' three stages over one chunk: the four voice ramps and their corner
+    smoothing; panVoicesIntoLaw, the moving part of the law and the stereo offset; the tap
+    smoothers. Each smoother follows a new target every sample, a division in the loop that
+    carries it: the stages run side by side, the law a sample behind the voices and the taps
+    further behind, so that the four voice ramps take one four-lane step and the side, offset
+    and two tap smoothers another, and the loops they carry overlap. */
+struct ChorusEngine::RestingPipeline
 {
-    // The voices' ramps and corner smoothing, then panVoicesIntoLaw, the moving part of the law,
-    // the stereo offset and the tap smoothers, for each sample of the chunk. Each smoother
-    // follows a new target every sample, a division in the loop that carries it: the three
-    // stages run side by side a sample apart (the law for the sample before the voices', the
-    // taps for the one before that), so the loops they carry overlap. The smoothers run on
-    // copies the compiler keeps in registers.
-    auto& chunk = restingChunk;
-    auto& law = lfoOutputs;
-    const auto g = pairBalance (c);
-    const auto sideDepth = sideDepthOf (c.waveform, c.weights, c.detuneCurve);
-    const auto stereoScale = stereoScaleOf (c.waveform, c.weights, c.detuneCurve, block.vosk, block.samplesPerMs);
-    const auto minTime = law.minSamples, maxTime = law.maxSamples;
-    const auto smoothing = c.smoothing;
-
-    Smoother ramps[LfoShapes::numVoices];
+    RestingChunk& chunk;
+    const CoreDelayLaw& fixedLaw;
+    float g, sideDepth, stereoScale, minTime, maxTime, smoothing;
+    bool stereo;
+    LinearRampLanes voiceRamps, lawRamps;
     float outputs[LfoShapes::numVoices];
-    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
-    {
-        ramps[v] = lfoVoices[v].ramp;
-        outputs[v] = lfoVoices[v].output;
-    }
-    auto side = sideModulation, offset = stereoOffset, timeLeft = delayTimeLeft, timeRight = delayTimeRight;
-    auto sign = sideSign;
-    auto in = law;
-    auto* y0 = chunk.shapes[0];
-    auto* y1 = chunk.shapes[1];
-    auto* y2 = chunk.shapes[2];
-    auto* y3 = chunk.shapes[3];
+    float sign;
+    CoreDelayInputs in;
 
-    for (int i = 0; i < len + 2; ++i)
+    forcedinline void stepVoices (int i) noexcept
     {
-        if (i < len)
+        auto& y = chunk.shapes;
+        float u[LinearRampLanes::numLanes];
+        voiceRamps.next (y[0][i], y[1][i], y[2][i], y[3][i], LinearRampLanes::allLanes, u);
+
+        for (size_t v = 0; v < LfoShapes::numVoices; ++v)
         {
-            for (size_t v = 0; v < LfoShapes::numVoices; ++v)
-            {
-                ramps[v].setTargetValue (chunk.shapes[v][i]);
-                const auto u = ramps[v].getNextValue();
-                outputs[v] = (outputs[v] - u) * smoothing + u;
-                chunk.shapes[v][i] = outputs[v];
-            }
+            outputs[v] = (outputs[v] - u[v]) * smoothing + u[v];
+            y[v][i] = outputs[v];
+        }
+    }
+
+    /** The law for sample j and the taps for sample t, each where its flag is set. */
+    forcedinline void stepLawAndTaps (int j, int t, bool lawActive, bool tapsActive) noexcept
+    {
+        const auto& y = chunk.shapes;
+        float sideTarget = 0.0f, offsetTarget = 0.0f, tapLeft = 0.0f, tapRight = 0.0f;
+        PannedVoices panned {};
+
+        if (lawActive)
+        {
+            panned = panVoices (y[0][j], y[1][j], y[2][j], y[3][j], g);
+            sideTarget = followSide (panned, y[2][j], y[3][j], sideDepth, sign);
+            offsetTarget = stereo ? stereoScale * (y[2][j] - y[3][j]) * offsetSwing : 0.0f;
         }
 
-        if (const auto j = i - 1; j >= 0 && j < len)
+        if (tapsActive)
         {
-            modulateLaw (in, y0[j], y1[j], y2[j], y3[j], g, sideDepth, side, sign);
+            tapLeft = chunk.settledLeft[t];
+            tapRight = chunk.settledRight[t];
+        }
+
+        float h[LinearRampLanes::numLanes];
+        lawRamps.next (sideTarget, offsetTarget, tapLeft, tapRight,
+                       (lawActive ? lawRampLanes : 0) | (tapsActive ? tapRampLanes : 0), h);
+
+        if (lawActive)
+        {
+            splitModulation (in, panned, h[sideLane], y[0][j], y[1][j], y[2][j], y[3][j]);
             in.sineOffset = chunk.sineOffset[j];
             auto settled = evaluateCoreDelayLaw (fixedLaw, in);
+            const auto e = h[offsetLane];
 
-            offset.setTargetValue (block.stereo ? stereoScale * (y2[j] - y3[j]) * offsetSwing : 0.0f);
-            const auto e = offset.getNextValue();
-
-            if (block.stereo)
+            if (stereo)
             {
                 settled.left = DspMath::clampOrLow (settled.left + e, minTime, maxTime);
                 settled.right = DspMath::clampOrLow (settled.right - e, minTime, maxTime);
@@ -1063,26 +1090,65 @@ void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreC
             chunk.settledRight[j] = settled.right;
         }
 
-        if (const auto j = i - 2; j >= 0)
+        if (tapsActive)
         {
-            timeLeft.setTargetValue (chunk.settledLeft[j]);
-            timeRight.setTargetValue (chunk.settledRight[j]);
-            chunk.tapLeft[j] = DspMath::clampOrLow (timeLeft.getNextValue(), minTime, maxTime);
-            chunk.tapRight[j] = DspMath::clampOrLow (timeRight.getNextValue(), minTime, maxTime);
+            chunk.tapLeft[t] = DspMath::clampOrLow (h[tapLeftLane], minTime, maxTime);
+            chunk.tapRight[t] = DspMath::clampOrLow (h[tapRightLane], minTime, maxTime);
         }
     }
 
-    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+    /** Sample i of the voices with the stages behind them, each only where it has a sample. */
+    void stepAtEdge (int i, int len) noexcept
     {
-        lfoVoices[v].ramp = ramps[v];
-        lfoVoices[v].output = outputs[v];
+        if (i < len)
+            stepVoices (i);
+
+        const auto j = i - restingLawLag, t = i - restingTapLag;
+        stepLawAndTaps (j, t, j >= 0 && j < len, t >= 0);
     }
-    sideModulation = side;
-    stereoOffset = offset;
-    delayTimeLeft = timeLeft;
-    delayTimeRight = timeRight;
-    sideSign = sign;
-    law = in;   // what the law read last, as the sample-by-sample pass leaves it
+
+    void run (int len) noexcept
+    {
+        int i = 0;
+
+        for (; i < std::min (len, restingTapLag); ++i)
+            stepAtEdge (i, len);
+
+        // Every stage has its sample here: no stage asks whether it runs.
+        for (; i < len; ++i)
+        {
+            stepVoices (i);
+            stepLawAndTaps (i - restingLawLag, i - restingTapLag, true, true);
+        }
+
+        for (; i < len + restingTapLag; ++i)
+            stepAtEdge (i, len);
+    }
+};
+
+void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreControls& c, const CoreDelayLaw& fixedLaw,
+                                    int len) noexcept
+{
+    auto& law = lfoOutputs;
+    RestingPipeline p { restingChunk, fixedLaw, pairBalance (c), sideDepthOf (c.waveform, c.weights, c.detuneCurve),
+                        stereoScaleOf (c.waveform, c.weights, c.detuneCurve, block.vosk, block.samplesPerMs),
+                        law.minSamples, law.maxSamples, c.smoothing, block.stereo, {}, {}, {}, sideSign, law };
+
+    const LinearRampLanes::Ramps voiceRamps { &lfoVoices[0].ramp, &lfoVoices[1].ramp, &lfoVoices[2].ramp, &lfoVoices[3].ramp };
+    const LinearRampLanes::Ramps lawRamps { &sideModulation, &stereoOffset, &delayTimeLeft, &delayTimeRight };
+    p.voiceRamps.load (voiceRamps);
+    p.lawRamps.load (lawRamps);
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+        p.outputs[v] = lfoVoices[v].output;
+
+    p.run (len);
+
+    p.voiceRamps.store (voiceRamps);
+    p.lawRamps.store (lawRamps);
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+        lfoVoices[v].output = p.outputs[v];
+    sideSign = p.sign;
+    law = p.in;   // what the law read last, as the sample-by-sample pass leaves it
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "engine/CoreDelayTimes.h"
 #include "engine/DspMath.h"
 #include "engine/LagrangeDelayLine.h"
+#include "engine/LinearRamp.h"
 #include "engine/LfoShapes.h"
 #include "engine/LfoVoice.h"
 #include "engine/VoskUnits.h"
@@ -71,7 +72,8 @@ public:
 
     static_assert ((int) numBoundParameters == ID::numEngineParams, "one bound parameter per engine parameter id");
 
-    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    /** Steps as juce::SmoothedValue<float, Linear> does; the resting core runs some in lanes. */
+    using Smoother = LinearRamp;
     /** Reads exactly as juce::dsp::DelayLine<float, Lagrange3rd> does, at a fraction of its cost. */
     using CoreDelayLine = LagrangeDelayLine;
 
@@ -270,13 +272,14 @@ private:
     /** What the resting core works out a chunk ahead of its feedback loop. */
     struct RestingChunk
     {
-        static constexpr int length = 32;
+        static constexpr int length = 64;
         float shapes[LfoShapes::numVoices][length];   // the voices' shapes, then their smoothed outputs
         float sineOffset[length];
         float settledLeft[length], settledRight[length];
         float tapLeft[length], tapRight[length];
     };
     RestingChunk restingChunk;
+    struct RestingPipeline;
 
     // beginBlock's steps, in their order.
     void followWaveformSelection() noexcept;
