@@ -3,6 +3,7 @@
 #include "engine/FeedbackLaw.h"
 #include "engine/WorkBuffer.h"
 #include "engine/simd/ExpKernel.h"
+#include "engine/simd/LagrangeKernel.h"
 #include "engine/simd/SineKernel.h"
 #include "parameters/ParameterLaws.h"
 
@@ -840,7 +841,8 @@ forcedinline float ChorusEngine::feedbackGain (const CoreControls& c, bool trans
     return f;
 }
 
-forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, float f) noexcept
+forcedinline void ChorusEngine::feedbackWrites (float inLeft, float inRight, float outL, float outR, float f,
+                                                float& writeLeft, float& writeRight) const noexcept
 {
     // Feedback: rotated between the channels and saturated harder at high swirl.
     const auto sn = rotationSin;
@@ -857,8 +859,16 @@ forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, f
     fbR *= scale;
 
     const auto midIn = (inLeft + inRight) * 0.5f * midShare;
-    coreDelayLeft.pushSample (directShare * inLeft + midIn + fbL * f);
-    coreDelayRight.pushSample (directShare * inRight + midIn + fbR * f);
+    writeLeft = directShare * inLeft + midIn + fbL * f;
+    writeRight = directShare * inRight + midIn + fbR * f;
+}
+
+forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, float f) noexcept
+{
+    float writeLeft, writeRight;
+    feedbackWrites (inLeft, inRight, outL, outR, f, writeLeft, writeRight);
+    coreDelayLeft.pushSample (writeLeft);
+    coreDelayRight.pushSample (writeRight);
 }
 
 void ChorusEngine::renderCore (const EngineBlockContext& context, const float* inL, const float* inR, int n) noexcept
@@ -953,22 +963,71 @@ void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const Co
         restingVoices (block, c, len);
         restingTapTimes (block, c, fixedLaw, len);
 
-        for (int i = 0; i < len; ++i)
+        if (chunkReadsAheadOfWrites (len))
         {
-            const auto k = start + i;
-            const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
-            const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
+            feedChunkReadingAhead (inL + start, inR + start, coreL + start, coreR + start, f, len);
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
+            {
+                const auto k = start + i;
+                const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
+                const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
 
-            float outL, outR;
-            readBothTaps (chunk.tapLeft[i], chunk.tapRight[i], outL, outR);
-            coreL[k] = outL;
-            coreR[k] = outR;
-            pushWithFeedback (inLeft, inRight, outL, outR, f);
+                float outL, outR;
+                readBothTaps (chunk.tapLeft[i], chunk.tapRight[i], outL, outR);
+                coreL[k] = outL;
+                coreR[k] = outR;
+                pushWithFeedback (inLeft, inRight, outL, outR, f);
+            }
         }
 
         nextDelayTimeLeft.setCurrentAndTargetValue (chunk.tapLeft[len - 1]);
         nextDelayTimeRight.setCurrentAndTargetValue (chunk.tapRight[len - 1]);
     }
+}
+
+bool ChorusEngine::chunkReadsAheadOfWrites (int len) const noexcept
+{
+    const auto& chunk = restingChunk;
+    auto shortestLeft = chunk.tapLeft[0], longestLeft = shortestLeft;
+    auto shortestRight = chunk.tapRight[0], longestRight = shortestRight;
+
+    for (int i = 1; i < len; ++i)
+    {
+        shortestLeft = std::min (shortestLeft, chunk.tapLeft[i]);
+        longestLeft = std::max (longestLeft, chunk.tapLeft[i]);
+        shortestRight = std::min (shortestRight, chunk.tapRight[i]);
+        longestRight = std::max (longestRight, chunk.tapRight[i]);
+    }
+
+    return coreDelayLeft.allowsReadingAhead (shortestLeft, longestLeft, len)
+           && coreDelayRight.allowsReadingAhead (shortestRight, longestRight, len);
+}
+
+void ChorusEngine::feedChunkReadingAhead (const float* inL, const float* inR, float* outL, float* outR, float f,
+                                          int len) noexcept
+{
+    // No read of the chunk reaches what the chunk writes: every read first, in lanes, then the
+    // feedback of each sample (which hears only its own reads), then every write.
+    auto& chunk = restingChunk;
+    coreDelayLeft.locateAhead (chunk.tapLeft, len, chunk.starts, chunk.fractions);
+    LagrangeKernel::interpolate (coreDelayLeft.samples(), chunk.starts, chunk.fractions, outL, len);
+    coreDelayRight.locateAhead (chunk.tapRight, len, chunk.starts, chunk.fractions);
+    LagrangeKernel::interpolate (coreDelayRight.samples(), chunk.starts, chunk.fractions, outR, len);
+    coreDelayLeft.advanceReadPointer (len);
+    coreDelayRight.advanceReadPointer (len);
+
+    for (int i = 0; i < len; ++i)
+    {
+        const auto inLeft = std::isfinite (inL[i]) ? inL[i] : 0.0f;
+        const auto inRight = std::isfinite (inR[i]) ? inR[i] : 0.0f;
+        feedbackWrites (inLeft, inRight, outL[i], outR[i], f, chunk.writeLeft[i], chunk.writeRight[i]);
+    }
+
+    coreDelayLeft.pushSamples (chunk.writeLeft, len);
+    coreDelayRight.pushSamples (chunk.writeRight, len);
 }
 
 void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreControls& c, int len) noexcept

@@ -258,6 +258,8 @@ private:
     void readBothTaps (float tL, float tR, float& outL, float& outR) noexcept;
     float nextDuckGain (const EngineBlockContext& context) noexcept;
     float feedbackGain (const CoreControls& controls, bool transportDip) noexcept;
+    void feedbackWrites (float inLeft, float inRight, float outL, float outR, float feedback, float& writeLeft,
+                         float& writeRight) const noexcept;
     void pushWithFeedback (float inLeft, float inRight, float outL, float outR, float feedback) noexcept;
 
     /** True when no control smoother moves and nothing switches inside the block: the core can
@@ -265,6 +267,9 @@ private:
     bool controlsAtRest (const EngineBlockContext& context) const noexcept;
     void renderCoreAtRest (const EngineBlockContext& context, const CoreBlockConstants& block,
                            const float* inL, const float* inR, int n) noexcept;
+    /** True when no read of the chunk's taps reaches a slot the chunk writes. */
+    bool chunkReadsAheadOfWrites (int len) const noexcept;
+    void feedChunkReadingAhead (const float* inL, const float* inR, float* outL, float* outR, float f, int len) noexcept;
     void restingVoices (const CoreBlockConstants& block, const CoreControls& controls, int len) noexcept;
     void restingTapTimes (const CoreBlockConstants& block, const CoreControls& controls, const CoreDelayLaw& fixedLaw,
                           int len) noexcept;
@@ -277,6 +282,10 @@ private:
         float sineOffset[length];
         float settledLeft[length], settledRight[length];
         float tapLeft[length], tapRight[length];
+        /** The chunk's reads located, and its writes, while its reads come before its writes. */
+        int starts[length];
+        float fractions[length];
+        float writeLeft[length], writeRight[length];
     };
     RestingChunk restingChunk;
     struct RestingPipeline;
