@@ -10,6 +10,13 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define ORVANEL_ENGINE_SSE2 1
+#else
+ #define ORVANEL_ENGINE_SSE2 0
+#endif
+
 namespace
 {
     //==============================================================================
@@ -1039,6 +1046,31 @@ void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreCon
     const auto w = currentWaveform;
     const auto isSine = LfoShapes::evaluatesAsSine (w);
 
+    if (! (isSine && stepSinePhasesInLanes (block, len)))
+        stepVoicePhases (block, len);
+
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+    {
+        auto* shape = chunk.shapes[v];
+        if (isSine)
+            SineKernel::sine (shape, shape, len);
+        const auto sign = voiceSigns[(size_t) w][v];
+        for (int i = 0; i < len; ++i)
+            shape[i] = sign * shape[i];
+    }
+
+    SineKernel::sine (chunk.sineOffset, chunk.sineOffset, len);
+    for (int i = 0; i < len; ++i)
+        chunk.sineOffset[i] = chunk.sineOffset[i] * sineOffsetMs * block.samplesPerMs * c.detuneCurve;
+}
+
+void ChorusEngine::stepVoicePhases (const CoreBlockConstants& block, int len) noexcept
+{
+    // The phases step; a sine's shape is left as its argument, for the lanes to take.
+    auto& chunk = restingChunk;
+    const auto w = currentWaveform;
+    const auto isSine = LfoShapes::evaluatesAsSine (w);
+
     for (size_t v = 0; v < LfoShapes::numVoices; ++v)
     {
         auto phase = lfoVoices[v].phase;
@@ -1064,18 +1096,59 @@ void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreCon
             }
         }
         lfoVoices[v].phase = phase;
+    }
+}
 
-        if (isSine)
-            SineKernel::sine (shape, shape, len);
-        const auto sign = voiceSigns[(size_t) w][v];
-        for (int i = 0; i < len; ++i)
-            shape[i] = sign * shape[i];
+bool ChorusEngine::stepSinePhasesInLanes (const CoreBlockConstants& block, int len) noexcept
+{
+   #if ORVANEL_ENGINE_SSE2
+    // stepVoicePhases for the sine, the four voices two to a register: each phase steps in a
+    // loop of its own, and side by side the four loops cost one. With phases in [0, 1) and steps
+    // below a cycle, each wrap is the one subtraction the scalar code makes (a step that does not
+    // wrap subtracts 0, which changes nothing).
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+        if (! (lfoVoices[v].phase >= 0.0 && lfoVoices[v].phase < 1.0 && voiceIncrements[v] >= 0.0 && voiceIncrements[v] < 1.0))
+            return false;
+
+    auto& chunk = restingChunk;
+    const auto& offsets = voicePhaseOffsets[(size_t) currentWaveform];
+    const auto one = _mm_set1_pd (1.0);
+    const auto twoPi = _mm_set1_ps (DspMath::twoPi);
+    const auto wrapped = [one] (__m128d x) { return _mm_sub_pd (x, _mm_and_pd (_mm_cmpge_pd (x, one), one)); };
+    auto p01 = _mm_setr_pd (lfoVoices[0].phase, lfoVoices[1].phase);
+    auto p23 = _mm_setr_pd (lfoVoices[2].phase, lfoVoices[3].phase);
+    const auto inc01 = _mm_setr_pd (voiceIncrements[0], voiceIncrements[1]);
+    const auto inc23 = _mm_setr_pd (voiceIncrements[2], voiceIncrements[3]);
+    const auto off01 = _mm_setr_pd ((double) offsets[0], (double) offsets[1]);
+    const auto off23 = _mm_setr_pd ((double) offsets[2], (double) offsets[3]);
+
+    for (int i = 0; i < len; ++i)
+    {
+        p01 = wrapped (_mm_add_pd (p01, inc01));
+        p23 = wrapped (_mm_add_pd (p23, inc23));
+        alignas (16) float x[4];
+        _mm_store_ps (x, _mm_mul_ps (twoPi, _mm_movelh_ps (_mm_cvtpd_ps (wrapped (_mm_add_pd (p01, off01))),
+                                                           _mm_cvtpd_ps (wrapped (_mm_add_pd (p23, off23))))));
+        chunk.shapes[0][i] = x[0];
+        chunk.shapes[1][i] = x[1];
+        chunk.shapes[2][i] = x[2];
+        chunk.shapes[3][i] = x[3];
+
+        auto sinePhase = _mm_cvtsd_f64 (p01) + block.engineSineShift;
+        sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
+        chunk.sineOffset[i] = DspMath::twoPi * (float) sinePhase;
     }
 
-    SineKernel::sine (chunk.sineOffset, chunk.sineOffset, len);
-    for (int i = 0; i < len; ++i)
-        chunk.sineOffset[i] = chunk.sineOffset[i] * sineOffsetMs * block.samplesPerMs * c.detuneCurve;
-
+    alignas (16) double phases[4];
+    _mm_store_pd (phases, p01);
+    _mm_store_pd (phases + 2, p23);
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+        lfoVoices[v].phase = phases[v];
+    return true;
+   #else
+    juce::ignoreUnused (block, len);
+    return false;
+   #endif
 }
 
 /** restingTapTimes' three stages over one chunk: the four voice ramps and their corner

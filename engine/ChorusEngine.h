@@ -271,6 +271,9 @@ private:
     bool chunkReadsAheadOfWrites (int len) const noexcept;
     void feedChunkReadingAhead (const float* inL, const float* inR, float* outL, float* outR, float f, int len) noexcept;
     void restingVoices (const CoreBlockConstants& block, const CoreControls& controls, int len) noexcept;
+    void stepVoicePhases (const CoreBlockConstants& block, int len) noexcept;
+    /** stepVoicePhases for the sine waveform in lanes; false (nothing done) where it cannot. */
+    bool stepSinePhasesInLanes (const CoreBlockConstants& block, int len) noexcept;
     void restingTapTimes (const CoreBlockConstants& block, const CoreControls& controls, const CoreDelayLaw& fixedLaw,
                           int len) noexcept;
 
