@@ -1046,7 +1046,9 @@ void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreCon
     const auto w = currentWaveform;
     const auto isSine = LfoShapes::evaluatesAsSine (w);
 
-    if (! (isSine && stepSinePhasesInLanes (block, len)))
+    if (stepPhasesInLanes (block, len))
+        shapeVoices (len);
+    else
         stepVoicePhases (block, len);
 
     for (size_t v = 0; v < LfoShapes::numVoices; ++v)
@@ -1099,13 +1101,29 @@ void ChorusEngine::stepVoicePhases (const CoreBlockConstants& block, int len) no
     }
 }
 
-bool ChorusEngine::stepSinePhasesInLanes (const CoreBlockConstants& block, int len) noexcept
+void ChorusEngine::shapeVoices (int len) noexcept
+{
+    // What stepVoicePhases makes of each voice's phase (cycles): a shape, or the sine's argument.
+    const auto w = currentWaveform;
+
+    for (auto* shape : restingChunk.shapes)
+    {
+        if (LfoShapes::evaluatesAsSine (w))
+            for (int i = 0; i < len; ++i)
+                shape[i] = DspMath::twoPi * shape[i];
+        else
+            for (int i = 0; i < len; ++i)
+                shape[i] = LfoShapes::evalReducedLfoShape (w, shape[i]);
+    }
+}
+
+bool ChorusEngine::stepPhasesInLanes (const CoreBlockConstants& block, int len) noexcept
 {
    #if ORVANEL_ENGINE_SSE2
-    // stepVoicePhases for the sine, the four voices two to a register: each phase steps in a
-    // loop of its own, and side by side the four loops cost one. With phases in [0, 1) and steps
-    // below a cycle, each wrap is the one subtraction the scalar code makes (a step that does not
-    // wrap subtracts 0, which changes nothing).
+    // stepVoicePhases up to each voice's phase in cycles, the four voices two to a register: each
+    // phase steps in a loop of its own, and side by side the four loops cost one. With phases in
+    // [0, 1) and steps below a cycle, each wrap is the one subtraction the scalar code makes (a
+    // step that does not wrap subtracts 0, which changes nothing).
     for (size_t v = 0; v < LfoShapes::numVoices; ++v)
         if (! (lfoVoices[v].phase >= 0.0 && lfoVoices[v].phase < 1.0 && voiceIncrements[v] >= 0.0 && voiceIncrements[v] < 1.0))
             return false;
@@ -1113,8 +1131,15 @@ bool ChorusEngine::stepSinePhasesInLanes (const CoreBlockConstants& block, int l
     auto& chunk = restingChunk;
     const auto& offsets = voicePhaseOffsets[(size_t) currentWaveform];
     const auto one = _mm_set1_pd (1.0);
-    const auto twoPi = _mm_set1_ps (DspMath::twoPi);
     const auto wrapped = [one] (__m128d x) { return _mm_sub_pd (x, _mm_and_pd (_mm_cmpge_pd (x, one), one)); };
+    // A phase wraps about once a cycle of the LFO: a branch the processor foresees keeps the wrap
+    // off the loop the phase carries.
+    const auto stepped = [one] (__m128d p, __m128d increment)
+    {
+        p = _mm_add_pd (p, increment);
+        const auto wraps = _mm_cmpge_pd (p, one);
+        return _mm_movemask_pd (wraps) != 0 ? _mm_sub_pd (p, _mm_and_pd (wraps, one)) : p;
+    };
     auto p01 = _mm_setr_pd (lfoVoices[0].phase, lfoVoices[1].phase);
     auto p23 = _mm_setr_pd (lfoVoices[2].phase, lfoVoices[3].phase);
     const auto inc01 = _mm_setr_pd (voiceIncrements[0], voiceIncrements[1]);
@@ -1124,11 +1149,11 @@ bool ChorusEngine::stepSinePhasesInLanes (const CoreBlockConstants& block, int l
 
     for (int i = 0; i < len; ++i)
     {
-        p01 = wrapped (_mm_add_pd (p01, inc01));
-        p23 = wrapped (_mm_add_pd (p23, inc23));
+        p01 = stepped (p01, inc01);
+        p23 = stepped (p23, inc23);
         alignas (16) float x[4];
-        _mm_store_ps (x, _mm_mul_ps (twoPi, _mm_movelh_ps (_mm_cvtpd_ps (wrapped (_mm_add_pd (p01, off01))),
-                                                           _mm_cvtpd_ps (wrapped (_mm_add_pd (p23, off23))))));
+        _mm_store_ps (x, _mm_movelh_ps (_mm_cvtpd_ps (wrapped (_mm_add_pd (p01, off01))),
+                                        _mm_cvtpd_ps (wrapped (_mm_add_pd (p23, off23)))));
         chunk.shapes[0][i] = x[0];
         chunk.shapes[1][i] = x[1];
         chunk.shapes[2][i] = x[2];

@@ -272,8 +272,10 @@ private:
     void feedChunkReadingAhead (const float* inL, const float* inR, float* outL, float* outR, float f, int len) noexcept;
     void restingVoices (const CoreBlockConstants& block, const CoreControls& controls, int len) noexcept;
     void stepVoicePhases (const CoreBlockConstants& block, int len) noexcept;
-    /** stepVoicePhases for the sine waveform in lanes; false (nothing done) where it cannot. */
-    bool stepSinePhasesInLanes (const CoreBlockConstants& block, int len) noexcept;
+    /** stepVoicePhases in lanes, leaving each voice's phase in cycles for shapeVoices; false
+        (nothing done) where it cannot. */
+    bool stepPhasesInLanes (const CoreBlockConstants& block, int len) noexcept;
+    void shapeVoices (int len) noexcept;
     void restingTapTimes (const CoreBlockConstants& block, const CoreControls& controls, const CoreDelayLaw& fixedLaw,
                           int len) noexcept;
 
