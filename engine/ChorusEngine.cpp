@@ -901,7 +901,7 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
     law.minSamples = minTime;
     law.maxSamples = std::max (maxTime, minTime);
 
-    if (controlsAtRest (context))
+    if (restingCoreAllowed && controlsAtRest (context))
     {
         renderCoreAtRest (context, block, inL, inR, n);
         return;

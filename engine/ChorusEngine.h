@@ -193,6 +193,9 @@ private:
     /** Whether the vosk units only keep warm while the vosk amount rests at 0 (tests turn it off
         for a twin whose units always run). */
     bool voskIdleSkipping = true;
+    /** Whether the core takes renderCoreAtRest while its controls rest (tests turn it off for
+        a twin that runs sample by sample). */
+    bool restingCoreAllowed = true;
     /** Set while the vosk units were only kept warm in the last sub-block. */
     bool voskResting = false;
     WeaveNetwork weave;
