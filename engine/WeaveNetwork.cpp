@@ -177,8 +177,10 @@ void wrapPhase (float& phase) noexcept
 
 /** Widens [lowest, highest] to take in a[0..n): read times, never NaN, so the order of the
     comparisons does not matter and four run at a time. */
-void widenRange (const float* a, int n, float& lowest, float& highest) noexcept
+void widenRange (const float* a, int n, float& lowestSoFar, float& highestSoFar) noexcept
 {
+    // Kept in registers: written through the references, every step would wait for the last store.
+    float lowest = lowestSoFar, highest = highestSoFar;
     int i = 0;
    #if defined (__SSE2__) || defined (_M_X64)
     constexpr int lanes = 4;
@@ -206,6 +208,8 @@ void widenRange (const float* a, int n, float& lowest, float& highest) noexcept
         lowest = juce::jmin (lowest, a[i]);
         highest = juce::jmax (highest, a[i]);
     }
+    lowestSoFar = lowest;
+    highestSoFar = highest;
 }
 
 float reactStage (float react, float start, float span) noexcept
@@ -289,6 +293,18 @@ ShortTerms shortTermsOf (const WeaveVoice& v, const Factors& f, float spreadPosi
 {
     return { shortStepA (v, f, invFs), shortDepth (v, f, spreadPosition, msToSamples), shortBase (v, f), shortPanSwing (f),
              shapeDrive (f), shortCrossB (f), shortBlendB (f), shortLevel (f), f.panWidth };
+}
+
+/** A short voice's base-time targets (samples) at pan p. Each is monotonic in p - the left one
+    rises with it, the right one falls - as every rounding step keeps the order of its inputs. */
+float shortTargetLeft (float offset, float p, float base, float msToSamples, float maxRead) noexcept
+{
+    return juce::jlimit (1.0f, maxRead, juce::jlimit (shortBaseLowest, shortBaseHighest, offset + shortPanOffsetLeft * p + base) * msToSamples);
+}
+
+float shortTargetRight (float offset, float p, float base, float msToSamples, float maxRead) noexcept
+{
+    return juce::jlimit (1.0f, maxRead, juce::jlimit (shortBaseLowest, shortBaseHighest, base - shortPanOffsetRight * p + offset) * msToSamples);
 }
 
 /** A long voice's terms at one react value. */
@@ -759,7 +775,7 @@ void WeaveNetwork::processChunk (float* left, float* right, const float* fastRea
 // A voice's reads over a chunk.
 
 void WeaveNetwork::followBases (WeaveVoice& v, VoiceTaps& taps, const float* targetL, const float* targetR,
-                                int fadeLength, int len) noexcept
+                                int fadeLength, int len, bool knownResting) noexcept
 {
     auto& work = scratch->work;
     const auto* modL = work.modLeft;
@@ -769,7 +785,7 @@ void WeaveNetwork::followBases (WeaveVoice& v, VoiceTaps& taps, const float* tar
     // Mostly a base rests: no crossfade runs and none starts, and each read is the base plus the
     // modulation.
     int moves = v.baseCrossfadeLeft > 0 ? 1 : 0;
-    for (int i = 0; i < len; ++i)
+    for (int i = 0; i < (knownResting ? 0 : len); ++i)
         moves |= (std::abs (targetL[i] - baseL) > threshold ? 1 : 0) | (std::abs (targetR[i] - baseR) > threshold ? 1 : 0);
 
     taps.anyCrossfade = false;
@@ -989,6 +1005,23 @@ void WeaveNetwork::shortVoiceShapes (int len) noexcept
     }
 }
 
+bool WeaveNetwork::shortBasesRest (const WeaveVoice& v, float base, float offsetL, float offsetR, const float* pan,
+                                   int len) const noexcept
+{
+    if (v.baseCrossfadeLeft > 0)
+        return false;
+
+    // With the terms steady, the targets follow the pan monotonically: the ones furthest from
+    // the bases are those at the chunk's lowest and highest pans.
+    float lowest = pan[0], highest = pan[0];
+    widenRange (pan, len, lowest, highest);
+    for (const float p : { lowest, highest })
+        if (std::abs (shortTargetLeft (offsetL, p, base, block.msToSamples, block.maxRead) - v.baseLeft) > block.threshold
+            || std::abs (shortTargetRight (offsetR, p, base, block.msToSamples, block.maxRead) - v.baseRight) > block.threshold)
+            return false;
+    return true;
+}
+
 template <bool gliding>
 void WeaveNetwork::runShortVoice (int k, const float* xL, const float* xR, const float* fastReact, int len) noexcept
 {
@@ -1015,15 +1048,21 @@ void WeaveNetwork::runShortVoice (int k, const float* xL, const float* xR, const
         const float p = pan[i];
         w.modLeft[i] = t.depth * modulation[i];
         w.modRight[i] = rightDepth * t.depth * modulation[i];
-        w.targetLeft[i] = juce::jlimit (1.0f, maxRead, juce::jlimit (shortBaseLowest, shortBaseHighest,
-                                                                     offsetL + shortPanOffsetLeft * p + t.base) * msToSamples);
-        w.targetRight[i] = juce::jlimit (1.0f, maxRead, juce::jlimit (shortBaseLowest, shortBaseHighest,
-                                                                      t.base - shortPanOffsetRight * p + offsetR) * msToSamples);
         const float cross = shortCrossBase + shortCrossPerPan * std::abs (p) + t.crossB;
         w.writeA[i] = (1.0f - cross) * xL[i] + cross * xR[i];
         w.writeB[i] = (1.0f - cross) * xR[i] + cross * xL[i];
     }
-    followBases (v, shortTaps, w.targetLeft, w.targetRight, b.shortFadeLength, len);
+
+    // The base targets sample by sample, unless they are known to leave the bases resting.
+    const bool resting = ! gliding && shortBasesRest (v, steady.base, offsetL, offsetR, pan, len);
+    if (! resting)
+        for (int i = 0; i < len; ++i)
+        {
+            const float base = gliding ? w.terms[i].base : steady.base;
+            w.targetLeft[i] = shortTargetLeft (offsetL, pan[i], base, msToSamples, maxRead);
+            w.targetRight[i] = shortTargetRight (offsetR, pan[i], base, msToSamples, maxRead);
+        }
+    followBases (v, shortTaps, w.targetLeft, w.targetRight, b.shortFadeLength, len, resting);
     takeGains (v.voiceGain, w.gain, len);
     runShortLines (v, shortTaps, w.writeA, w.writeB, w.outA, w.outB, len);
 
@@ -1110,8 +1149,6 @@ void WeaveNetwork::prepareLongVoice (int j, const float* xL, const float* xR, in
         const float h = longShapeWeightA * shapeA[i] - longShapeWeightB * shapeB[i];
         w.modLeft[i] = t.depthLeft * h;
         w.modRight[i] = t.depthRight * h;
-        w.targetLeft[i] = juce::jlimit (1.0f, maxRead, juce::jlimit (longBaseLowest, longBaseHighest, leftSpread + t.base) * msToSamples);
-        w.targetRight[i] = juce::jlimit (1.0f, maxRead, juce::jlimit (longBaseLowest, longBaseHighest, rightSpread + t.base) * msToSamples);
 
         // What the lines take in before the feedback is added, and how the voice is heard.
         const float oneMinusCross = 1.0f - t.cross;
@@ -1119,7 +1156,21 @@ void WeaveNetwork::prepareLongVoice (int j, const float* xL, const float* xR, in
         state.writeB[i] = oneMinusCross * xR[i] + t.cross * xL[i];
         state.blend[i] = t.blend;
     }
-    followBases (v, state.taps, w.targetLeft, w.targetRight, b.longFadeLength, len);
+
+    // The base targets: one pair for the whole chunk while react holds still, which mostly
+    // leaves the bases resting.
+    const auto targetLeft = [&] (float base) { return juce::jlimit (1.0f, maxRead, juce::jlimit (longBaseLowest, longBaseHighest, leftSpread + base) * msToSamples); };
+    const auto targetRight = [&] (float base) { return juce::jlimit (1.0f, maxRead, juce::jlimit (longBaseLowest, longBaseHighest, rightSpread + base) * msToSamples); };
+    const bool resting = ! gliding && v.baseCrossfadeLeft <= 0 && ! (std::abs (targetLeft (steady.base) - v.baseLeft) > b.threshold)
+                         && ! (std::abs (targetRight (steady.base) - v.baseRight) > b.threshold);
+    if (! resting)
+        for (int i = 0; i < len; ++i)
+        {
+            const float base = gliding ? termsAt (i).base : steady.base;
+            w.targetLeft[i] = targetLeft (base);
+            w.targetRight[i] = targetRight (base);
+        }
+    followBases (v, state.taps, w.targetLeft, w.targetRight, b.longFadeLength, len, resting);
     takeGains (v.voiceGain, state.gain, len);
 }
 

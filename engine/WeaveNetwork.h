@@ -193,8 +193,10 @@ private:
                        float colourL, float colourR, float fastReact, float fade, const OutputTerms& t, int ahead) noexcept;
 
     // A voice's reads over a chunk.
+    /** knownResting: the caller has found that no base moves over the chunk (the targets are then not read). */
     void followBases (WeaveVoice& v, VoiceTaps& taps, const float* targetL, const float* targetR, int fadeLength,
-                      int len) noexcept;
+                      int len, bool knownResting = false) noexcept;
+    bool shortBasesRest (const WeaveVoice& v, float base, float offsetL, float offsetR, const float* pan, int len) const noexcept;
     void followBase (WeaveVoice& v, VoiceTaps& taps, int i, float modL, float modR, float targetL, float targetR,
                      int fadeLength) const noexcept;
     static void finishCrossfadeWeights (VoiceTaps& taps, int len) noexcept;

@@ -50,4 +50,16 @@ namespace Horner
         return p;
     }
    #endif
+
+   #if ORVANEL_AVX512
+    template <size_t n>
+    ORVANEL_AVX512_FUNCTION inline __m512d evaluate (__m512d x, const std::array<double, n>& c) noexcept
+    {
+        static_assert (n > 0);
+        auto p = _mm512_set1_pd (c[n - 1]);
+        for (size_t i = n - 1; i-- > 0;)
+            p = _mm512_add_pd (_mm512_set1_pd (c[i]), _mm512_mul_pd (x, p));
+        return p;
+    }
+   #endif
 }

@@ -15,9 +15,21 @@ namespace
        #endif
     }
 
+    bool detectAvx512() noexcept
+    {
+       #if ORVANEL_AVX512
+        // As above: the check includes the system saving the 512-bit registers.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("avx512f") != 0;
+       #else
+        return false;
+       #endif
+    }
+
     // Decided while the module loads, so no audio thread ever waits for the first check.
     const bool avx2Present = detectAvx2();
-    std::atomic<bool> wideLanesAllowed { true };
+    const bool avx512Present = detectAvx512();
+    std::atomic<bool> wideLanesAllowed { true }, widestLanesAllowed { true };
 }
 
 bool SimdDispatch::avx2Available() noexcept
@@ -33,4 +45,20 @@ void SimdDispatch::allowWideLanes (bool allowed) noexcept
 bool SimdDispatch::useWideLanes() noexcept
 {
     return avx2Present && wideLanesAllowed.load (std::memory_order_relaxed);
+}
+
+bool SimdDispatch::avx512Available() noexcept
+{
+    return avx512Present;
+}
+
+void SimdDispatch::allowWidestLanes (bool allowed) noexcept
+{
+    widestLanesAllowed.store (allowed, std::memory_order_relaxed);
+}
+
+bool SimdDispatch::useWidestLanes() noexcept
+{
+    return avx512Present && wideLanesAllowed.load (std::memory_order_relaxed)
+           && widestLanesAllowed.load (std::memory_order_relaxed);
 }

@@ -10,9 +10,23 @@
  #include <immintrin.h>
  #define ORVANEL_AVX2 1
  #define ORVANEL_AVX2_FUNCTION __attribute__ ((target ("avx2")))
+ // The sines and saturators, the longest chains of the batched maths, also run eight doubles a
+ // step where the CPU has AVX-512: the same operations lane for lane again.
+ #define ORVANEL_AVX512 1
+ #define ORVANEL_AVX512_FUNCTION __attribute__ ((target ("avx2,avx512f")))
+
+namespace SimdDispatch
+{
+    /** Every lane of an AVX-512 register of doubles: the zero-masked forms of the conversions and
+        comparisons named with it are the plain instructions, without the undefined start value
+        the plain intrinsics hand GCC's uninitialised-value warning. */
+    constexpr __mmask8 allLanes = 0xff;
+}
 #else
  #define ORVANEL_AVX2 0
  #define ORVANEL_AVX2_FUNCTION
+ #define ORVANEL_AVX512 0
+ #define ORVANEL_AVX512_FUNCTION
 #endif
 
 namespace SimdDispatch
@@ -26,4 +40,14 @@ namespace SimdDispatch
 
     /** True when the batched maths takes the AVX2 path. */
     bool useWideLanes() noexcept;
+
+    /** True when the processor and the system run AVX-512 (foundation) code. Worked out once, at load. */
+    bool avx512Available() noexcept;
+
+    /** Whether the AVX-512 path runs where it is available and the wide lanes are allowed (on by
+        default). Tests turn it off to hear the AVX2 path on the same machine. */
+    void allowWidestLanes (bool allowed) noexcept;
+
+    /** True when the kernels that have one take the AVX-512 path. */
+    bool useWidestLanes() noexcept;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
@@ -196,6 +197,53 @@ namespace SineKernel
     }
    #endif
 
+   #if ORVANEL_AVX512
+    namespace detail
+    {
+        ORVANEL_AVX512_FUNCTION inline __m512d sinPolyOct (__m512d r, __m512d z) noexcept
+        {
+            return _mm512_add_pd (r, _mm512_mul_pd (r, _mm512_mul_pd (z, Horner::evaluate (z, sineCoefficients))));
+        }
+
+        ORVANEL_AVX512_FUNCTION inline __m512d cosPolyOct (__m512d z) noexcept
+        {
+            return _mm512_add_pd (_mm512_sub_pd (_mm512_set1_pd (1.0), _mm512_mul_pd (_mm512_set1_pd (0.5), z)),
+                                  _mm512_mul_pd (_mm512_mul_pd (z, z), Horner::evaluate (z, cosineCoefficients)));
+        }
+
+        /** sineQuarterTurnsQuad in eight lanes. */
+        ORVANEL_AVX512_FUNCTION inline __m512d sineQuarterTurnsOct (__m512d x, std::int64_t quarterTurns) noexcept
+        {
+            const auto magic = _mm512_set1_pd (roundingMagic);
+            const auto shifted = _mm512_add_pd (_mm512_mul_pd (x, _mm512_set1_pd (twoOverPi)), magic);
+            const auto k = _mm512_sub_pd (shifted, magic);
+            const auto r = _mm512_sub_pd (_mm512_sub_pd (x, _mm512_mul_pd (k, _mm512_set1_pd (halfPiHi))),
+                                          _mm512_mul_pd (k, _mm512_set1_pd (halfPiLo)));
+            const auto z = _mm512_mul_pd (r, r);
+
+            const auto quadrant = _mm512_add_epi64 (_mm512_castpd_si512 (shifted), _mm512_set1_epi64 (quarterTurns));
+            const auto odd = _mm512_test_epi64_mask (quadrant, _mm512_set1_epi64 (1));
+            const auto flip = _mm512_test_epi64_mask (quadrant, _mm512_set1_epi64 (2));
+
+            const auto v = odd == 0 ? sinPolyOct (r, z)
+                         : odd == 0xff ? cosPolyOct (z)
+                                       : _mm512_mask_blend_pd (odd, sinPolyOct (r, z), cosPolyOct (z));
+            // The sign flipped where the quadrant says so, as the scalar form negates.
+            const auto bits = _mm512_castpd_si512 (v);
+            return _mm512_castsi512_pd (_mm512_mask_xor_epi64 (bits, flip, bits, _mm512_set1_epi64 (std::numeric_limits<std::int64_t>::min())));
+        }
+
+        /** sineArrayWide eight at a time in AVX-512 lanes, the rest in AVX2 ones. */
+        ORVANEL_AVX512_FUNCTION inline void sineArrayWidest (const float* in, float* out, int n, std::int64_t quarterTurns) noexcept
+        {
+            int i = 0;
+            for (; i + 8 <= n; i += 8)
+                _mm256_storeu_ps (out + i, _mm512_maskz_cvtpd_ps (SimdDispatch::allLanes, sineQuarterTurnsOct (_mm512_maskz_cvtps_pd (SimdDispatch::allLanes, _mm256_loadu_ps (in + i)), quarterTurns)));
+            sineArrayWide (in + i, out + i, n - i, quarterTurns);
+        }
+    }
+   #endif
+
     namespace detail
     {
         /** out[i] = sin or cos (in[i]) for i < n in the narrow lanes (the scalar form without
@@ -213,6 +261,13 @@ namespace SineKernel
 
         inline void sineArray (const float* in, float* out, int n, std::int64_t quarterTurns) noexcept
         {
+           #if ORVANEL_AVX512
+            if (SimdDispatch::useWidestLanes())
+            {
+                sineArrayWidest (in, out, n, quarterTurns);
+                return;
+            }
+           #endif
            #if ORVANEL_AVX2
             if (SimdDispatch::useWideLanes())
             {

@@ -104,6 +104,46 @@ namespace TanhKernel
     }
    #endif
 
+   #if ORVANEL_AVX512
+    /** tanhQuad in eight lanes. */
+    ORVANEL_AVX512_FUNCTION inline __m512d tanhOct (__m512d d) noexcept
+    {
+        using namespace ExpKernel::detail;
+        const auto ten = _mm512_set1_pd (10.0), minusTen = _mm512_set1_pd (-10.0);
+        const auto clamped = _mm512_maskz_max_pd (SimdDispatch::allLanes, _mm512_maskz_min_pd (SimdDispatch::allLanes, d, ten), minusTen);
+        const auto y = _mm512_add_pd (clamped, clamped);
+
+        const auto magic = _mm512_set1_pd (roundingMagic);
+        const auto shifted = _mm512_add_pd (_mm512_mul_pd (y, _mm512_set1_pd (log2e)), magic);
+        const auto k = _mm512_sub_pd (shifted, magic);
+        const auto r = _mm512_sub_pd (_mm512_sub_pd (y, _mm512_mul_pd (k, _mm512_set1_pd (ln2Hi))), _mm512_mul_pd (k, _mm512_set1_pd (ln2Lo)));
+
+        const auto p = Horner::evaluate (r, expCoefficients);
+        const auto scaleBits = _mm512_maskz_slli_epi64 (SimdDispatch::allLanes, _mm512_add_epi64 (_mm512_castpd_si512 (shifted), _mm512_set1_epi64 (1023)), 52);
+        const auto e = _mm512_mul_pd (p, _mm512_castsi512_pd (scaleBits));
+        const auto one = _mm512_set1_pd (1.0);
+        const auto t = _mm512_div_pd (_mm512_sub_pd (e, one), _mm512_add_pd (e, one));
+
+        const auto magnitude = _mm512_castsi512_pd (_mm512_and_epi64 (_mm512_castpd_si512 (d), _mm512_set1_epi64 (0x7fffffffffffffffll)));
+        const auto small = _mm512_cmp_pd_mask (magnitude, _mm512_set1_pd (0.0005), _CMP_LT_OQ);
+        const auto cube = small != 0 ? _mm512_sub_pd (d, _mm512_div_pd (_mm512_mul_pd (_mm512_mul_pd (d, d), d), _mm512_set1_pd (3.0)))
+                                     : t;
+        auto result = _mm512_mask_blend_pd (small, t, cube);
+        result = _mm512_mask_blend_pd (_mm512_cmp_pd_mask (d, ten, _CMP_GT_OQ), result, one);
+        result = _mm512_mask_blend_pd (_mm512_cmp_pd_mask (d, minusTen, _CMP_LT_OQ), result, _mm512_set1_pd (-1.0));
+        return _mm512_mask_blend_pd (_mm512_cmp_pd_mask (d, d, _CMP_UNORD_Q), result, d);
+    }
+
+    /** tanhWide eight at a time in AVX-512 lanes, the rest in AVX2 ones. */
+    ORVANEL_AVX512_FUNCTION inline void tanhWidest (const float* in, float* out, int n) noexcept
+    {
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            _mm256_storeu_ps (out + i, _mm512_maskz_cvtpd_ps (SimdDispatch::allLanes, tanhOct (_mm512_maskz_cvtps_pd (SimdDispatch::allLanes, _mm256_loadu_ps (in + i)))));
+        tanhWide (in + i, out + i, n - i);
+    }
+   #endif
+
     /** out[i] = preciseTanh (in[i]) for i < n in the narrow lanes; in and out may be the same. */
     inline void tanhNarrow (const float* in, float* out, int n) noexcept
     {
@@ -125,6 +165,13 @@ namespace TanhKernel
         whichever); in and out may be the same array. */
     inline void tanh (const float* in, float* out, int n) noexcept
     {
+       #if ORVANEL_AVX512
+        if (SimdDispatch::useWidestLanes())
+        {
+            tanhWidest (in, out, n);
+            return;
+        }
+       #endif
        #if ORVANEL_AVX2
         if (SimdDispatch::useWideLanes())
         {

@@ -1,17 +1,18 @@
-// The engine's batched maths runs in AVX2 lanes where the CPU has them and in SSE2 lanes
-// elsewhere: the whole chain must sound the same either way, bit for bit, through settings that
-// glide, switch and crossfade.
+// The engine's batched maths runs in AVX-512 or AVX2 lanes where the CPU has them and in SSE2
+// lanes elsewhere: the whole chain must sound the same every way, bit for bit, through settings
+// that glide, switch and crossfade.
 
 #include "engine/simd/SimdDispatch.h"
 #include "tests/engine/ChainTestRig.h"
+#include "tests/engine/LanePath.h"
 
 #include <cstring>
 
 namespace
 {
-    juce::AudioBuffer<float> renderThroughChanges (bool wideLanes)
+    juce::AudioBuffer<float> renderThroughChanges (LanePath::Path lanes)
     {
-        SimdDispatch::allowWideLanes (wideLanes);
+        LanePath::use (lanes);
         ChainHost processor;
         processor.setRandomSeed (7);
         for (const auto* suffix : { "One", "Two" })
@@ -59,7 +60,7 @@ namespace
                 output.copyFrom (ch, part * third, out, ch, 0, third);
         }
 
-        SimdDispatch::allowWideLanes (true);
+        LanePath::use (LanePath::widest);
         return output;
     }
 
@@ -68,12 +69,15 @@ namespace
         if (! SimdDispatch::avx2Available())
             GTEST_SKIP() << "this CPU has the narrow lanes only";
 
-        const auto wide = renderThroughChanges (true);
-        const auto narrow = renderThroughChanges (false);
+        const auto narrow = renderThroughChanges (LanePath::narrow);
 
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < wide.getNumSamples(); ++i)
-                ASSERT_EQ (0, std::memcmp (wide.getReadPointer (ch, i), narrow.getReadPointer (ch, i), sizeof (float)))
-                    << "channel " << ch << " sample " << i;
+        for (const auto lanes : { LanePath::widest, LanePath::wide })
+        {
+            const auto wide = renderThroughChanges (lanes);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < wide.getNumSamples(); ++i)
+                    ASSERT_EQ (0, std::memcmp (wide.getReadPointer (ch, i), narrow.getReadPointer (ch, i), sizeof (float)))
+                        << LanePath::name (lanes) << " channel " << ch << " sample " << i;
+        }
     }
 }

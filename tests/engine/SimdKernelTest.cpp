@@ -6,6 +6,7 @@
 #include "engine/PreciseTanh.h"
 #include "engine/simd/LagrangeKernel.h"
 #include "engine/simd/TanhKernel.h"
+#include "tests/engine/LanePath.h"
 
 #include <juce_core/juce_core.h>
 
@@ -37,18 +38,18 @@ namespace
             for (auto& x : in)
                 x = juce::jmap (random.nextFloat(), range.low, range.high);
 
-            // Odd lengths run the scalar tail after the vector body; both paths, the widest the
-            // CPU has and the narrow one.
+            // Odd lengths run the scalar tail after the vector body; every path, the widest the
+            // CPU has, AVX2 alone and the narrow one.
             const auto n = round % 2 == 0 ? (int) in.size() : 7 + round;
-            for (const auto wide : { true, false })
+            for (const auto lanes : LanePath::all)
             {
-                SimdDispatch::allowWideLanes (wide);
+                LanePath::use (lanes);
                 TanhKernel::tanh (in.data(), out.data(), n);
 
                 for (int i = 0; i < n; ++i)
-                    ASSERT_EQ (out[(size_t) i], preciseTanh (in[(size_t) i])) << "tanh (" << in[(size_t) i] << ") wide " << wide;
+                    ASSERT_EQ (out[(size_t) i], preciseTanh (in[(size_t) i])) << "tanh (" << in[(size_t) i] << ") lanes " << LanePath::name (lanes);
             }
-            SimdDispatch::allowWideLanes (true);
+            LanePath::use (LanePath::widest);
         }
     }
 
@@ -66,9 +67,9 @@ namespace
         const float in[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(), 0.0f, -0.0f,
                              std::numeric_limits<float>::denorm_min(), 10.0f, -10.0f };
-        for (const auto wide : { true, false })
+        for (const auto lanes : LanePath::all)
         {
-            SimdDispatch::allowWideLanes (wide);
+            LanePath::use (lanes);
             float out[std::size (in)];
             TanhKernel::tanh (in, out, (int) std::size (in));
 
@@ -76,9 +77,9 @@ namespace
             EXPECT_EQ (out[1], 1.0f);
             EXPECT_EQ (out[2], -1.0f);
             for (size_t i = 3; i < std::size (in); ++i)
-                EXPECT_EQ (out[i], preciseTanh (in[i])) << in[i] << " wide " << wide;
+                EXPECT_EQ (out[i], preciseTanh (in[i])) << in[i] << " lanes " << LanePath::name (lanes);
         }
-        SimdDispatch::allowWideLanes (true);
+        LanePath::use (LanePath::widest);
     }
 
     TEST (LagrangeBatch, MatchesOneReadAtATimeBitForBit)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/simd/SineKernel.h"
+#include "tests/engine/LanePath.h"
 #include "tests/engine/FloatUlps.h"
 
 #include <juce_core/juce_core.h>
@@ -126,21 +127,21 @@ namespace
                 ASSERT_TRUE (sameBits (out[k], SineKernel::sine (in[k]))) << "sine4 (" << in[k] << ")";
         }
 
-        // An odd length runs the one-value tail after the lanes; the array forms on both paths,
-        // the widest the CPU has and the narrow one.
+        // An odd length runs the one-value tail after the lanes; the array forms on every path,
+        // the widest the CPU has, AVX2 alone and the narrow one.
         const auto n = (int) in.size() - 3;
-        for (const auto wide : { true, false })
+        for (const auto lanes : LanePath::all)
         {
-            SimdDispatch::allowWideLanes (wide);
+            LanePath::use (lanes);
             SineKernel::sine (in.data(), out.data(), n);
             for (int k = 0; k < n; ++k)
-                ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::sine (in[(size_t) k]))) << "sine (" << in[(size_t) k] << ") wide " << wide;
+                ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::sine (in[(size_t) k]))) << "sine (" << in[(size_t) k] << ") lanes " << LanePath::name (lanes);
 
             SineKernel::cosine (in.data(), out.data(), n);
             for (int k = 0; k < n; ++k)
-                ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::cosine (in[(size_t) k]))) << "cosine (" << in[(size_t) k] << ") wide " << wide;
+                ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::cosine (in[(size_t) k]))) << "cosine (" << in[(size_t) k] << ") lanes " << LanePath::name (lanes);
         }
-        SimdDispatch::allowWideLanes (true);
+        LanePath::use (LanePath::widest);
     }
 
     TEST (SineLanes, QuadrantRunsAndMixedQuadrantsGiveTheScalarBits)
@@ -155,18 +156,18 @@ namespace
                 in.push_back (std::nextafter ((float) quarter * 0.5f * sineTestPi, 0.0f) + (float) offset * 1.0e-6f);
 
         std::vector<float> out (in.size());
-        for (const auto wide : { true, false })
+        for (const auto lanes : LanePath::all)
         {
-            SimdDispatch::allowWideLanes (wide);
+            LanePath::use (lanes);
             for (size_t start = 0; start < 3; ++start)   // every alignment of the batches
             {
                 const auto n = (int) (in.size() - start);
                 SineKernel::sine (in.data() + start, out.data(), n);
                 for (int k = 0; k < n; ++k)
-                    ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::sine (in[start + (size_t) k]))) << in[start + (size_t) k] << " wide " << wide;
+                    ASSERT_TRUE (sameBits (out[(size_t) k], SineKernel::sine (in[start + (size_t) k]))) << in[start + (size_t) k] << " lanes " << LanePath::name (lanes);
             }
         }
-        SimdDispatch::allowWideLanes (true);
+        LanePath::use (LanePath::widest);
     }
 
    #if ORVANEL_SINE_SSE2
