@@ -18,9 +18,14 @@ namespace
     bool detectAvx512() noexcept
     {
        #if ORVANEL_AVX512
-        // As above: the check includes the system saving the 512-bit registers.
+        // As above: the check includes the system saving the 512-bit registers. The first
+        // AVX-512 processors lower the whole core's clock for a while after 512-bit arithmetic,
+        // which would slow every other plug-in sharing the audio thread: the path runs only on
+        // processors that also have VBMI2 (the generations without that slowdown); the others
+        // take the AVX2 path, with the same bits.
         __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("avx512f") != 0;
+        return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("avx512f") != 0
+               && __builtin_cpu_supports ("avx512vbmi2") != 0;
        #else
         return false;
        #endif

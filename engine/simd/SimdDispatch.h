@@ -41,7 +41,8 @@ namespace SimdDispatch
     /** True when the batched maths takes the AVX2 path. */
     bool useWideLanes() noexcept;
 
-    /** True when the processor and the system run AVX-512 (foundation) code. Worked out once, at load. */
+    /** True when the processor and the system run AVX-512 (foundation) code without lowering the
+        core's clock for it (see SimdDispatch.cpp). Worked out once, at load. */
     bool avx512Available() noexcept;
 
     /** Whether the AVX-512 path runs where it is available and the wide lanes are allowed (on by
