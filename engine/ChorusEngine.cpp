@@ -3,11 +3,19 @@
 #include "engine/FeedbackLaw.h"
 #include "engine/WorkBuffer.h"
 #include "engine/simd/ExpKernel.h"
+#include "engine/simd/LagrangeKernel.h"
 #include "engine/simd/SineKernel.h"
 #include "parameters/ParameterLaws.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define ORVANEL_ENGINE_SSE2 1
+#else
+ #define ORVANEL_ENGINE_SSE2 0
+#endif
 
 namespace
 {
@@ -67,6 +75,13 @@ namespace
                     offsetSwing = 0.25f;
     /** Shortest read time (ms). */
     constexpr float shortestReadMs = 0.1f;
+
+    /** The resting core's lanes: the four voice ramps side by side, and the side, stereo offset
+        and tap smoothers; the law runs a sample behind the voices, the taps two behind the law
+        (so that a step never waits for the one just before it). */
+    constexpr int sideLane = 0, offsetLane = 1, tapLeftLane = 2, tapRightLane = 3;
+    constexpr int lawRampLanes = (1 << sideLane) | (1 << offsetLane), tapRampLanes = (1 << tapLeftLane) | (1 << tapRightLane);
+    constexpr int restingLawLag = 1, restingTapLag = 3;
 
     /** Feedback: dipped by 65 % at a space jump, to 35 % while the transport starts (unless swirl
         is nearly full); rotated between the channels by 0.1 .. 0.22; the signal fed back stays
@@ -140,7 +155,7 @@ namespace
         float left, right;
     };
 
-    PannedVoices panVoices (float y0, float y1, float y2, float y3, float g) noexcept
+    forcedinline PannedVoices panVoices (float y0, float y1, float y2, float y3, float g) noexcept
     {
         const auto& vp = voicePanning;
         const float u[LfoShapes::numVoices] = { y0 * lfoVoiceConstants[0].gain, y1 * lfoVoiceConstants[1].gain,
@@ -163,20 +178,23 @@ namespace
         return sideDepth * (y2 - y3) * 0.5f + (p.left - p.right) * 0.5f;
     }
 
-    /** One sample of the voices' shapes into the delay-time law: panned, their side modulation
-        (whose sign follows it once past the threshold) smoothed, and the two channels'
-        modulation split from the mid by it. */
-    forcedinline void modulateLaw (CoreDelayInputs& law, float y0, float y1, float y2, float y3, float g, float sideDepth,
-                                   ChorusEngine::Smoother& side, float& sign) noexcept
+    /** The side modulation's target for one sample of panned voices; its sign follows it once
+        past the threshold. */
+    forcedinline float followSide (const PannedVoices& panned, float y2, float y3, float sideDepth, float& sign) noexcept
     {
-        const auto panned = panVoices (y0, y1, y2, y3, g);
         const auto sideValue = sideTargetOf (sideDepth, y2, y3, panned);
 
         if (std::abs (sideValue) > sideSignThreshold)
             sign = sideValue >= 0.0f ? 1.0f : -1.0f;
 
-        side.setTargetValue (sideValue);
-        const auto h = side.getNextValue();
+        return sideValue;
+    }
+
+    /** The law's voice inputs for one sample: the two channels' modulation split from the mid by
+        the smoothed side h. */
+    forcedinline void splitModulation (CoreDelayInputs& law, const PannedVoices& panned, float h,
+                                       float y0, float y1, float y2, float y3) noexcept
+    {
         const auto mid = (panned.left + panned.right) * 0.5f;
         law.modLeft = std::clamp (mid + h, -modulationLimit, modulationLimit);
         law.modRight = std::clamp (mid - h, -modulationLimit, modulationLimit);
@@ -184,6 +202,16 @@ namespace
         law.y1 = y1;
         law.y2 = y2;
         law.y3 = y3;
+    }
+
+    /** One sample of the voices' shapes into the delay-time law: panned, their side modulation
+        smoothed, and the two channels' modulation split from the mid by it. */
+    forcedinline void modulateLaw (CoreDelayInputs& law, float y0, float y1, float y2, float y3, float g, float sideDepth,
+                                   ChorusEngine::Smoother& side, float& sign) noexcept
+    {
+        const auto panned = panVoices (y0, y1, y2, y3, g);
+        side.setTargetValue (followSide (panned, y2, y3, sideDepth, sign));
+        splitModulation (law, panned, side.getNextValue(), y0, y1, y2, y3);
     }
 
     /** The stereo offset per unit of (y2 - y3) x its swing, in samples. */
@@ -820,7 +848,8 @@ forcedinline float ChorusEngine::feedbackGain (const CoreControls& c, bool trans
     return f;
 }
 
-forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, float f) noexcept
+forcedinline void ChorusEngine::feedbackWrites (float inLeft, float inRight, float outL, float outR, float f,
+                                                float& writeLeft, float& writeRight) const noexcept
 {
     // Feedback: rotated between the channels and saturated harder at high swirl.
     const auto sn = rotationSin;
@@ -837,8 +866,16 @@ forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, f
     fbR *= scale;
 
     const auto midIn = (inLeft + inRight) * 0.5f * midShare;
-    coreDelayLeft.pushSample (directShare * inLeft + midIn + fbL * f);
-    coreDelayRight.pushSample (directShare * inRight + midIn + fbR * f);
+    writeLeft = directShare * inLeft + midIn + fbL * f;
+    writeRight = directShare * inRight + midIn + fbR * f;
+}
+
+forcedinline void ChorusEngine::pushWithFeedback (float inLeft, float inRight, float outL, float outR, float f) noexcept
+{
+    float writeLeft, writeRight;
+    feedbackWrites (inLeft, inRight, outL, outR, f, writeLeft, writeRight);
+    coreDelayLeft.pushSample (writeLeft);
+    coreDelayRight.pushSample (writeRight);
 }
 
 void ChorusEngine::renderCore (const EngineBlockContext& context, const float* inL, const float* inR, int n) noexcept
@@ -864,7 +901,7 @@ void ChorusEngine::renderCore (const EngineBlockContext& context, const float* i
     law.minSamples = minTime;
     law.maxSamples = std::max (maxTime, minTime);
 
-    if (controlsAtRest (context))
+    if (restingCoreAllowed && controlsAtRest (context))
     {
         renderCoreAtRest (context, block, inL, inR, n);
         return;
@@ -933,17 +970,24 @@ void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const Co
         restingVoices (block, c, len);
         restingTapTimes (block, c, fixedLaw, len);
 
-        for (int i = 0; i < len; ++i)
+        if (chunkReadsAheadOfWrites (len))
         {
-            const auto k = start + i;
-            const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
-            const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
+            feedChunkReadingAhead (inL + start, inR + start, coreL + start, coreR + start, f, len);
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
+            {
+                const auto k = start + i;
+                const auto inLeft = std::isfinite (inL[k]) ? inL[k] : 0.0f;
+                const auto inRight = std::isfinite (inR[k]) ? inR[k] : 0.0f;
 
-            float outL, outR;
-            readBothTaps (chunk.tapLeft[i], chunk.tapRight[i], outL, outR);
-            coreL[k] = outL;
-            coreR[k] = outR;
-            pushWithFeedback (inLeft, inRight, outL, outR, f);
+                float outL, outR;
+                readBothTaps (chunk.tapLeft[i], chunk.tapRight[i], outL, outR);
+                coreL[k] = outL;
+                coreR[k] = outR;
+                pushWithFeedback (inLeft, inRight, outL, outR, f);
+            }
         }
 
         nextDelayTimeLeft.setCurrentAndTargetValue (chunk.tapLeft[len - 1]);
@@ -951,11 +995,80 @@ void ChorusEngine::renderCoreAtRest (const EngineBlockContext& context, const Co
     }
 }
 
+bool ChorusEngine::chunkReadsAheadOfWrites (int len) const noexcept
+{
+    const auto& chunk = restingChunk;
+    auto shortestLeft = chunk.tapLeft[0], longestLeft = shortestLeft;
+    auto shortestRight = chunk.tapRight[0], longestRight = shortestRight;
+
+    for (int i = 1; i < len; ++i)
+    {
+        shortestLeft = std::min (shortestLeft, chunk.tapLeft[i]);
+        longestLeft = std::max (longestLeft, chunk.tapLeft[i]);
+        shortestRight = std::min (shortestRight, chunk.tapRight[i]);
+        longestRight = std::max (longestRight, chunk.tapRight[i]);
+    }
+
+    return coreDelayLeft.allowsReadingAhead (shortestLeft, longestLeft, len)
+           && coreDelayRight.allowsReadingAhead (shortestRight, longestRight, len);
+}
+
+void ChorusEngine::feedChunkReadingAhead (const float* inL, const float* inR, float* outL, float* outR, float f,
+                                          int len) noexcept
+{
+    // No read of the chunk reaches what the chunk writes: every read first, in lanes, then the
+    // feedback of each sample (which hears only its own reads), then every write.
+    auto& chunk = restingChunk;
+    coreDelayLeft.locateAhead (chunk.tapLeft, len, chunk.starts, chunk.fractions);
+    LagrangeKernel::interpolate (coreDelayLeft.samples(), chunk.starts, chunk.fractions, outL, len);
+    coreDelayRight.locateAhead (chunk.tapRight, len, chunk.starts, chunk.fractions);
+    LagrangeKernel::interpolate (coreDelayRight.samples(), chunk.starts, chunk.fractions, outR, len);
+    coreDelayLeft.advanceReadPointer (len);
+    coreDelayRight.advanceReadPointer (len);
+
+    for (int i = 0; i < len; ++i)
+    {
+        const auto inLeft = std::isfinite (inL[i]) ? inL[i] : 0.0f;
+        const auto inRight = std::isfinite (inR[i]) ? inR[i] : 0.0f;
+        feedbackWrites (inLeft, inRight, outL[i], outR[i], f, chunk.writeLeft[i], chunk.writeRight[i]);
+    }
+
+    coreDelayLeft.pushSamples (chunk.writeLeft, len);
+    coreDelayRight.pushSamples (chunk.writeRight, len);
+}
+
 void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreControls& c, int len) noexcept
 {
     // What advanceVoice does for each sample of the chunk while no morph runs and no waveform is
     // the random one: the phases step, the shapes (sines in lanes), then each voice's ramp and
     // corner smoothing, the four voices side by side.
+    auto& chunk = restingChunk;
+    const auto w = currentWaveform;
+    const auto isSine = LfoShapes::evaluatesAsSine (w);
+
+    if (stepPhasesInLanes (block, len))
+        shapeVoices (len);
+    else
+        stepVoicePhases (block, len);
+
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+    {
+        auto* shape = chunk.shapes[v];
+        if (isSine)
+            SineKernel::sine (shape, shape, len);
+        const auto sign = voiceSigns[(size_t) w][v];
+        for (int i = 0; i < len; ++i)
+            shape[i] = sign * shape[i];
+    }
+
+    SineKernel::sine (chunk.sineOffset, chunk.sineOffset, len);
+    for (int i = 0; i < len; ++i)
+        chunk.sineOffset[i] = chunk.sineOffset[i] * sineOffsetMs * block.samplesPerMs * c.detuneCurve;
+}
+
+void ChorusEngine::stepVoicePhases (const CoreBlockConstants& block, int len) noexcept
+{
+    // The phases step; a sine's shape is left as its argument, for the lanes to take.
     auto& chunk = restingChunk;
     const auto w = currentWaveform;
     const auto isSine = LfoShapes::evaluatesAsSine (w);
@@ -985,75 +1098,146 @@ void ChorusEngine::restingVoices (const CoreBlockConstants& block, const CoreCon
             }
         }
         lfoVoices[v].phase = phase;
-
-        if (isSine)
-            SineKernel::sine (shape, shape, len);
-        const auto sign = voiceSigns[(size_t) w][v];
-        for (int i = 0; i < len; ++i)
-            shape[i] = sign * shape[i];
     }
-
-    SineKernel::sine (chunk.sineOffset, chunk.sineOffset, len);
-    for (int i = 0; i < len; ++i)
-        chunk.sineOffset[i] = chunk.sineOffset[i] * sineOffsetMs * block.samplesPerMs * c.detuneCurve;
-
 }
 
-void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreControls& c, const CoreDelayLaw& fixedLaw,
-                                    int len) noexcept
+void ChorusEngine::shapeVoices (int len) noexcept
 {
-    // The voices' ramps and corner smoothing, then panVoicesIntoLaw, the moving part of the law,
-    // the stereo offset and the tap smoothers, for each sample of the chunk. Each smoother
-    // follows a new target every sample, a division in the loop that carries it: the three
-    // stages run side by side a sample apart (the law for the sample before the voices', the
-    // taps for the one before that), so the loops they carry overlap. The smoothers run on
-    // copies the compiler keeps in registers.
-    auto& chunk = restingChunk;
-    auto& law = lfoOutputs;
-    const auto g = pairBalance (c);
-    const auto sideDepth = sideDepthOf (c.waveform, c.weights, c.detuneCurve);
-    const auto stereoScale = stereoScaleOf (c.waveform, c.weights, c.detuneCurve, block.vosk, block.samplesPerMs);
-    const auto minTime = law.minSamples, maxTime = law.maxSamples;
-    const auto smoothing = c.smoothing;
+    // What stepVoicePhases makes of each voice's phase (cycles): a shape, or the sine's argument.
+    const auto w = currentWaveform;
 
-    Smoother ramps[LfoShapes::numVoices];
-    float outputs[LfoShapes::numVoices];
-    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+    for (auto* shape : restingChunk.shapes)
     {
-        ramps[v] = lfoVoices[v].ramp;
-        outputs[v] = lfoVoices[v].output;
+        if (LfoShapes::evaluatesAsSine (w))
+            for (int i = 0; i < len; ++i)
+                shape[i] = DspMath::twoPi * shape[i];
+        else
+            for (int i = 0; i < len; ++i)
+                shape[i] = LfoShapes::evalReducedLfoShape (w, shape[i]);
     }
-    auto side = sideModulation, offset = stereoOffset, timeLeft = delayTimeLeft, timeRight = delayTimeRight;
-    auto sign = sideSign;
-    auto in = law;
-    auto* y0 = chunk.shapes[0];
-    auto* y1 = chunk.shapes[1];
-    auto* y2 = chunk.shapes[2];
-    auto* y3 = chunk.shapes[3];
+}
 
-    for (int i = 0; i < len + 2; ++i)
+bool ChorusEngine::stepPhasesInLanes (const CoreBlockConstants& block, int len) noexcept
+{
+   #if ORVANEL_ENGINE_SSE2
+    // stepVoicePhases up to each voice's phase in cycles, the four voices two to a register: each
+    // phase steps in a loop of its own, and side by side the four loops cost one. With phases in
+    // [0, 1) and steps below a cycle, each wrap is the one subtraction the scalar code makes (a
+    // step that does not wrap subtracts 0, which changes nothing).
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+        if (! (lfoVoices[v].phase >= 0.0 && lfoVoices[v].phase < 1.0 && voiceIncrements[v] >= 0.0 && voiceIncrements[v] < 1.0))
+            return false;
+
+    auto& chunk = restingChunk;
+    const auto& offsets = voicePhaseOffsets[(size_t) currentWaveform];
+    const auto one = _mm_set1_pd (1.0);
+    const auto wrapped = [one] (__m128d x) { return _mm_sub_pd (x, _mm_and_pd (_mm_cmpge_pd (x, one), one)); };
+    // A phase wraps about once a cycle of the LFO: a branch the processor foresees keeps the wrap
+    // off the loop the phase carries.
+    const auto stepped = [one] (__m128d p, __m128d increment)
     {
-        if (i < len)
+        p = _mm_add_pd (p, increment);
+        const auto wraps = _mm_cmpge_pd (p, one);
+        return _mm_movemask_pd (wraps) != 0 ? _mm_sub_pd (p, _mm_and_pd (wraps, one)) : p;
+    };
+    auto p01 = _mm_setr_pd (lfoVoices[0].phase, lfoVoices[1].phase);
+    auto p23 = _mm_setr_pd (lfoVoices[2].phase, lfoVoices[3].phase);
+    const auto inc01 = _mm_setr_pd (voiceIncrements[0], voiceIncrements[1]);
+    const auto inc23 = _mm_setr_pd (voiceIncrements[2], voiceIncrements[3]);
+    const auto off01 = _mm_setr_pd ((double) offsets[0], (double) offsets[1]);
+    const auto off23 = _mm_setr_pd ((double) offsets[2], (double) offsets[3]);
+
+    for (int i = 0; i < len; ++i)
+    {
+        p01 = stepped (p01, inc01);
+        p23 = stepped (p23, inc23);
+        alignas (16) float x[4];
+        _mm_store_ps (x, _mm_movelh_ps (_mm_cvtpd_ps (wrapped (_mm_add_pd (p01, off01))),
+                                        _mm_cvtpd_ps (wrapped (_mm_add_pd (p23, off23)))));
+        chunk.shapes[0][i] = x[0];
+        chunk.shapes[1][i] = x[1];
+        chunk.shapes[2][i] = x[2];
+        chunk.shapes[3][i] = x[3];
+
+        auto sinePhase = _mm_cvtsd_f64 (p01) + block.engineSineShift;
+        sinePhase = sinePhase >= 1.0 ? sinePhase - 1.0 : sinePhase;
+        chunk.sineOffset[i] = DspMath::twoPi * (float) sinePhase;
+    }
+
+    alignas (16) double phases[4];
+    _mm_store_pd (phases, p01);
+    _mm_store_pd (phases + 2, p23);
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+        lfoVoices[v].phase = phases[v];
+    return true;
+   #else
+    juce::ignoreUnused (block, len);
+    return false;
+   #endif
+}
+
+/** restingTapTimes' three stages over one chunk: the four voice ramps and their corner
+    smoothing; panVoicesIntoLaw, the moving part of the law and the stereo offset; the tap
+    smoothers. Each smoother follows a new target every sample, a division in the loop that
+    carries it: the stages run side by side, the law a sample behind the voices and the taps
+    further behind, so that the four voice ramps take one four-lane step and the side, offset
+    and two tap smoothers another, and the loops they carry overlap. */
+struct ChorusEngine::RestingPipeline
+{
+    RestingChunk& chunk;
+    const CoreDelayLaw& fixedLaw;
+    float g, sideDepth, stereoScale, minTime, maxTime, smoothing;
+    bool stereo;
+    LinearRampLanes voiceRamps, lawRamps;
+    float outputs[LfoShapes::numVoices];
+    float sign;
+    CoreDelayInputs in;
+
+    forcedinline void stepVoices (int i) noexcept
+    {
+        auto& y = chunk.shapes;
+        float u[LinearRampLanes::numLanes];
+        voiceRamps.next (y[0][i], y[1][i], y[2][i], y[3][i], LinearRampLanes::allLanes, u);
+
+        for (size_t v = 0; v < LfoShapes::numVoices; ++v)
         {
-            for (size_t v = 0; v < LfoShapes::numVoices; ++v)
-            {
-                ramps[v].setTargetValue (chunk.shapes[v][i]);
-                const auto u = ramps[v].getNextValue();
-                outputs[v] = (outputs[v] - u) * smoothing + u;
-                chunk.shapes[v][i] = outputs[v];
-            }
+            outputs[v] = (outputs[v] - u[v]) * smoothing + u[v];
+            y[v][i] = outputs[v];
+        }
+    }
+
+    /** The law for sample j and the taps for sample t, each where its flag is set. */
+    forcedinline void stepLawAndTaps (int j, int t, bool lawActive, bool tapsActive) noexcept
+    {
+        const auto& y = chunk.shapes;
+        float sideTarget = 0.0f, offsetTarget = 0.0f, tapLeft = 0.0f, tapRight = 0.0f;
+        PannedVoices panned {};
+
+        if (lawActive)
+        {
+            panned = panVoices (y[0][j], y[1][j], y[2][j], y[3][j], g);
+            sideTarget = followSide (panned, y[2][j], y[3][j], sideDepth, sign);
+            offsetTarget = stereo ? stereoScale * (y[2][j] - y[3][j]) * offsetSwing : 0.0f;
         }
 
-        if (const auto j = i - 1; j >= 0 && j < len)
+        if (tapsActive)
         {
-            modulateLaw (in, y0[j], y1[j], y2[j], y3[j], g, sideDepth, side, sign);
+            tapLeft = chunk.settledLeft[t];
+            tapRight = chunk.settledRight[t];
+        }
+
+        float h[LinearRampLanes::numLanes];
+        lawRamps.next (sideTarget, offsetTarget, tapLeft, tapRight,
+                       (lawActive ? lawRampLanes : 0) | (tapsActive ? tapRampLanes : 0), h);
+
+        if (lawActive)
+        {
+            splitModulation (in, panned, h[sideLane], y[0][j], y[1][j], y[2][j], y[3][j]);
             in.sineOffset = chunk.sineOffset[j];
             auto settled = evaluateCoreDelayLaw (fixedLaw, in);
+            const auto e = h[offsetLane];
 
-            offset.setTargetValue (block.stereo ? stereoScale * (y2[j] - y3[j]) * offsetSwing : 0.0f);
-            const auto e = offset.getNextValue();
-
-            if (block.stereo)
+            if (stereo)
             {
                 settled.left = DspMath::clampOrLow (settled.left + e, minTime, maxTime);
                 settled.right = DspMath::clampOrLow (settled.right - e, minTime, maxTime);
@@ -1063,26 +1247,65 @@ void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreC
             chunk.settledRight[j] = settled.right;
         }
 
-        if (const auto j = i - 2; j >= 0)
+        if (tapsActive)
         {
-            timeLeft.setTargetValue (chunk.settledLeft[j]);
-            timeRight.setTargetValue (chunk.settledRight[j]);
-            chunk.tapLeft[j] = DspMath::clampOrLow (timeLeft.getNextValue(), minTime, maxTime);
-            chunk.tapRight[j] = DspMath::clampOrLow (timeRight.getNextValue(), minTime, maxTime);
+            chunk.tapLeft[t] = DspMath::clampOrLow (h[tapLeftLane], minTime, maxTime);
+            chunk.tapRight[t] = DspMath::clampOrLow (h[tapRightLane], minTime, maxTime);
         }
     }
 
-    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+    /** Sample i of the voices with the stages behind them, each only where it has a sample. */
+    void stepAtEdge (int i, int len) noexcept
     {
-        lfoVoices[v].ramp = ramps[v];
-        lfoVoices[v].output = outputs[v];
+        if (i < len)
+            stepVoices (i);
+
+        const auto j = i - restingLawLag, t = i - restingTapLag;
+        stepLawAndTaps (j, t, j >= 0 && j < len, t >= 0);
     }
-    sideModulation = side;
-    stereoOffset = offset;
-    delayTimeLeft = timeLeft;
-    delayTimeRight = timeRight;
-    sideSign = sign;
-    law = in;   // what the law read last, as the sample-by-sample pass leaves it
+
+    void run (int len) noexcept
+    {
+        int i = 0;
+
+        for (; i < std::min (len, restingTapLag); ++i)
+            stepAtEdge (i, len);
+
+        // Every stage has its sample here: no stage asks whether it runs.
+        for (; i < len; ++i)
+        {
+            stepVoices (i);
+            stepLawAndTaps (i - restingLawLag, i - restingTapLag, true, true);
+        }
+
+        for (; i < len + restingTapLag; ++i)
+            stepAtEdge (i, len);
+    }
+};
+
+void ChorusEngine::restingTapTimes (const CoreBlockConstants& block, const CoreControls& c, const CoreDelayLaw& fixedLaw,
+                                    int len) noexcept
+{
+    auto& law = lfoOutputs;
+    RestingPipeline p { restingChunk, fixedLaw, pairBalance (c), sideDepthOf (c.waveform, c.weights, c.detuneCurve),
+                        stereoScaleOf (c.waveform, c.weights, c.detuneCurve, block.vosk, block.samplesPerMs),
+                        law.minSamples, law.maxSamples, c.smoothing, block.stereo, {}, {}, {}, sideSign, law };
+
+    const LinearRampLanes::Ramps voiceRamps { &lfoVoices[0].ramp, &lfoVoices[1].ramp, &lfoVoices[2].ramp, &lfoVoices[3].ramp };
+    const LinearRampLanes::Ramps lawRamps { &sideModulation, &stereoOffset, &delayTimeLeft, &delayTimeRight };
+    p.voiceRamps.load (voiceRamps);
+    p.lawRamps.load (lawRamps);
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+        p.outputs[v] = lfoVoices[v].output;
+
+    p.run (len);
+
+    p.voiceRamps.store (voiceRamps);
+    p.lawRamps.store (lawRamps);
+    for (size_t v = 0; v < LfoShapes::numVoices; ++v)
+        lfoVoices[v].output = p.outputs[v];
+    sideSign = p.sign;
+    law = p.in;   // what the law read last, as the sample-by-sample pass leaves it
 }
 
 //==============================================================================

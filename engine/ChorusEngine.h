@@ -6,6 +6,7 @@
 #include "engine/CoreDelayTimes.h"
 #include "engine/DspMath.h"
 #include "engine/LagrangeDelayLine.h"
+#include "engine/LinearRamp.h"
 #include "engine/LfoShapes.h"
 #include "engine/LfoVoice.h"
 #include "engine/VoskUnits.h"
@@ -71,7 +72,8 @@ public:
 
     static_assert ((int) numBoundParameters == ID::numEngineParams, "one bound parameter per engine parameter id");
 
-    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    /** Steps as juce::SmoothedValue<float, Linear> does; the resting core runs some in lanes. */
+    using Smoother = LinearRamp;
     /** Reads exactly as juce::dsp::DelayLine<float, Lagrange3rd> does, at a fraction of its cost. */
     using CoreDelayLine = LagrangeDelayLine;
 
@@ -191,6 +193,9 @@ private:
     /** Whether the vosk units only keep warm while the vosk amount rests at 0 (tests turn it off
         for a twin whose units always run). */
     bool voskIdleSkipping = true;
+    /** Whether the core takes renderCoreAtRest while its controls rest (tests turn it off for
+        a twin that runs sample by sample). */
+    bool restingCoreAllowed = true;
     /** Set while the vosk units were only kept warm in the last sub-block. */
     bool voskResting = false;
     WeaveNetwork weave;
@@ -256,6 +261,8 @@ private:
     void readBothTaps (float tL, float tR, float& outL, float& outR) noexcept;
     float nextDuckGain (const EngineBlockContext& context) noexcept;
     float feedbackGain (const CoreControls& controls, bool transportDip) noexcept;
+    void feedbackWrites (float inLeft, float inRight, float outL, float outR, float feedback, float& writeLeft,
+                         float& writeRight) const noexcept;
     void pushWithFeedback (float inLeft, float inRight, float outL, float outR, float feedback) noexcept;
 
     /** True when no control smoother moves and nothing switches inside the block: the core can
@@ -263,20 +270,33 @@ private:
     bool controlsAtRest (const EngineBlockContext& context) const noexcept;
     void renderCoreAtRest (const EngineBlockContext& context, const CoreBlockConstants& block,
                            const float* inL, const float* inR, int n) noexcept;
+    /** True when no read of the chunk's taps reaches a slot the chunk writes. */
+    bool chunkReadsAheadOfWrites (int len) const noexcept;
+    void feedChunkReadingAhead (const float* inL, const float* inR, float* outL, float* outR, float f, int len) noexcept;
     void restingVoices (const CoreBlockConstants& block, const CoreControls& controls, int len) noexcept;
+    void stepVoicePhases (const CoreBlockConstants& block, int len) noexcept;
+    /** stepVoicePhases in lanes, leaving each voice's phase in cycles for shapeVoices; false
+        (nothing done) where it cannot. */
+    bool stepPhasesInLanes (const CoreBlockConstants& block, int len) noexcept;
+    void shapeVoices (int len) noexcept;
     void restingTapTimes (const CoreBlockConstants& block, const CoreControls& controls, const CoreDelayLaw& fixedLaw,
                           int len) noexcept;
 
     /** What the resting core works out a chunk ahead of its feedback loop. */
     struct RestingChunk
     {
-        static constexpr int length = 32;
+        static constexpr int length = 64;
         float shapes[LfoShapes::numVoices][length];   // the voices' shapes, then their smoothed outputs
         float sineOffset[length];
         float settledLeft[length], settledRight[length];
         float tapLeft[length], tapRight[length];
+        /** The chunk's reads located, and its writes, while its reads come before its writes. */
+        int starts[length];
+        float fractions[length];
+        float writeLeft[length], writeRight[length];
     };
     RestingChunk restingChunk;
+    struct RestingPipeline;
 
     // beginBlock's steps, in their order.
     void followWaveformSelection() noexcept;

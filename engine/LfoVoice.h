@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/LinearRamp.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@ struct LfoVoice
     /** The Random waveform's current value, -1..1, drawn anew on every phase wrap. */
     float heldRandom = 0.0f;
     /** 25 ms linear glide towards the shape's value (keeps steps of square and random soft). */
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> ramp;
+    LinearRamp ramp;
     /** The one-pole smoothed value the voice hands out. */
     float output = 0.0f;
 };

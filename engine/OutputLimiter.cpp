@@ -2,6 +2,7 @@
 
 #include "engine/simd/ExpKernel.h"
 
+#include <algorithm>
 #include <cmath>
 
 int OutputLimiter::modeFromRaw (float rawValue) noexcept
@@ -54,6 +55,9 @@ float OutputLimiter::process (float* const* channels, int numChannels, int numSa
         return 1.0f;
     }
 
+    if (! limiterAmount.isSmoothing() && ! limiterRelease.isSmoothing())
+        return processResting (channels, numChannels, numSamples);
+
     float smallest = 1.0f;
 
     for (int i = 0; i < numSamples; ++i)
@@ -78,6 +82,52 @@ float OutputLimiter::process (float* const* channels, int numChannels, int numSa
         {
             const float x = channels[c][i];
             channels[c][i] = x + (juce::jlimit (-clipLevel, clipLevel, x * limiterGain) - x) * a;
+        }
+    }
+
+    return smallest;
+}
+
+float OutputLimiter::processResting (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    // process() with the amount and the release at rest, a chunk at a time in three passes: the
+    // peaks and the gains that bring them under the ceiling, the gain's recurrence, then the
+    // channels. Only the middle one carries from sample to sample; the others run in lanes.
+    const float a = limiterAmount.getNextValue();
+    const float r = limiterRelease.getNextValue();
+    float smallest = 1.0f;
+    float gains[restingChunk];
+
+    for (int start = 0; start < numSamples; start += restingChunk)
+    {
+        const auto len = std::min (restingChunk, numSamples - start);
+        std::fill (gains, gains + len, 0.0f);
+
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < len; ++i)
+                gains[i] = juce::jmax (gains[i], std::abs (channels[c][start + i]));
+
+        for (int i = 0; i < len; ++i)
+            gains[i] = gains[i] > ceiling ? ceiling / gains[i] : 1.0f;
+
+        for (int i = 0; i < len; ++i)
+        {
+            const float f = gains[i];
+
+            if (limiterGain > f)
+                limiterGain = f;
+            else
+                limiterGain = (1.0f - r) * f + r * limiterGain;
+
+            smallest = juce::jmin (smallest, 1.0f + (limiterGain - 1.0f) * a);
+            gains[i] = limiterGain;
+        }
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            auto* x = channels[c] + start;
+            for (int i = 0; i < len; ++i)
+                x[i] = x[i] + (juce::jlimit (-clipLevel, clipLevel, x[i] * gains[i]) - x[i]) * a;
         }
     }
 

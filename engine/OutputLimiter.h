@@ -44,5 +44,10 @@ public:
     float limiterSampleRate = 44100.0f;
 
 private:
+    /** Samples process() works out together while the amount and the release rest. */
+    static constexpr int restingChunk = 64;
+
+    float processResting (float* const* channels, int numChannels, int numSamples) noexcept;
+
     float sampleRate = 44100.0f;
 };

@@ -21,5 +21,6 @@ struct ChorusEngineProbe
     static E::Smoother& delayTimeLeft (E& e) { return e.delayTimeLeft; }
     static E::Smoother& delayTimeRight (E& e) { return e.delayTimeRight; }
     static bool& voskIdleSkipping (E& e) { return e.voskIdleSkipping; }
+    static bool& restingCoreAllowed (E& e) { return e.restingCoreAllowed; }
     static bool voskResting (const E& e) { return e.voskResting; }
 };

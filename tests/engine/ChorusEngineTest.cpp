@@ -302,6 +302,42 @@ namespace
     }
 
     //==============================================================================
+    // While its controls rest the core takes a path of its own (lanes, chunks, reads before
+    // writes); it must give the sample-by-sample path's bits for every waveform, with taps
+    // short and long, in stereo and mono.
+    TEST (ChorusEngineRestingCore, GivesTheSampleBySampleCoresBits)
+    {
+        // Taps within a chunk's length of the writes (shallow, no space) and far behind them.
+        for (const auto shallow : { true, false })
+        for (const auto waveform : { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f })
+        for (const auto channels : { 1, 2 })
+        {
+            const auto spaceMs = shallow ? 0.0f : 30.0f;
+            EngineTestRig resting (1), stepping (1);
+            for (auto* rig : { &resting, &stepping })
+            {
+                rig->set (P::waveformParam, waveform);
+                rig->set (P::spaceParam, spaceMs);
+                rig->set (P::depthParam, shallow ? 0.0f : 1.0f);
+                rig->set (P::detuneParam, shallow ? 0.0f : 0.5f);
+                rig->set (P::swirlParam, 0.6f);
+                rig->channels = channels;
+                rig->prepare();
+            }
+            ChorusEngineProbe::restingCoreAllowed (stepping.engine) = false;
+
+            const auto inL = noise ((size_t) resting.samples (0.5), 11), inR = noise ((size_t) resting.samples (0.5), 12);
+            const auto expected = stepping.run (inL, inR);
+            const auto out = resting.run (inL, inR);
+
+            for (size_t i = 0; i < inL.size(); ++i)
+            {
+                ASSERT_EQ (out[0][i], expected[0][i]) << "waveform " << waveform << ", space " << spaceMs << ", sample " << i;
+                ASSERT_EQ (out[1][i], expected[1][i]) << "waveform " << waveform << ", space " << spaceMs << ", sample " << i;
+            }
+        }
+    }
+
     TEST (ChorusEngineRobustness, NonFiniteInputIsTreatedAsSilence)
     {
         auto clean = noise (9600, 11);

@@ -145,3 +145,60 @@ TEST (OutputLimiter, ResetForgetsGainReduction)
     EXPECT_EQ (quiet.run (limiter, OutputLimiter::safe), 1.0f);
     EXPECT_EQ (quiet.left[0], 0.5f);
 }
+
+// At rest the limiter works a chunk at a time in passes; it must give, bit for bit, what its
+// sample-by-sample law gives: instant attack to the ceiling, one-pole recovery, the hard clip,
+// for one or two channels and calls shorter and longer than a chunk.
+TEST (OutputLimiter, RestingPassesGiveTheSampleBySampleLawsBits)
+{
+    for (const auto numChannels : { 1, 2 })
+    for (const auto blockSize : { 1, 37, 64, 200 })
+    for (const auto mode : { (int) OutputLimiter::safe, (int) OutputLimiter::aggro })
+    {
+        OutputLimiter limiter;
+        limiter.prepare (limiterRate, mode);
+        const auto r = OutputLimiter::releaseCoefficient (mode, limiterRate);
+
+        juce::Random random (blockSize * 3 + numChannels + mode);
+        StereoSignal signal (3000);
+        for (size_t i = 0; i < signal.left.size(); ++i)
+        {
+            // Loud bursts over quiet stretches, so the gain both attacks and recovers.
+            const auto level = (i / 300) % 2 == 0 ? 1.6f : 0.3f;
+            signal.left[i] = (random.nextFloat() * 2.0f - 1.0f) * level;
+            signal.right[i] = (random.nextFloat() * 2.0f - 1.0f) * level;
+        }
+
+        auto expected = signal;
+        float gain = 1.0f, expectedSmallest = 1.0f;
+        for (size_t i = 0; i < expected.left.size(); ++i)
+        {
+            float e = juce::jmax (0.0f, std::abs (expected.left[i]));
+            if (numChannels == 2)
+                e = juce::jmax (e, std::abs (expected.right[i]));
+            const float f = e > OutputLimiter::ceiling ? OutputLimiter::ceiling / e : 1.0f;
+            gain = gain > f ? f : (1.0f - r) * f + r * gain;
+            expectedSmallest = juce::jmin (expectedSmallest, 1.0f + (gain - 1.0f) * 1.0f);
+            for (auto* x : { &expected.left[i], &expected.right[i] })
+                *x = *x + (juce::jlimit (-OutputLimiter::clipLevel, OutputLimiter::clipLevel, *x * gain) - *x) * 1.0f;
+        }
+
+        float smallest = 1.0f;
+        for (int start = 0; start < (int) signal.left.size(); start += blockSize)
+        {
+            const int n = std::min (blockSize, (int) signal.left.size() - start);
+            float* channels[] = { signal.left.data() + start, signal.right.data() + start };
+            smallest = std::min (smallest, limiter.process (channels, numChannels, n, mode));
+        }
+
+        EXPECT_EQ (smallest, expectedSmallest);
+        for (size_t i = 0; i < signal.left.size(); ++i)
+        {
+            ASSERT_EQ (signal.left[i], expected.left[i]) << "sample " << i << ", block " << blockSize;
+            if (numChannels == 2)
+            {
+                ASSERT_EQ (signal.right[i], expected.right[i]) << "sample " << i << ", block " << blockSize;
+            }
+        }
+    }
+}
