@@ -882,8 +882,7 @@ void WeaveNetwork::readInOrder (WeaveVoice& v, const VoiceTaps& taps, int i, flo
 void WeaveNetwork::readLine (const Line& line, const float* delays, float* out, int len) noexcept
 {
     auto& work = scratch->work;
-    line.locateAhead (delays, len, work.starts, work.fractions);
-    LagrangeKernel::interpolate (line.samples(), work.starts, work.fractions, out, len);
+    line.readAhead (delays, len, work.starts, work.fractions, out);
 }
 
 void WeaveNetwork::readTaps (WeaveVoice& v, const VoiceTaps& taps, float* outA, float* outB, int len) noexcept
