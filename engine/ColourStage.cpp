@@ -216,16 +216,10 @@ void ColourStage::runChorus (ChorusUnit& chorus, juce::AudioBuffer<float>& buffe
 
 namespace
 {
-#if defined (__GNUC__) || defined (__clang__)
- #define ORVANEL_COLOUR_INLINE __attribute__ ((always_inline)) inline
-#else
- #define ORVANEL_COLOUR_INLINE inline
-#endif
-
 /** The two sides widened by stereo and driven, sample by sample independent of the others, so
     the loop runs in lanes. The drive is worked out in every lane and kept where it is on: the
     lanes that keep it compute exactly what a sample-by-sample pass computes. */
-ORVANEL_COLOUR_INLINE void widenAndDriveInLanes (const float* __restrict near, const float* __restrict far,
+ORVANEL_LANES_INLINE void widenAndDriveInLanes (const float* __restrict near, const float* __restrict far,
                                                  const float* __restrict stereo, const float* __restrict drive,
                                                  float* __restrict outL, float* __restrict outR, int length) noexcept
 {

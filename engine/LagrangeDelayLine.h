@@ -3,12 +3,6 @@
 #include "engine/DelayRing.h"
 #include "engine/simd/LagrangeKernel.h"
 
-#if defined (__GNUC__) || defined (__clang__)
- #define ORVANEL_LAGRANGE_INLINE __attribute__ ((always_inline)) inline
-#else
- #define ORVANEL_LAGRANGE_INLINE inline
-#endif
-
 /** One channel of fractional delay with third-order Lagrange interpolation.
 
     Reads exactly what juce::dsp::DelayLine<float, Lagrange3rd> reads - the same ring, the same
@@ -113,7 +107,7 @@ private:
     /** locateAhead's loop: lagrangeSplit and slotBehindRead written so that it runs in lanes (the
         ring's size and read pointer held apart from the starts being written). Every step is exact
         or one IEEE operation, so any lane width gives the same starts and fractions. */
-    ORVANEL_LAGRANGE_INLINE static void locateInLanes (int size, int read, const float* delays, int n, int* starts,
+    ORVANEL_LANES_INLINE static void locateInLanes (int size, int read, const float* delays, int n, int* starts,
                                                        float* fractions, int first = 0) noexcept
     {
         const auto upper = (float) (size - 1);

@@ -175,15 +175,9 @@ void wrapPhase (float& phase) noexcept
         phase -= 1.0f;
 }
 
-#if defined (__GNUC__) || defined (__clang__)
- #define ORVANEL_WEAVE_INLINE __attribute__ ((always_inline)) inline
-#else
- #define ORVANEL_WEAVE_INLINE inline
-#endif
-
 /** What a long voice adds at one sample: its two lines blended, then panned (p) on an
     equal-power law, at level amp. */
-ORVANEL_WEAVE_INLINE void addLongVoiceSample (float p, float blend, float amp, float outA, float outB, float& sumL,
+ORVANEL_LANES_INLINE void addLongVoiceSample (float p, float blend, float amp, float outA, float outB, float& sumL,
                                               float& sumR) noexcept
 {
     const float gl = std::sqrt ((1.0f - p) / 2.0f);
@@ -199,7 +193,7 @@ struct LongVoiceChunk
     float voiceGain;
 };
 
-ORVANEL_WEAVE_INLINE void addLongVoiceInLanes (const LongVoiceChunk& v, const float* __restrict fastReact,
+ORVANEL_LANES_INLINE void addLongVoiceInLanes (const LongVoiceChunk& v, const float* __restrict fastReact,
                                                float* __restrict sumL, float* __restrict sumR, int len) noexcept
 {
     const float* __restrict pan = v.pan;
