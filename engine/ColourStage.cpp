@@ -3,6 +3,7 @@
 #include "engine/DspMath.h"
 #include "engine/FilterDesigns.h"
 #include "engine/simd/ExpKernel.h"
+#include "engine/simd/SimdDispatch.h"
 
 #include <cmath>
 
@@ -213,6 +214,55 @@ void ColourStage::runChorus (ChorusUnit& chorus, juce::AudioBuffer<float>& buffe
     chorus.process (buffer.getWritePointer (0), nullptr, length);
 }
 
+namespace
+{
+/** The two sides widened by stereo and driven, sample by sample independent of the others, so
+    the loop runs in lanes. The drive is worked out in every lane and kept where it is on: the
+    lanes that keep it compute exactly what a sample-by-sample pass computes. */
+ORVANEL_LANES_INLINE void widenAndDriveInLanes (const float* __restrict near, const float* __restrict far,
+                                                 const float* __restrict stereo, const float* __restrict drive,
+                                                 float* __restrict outL, float* __restrict outR, int length) noexcept
+{
+    for (int j = 0; j < length; ++j)
+    {
+        const float n = near[j], o = far[j];
+        const float side = (n - o) / 2.0f * stereo[j];
+        const float m2 = (n + o) / 2.0f;
+        const float left = sanitise (m2 + side);
+        const float right = sanitise (m2 - side);
+
+        const float dr = drive[j];
+        const float a = 1.0f + colourDriveGain * dr;
+        const float drivenLeft = sanitise (left + colourDriveBlend * dr * (DspMath::padeTanh (a * left) / a - left), 0.0f);
+        const float drivenRight = sanitise (right + colourDriveBlend * dr * (DspMath::padeTanh (a * right) / a - right), 0.0f);
+        const bool driven = dr > colourDriveFloor;
+        outL[j] = driven ? drivenLeft : left;
+        outR[j] = driven ? drivenRight : right;
+    }
+}
+
+#if ORVANEL_AVX2
+ORVANEL_AVX2_FUNCTION void widenAndDriveWide (const float* near, const float* far, const float* stereo, const float* drive,
+                                              float* outL, float* outR, int length) noexcept
+{
+    widenAndDriveInLanes (near, far, stereo, drive, outL, outR, length);
+}
+#endif
+
+void widenAndDrive (const float* near, const float* far, const float* stereo, const float* drive, float* outL,
+                    float* outR, int length) noexcept
+{
+   #if ORVANEL_AVX2
+    if (SimdDispatch::useWideLanes())
+    {
+        widenAndDriveWide (near, far, stereo, drive, outL, outR, length);
+        return;
+    }
+   #endif
+    widenAndDriveInLanes (near, far, stereo, drive, outL, outR, length);
+}
+} // namespace
+
 void ColourStage::finishSegment (float* outL, float* outR, int length) noexcept
 {
     if (length <= 0)
@@ -222,36 +272,23 @@ void ColourStage::finishSegment (float* outL, float* outR, int length) noexcept
     // whole segment gives what running them sample by sample gives.
     runChorus (chorusA, bufferA, length);
     runChorus (chorusB, bufferB, length);
-    const auto* chorusOutA = bufferA.getReadPointer (0);
-    const auto* chorusOutB = bufferB.getReadPointer (0);
+    auto* near = bufferA.getWritePointer (0);
+    auto* far = bufferB.getWritePointer (0);
 
+    // The shelves and the tap carry state from sample to sample; what follows them does not.
     for (int j = 0; j < length; ++j)
     {
-        const float n = shelfA.processSample (sanitise (chorusOutA[j]));
-        float o = shelfB.processSample (sanitise (chorusOutB[j], n));
+        const float n = shelfA.processSample (sanitise (near[j]));
+        float o = shelfB.processSample (sanitise (far[j], n));
 
         tapLine.pushSample (o);
         const float t = sanitise (tapLine.popSample(), o);
         const float x = juce::jlimit (0.0f, 1.0f, segmentTapBlend[(size_t) j]);
-        o = (1.0f - x) * o + x * t;
-
-        const float st = segmentStereo[(size_t) j];
-        const float side = (n - o) / 2.0f * st;
-        const float m2 = (n + o) / 2.0f;
-        float left = sanitise (m2 + side);
-        float right = sanitise (m2 - side);
-
-        const float dr = segmentDrive[(size_t) j];
-        if (dr > colourDriveFloor)
-        {
-            const float a = 1.0f + colourDriveGain * dr;
-            left = sanitise (left + colourDriveBlend * dr * (DspMath::padeTanh (a * left) / a - left), 0.0f);
-            right = sanitise (right + colourDriveBlend * dr * (DspMath::padeTanh (a * right) / a - right), 0.0f);
-        }
-
-        outL[j] = left;
-        outR[j] = right;
+        near[j] = n;
+        far[j] = (1.0f - x) * o + x * t;
     }
+
+    widenAndDrive (near, far, segmentStereo.data(), segmentDrive.data(), outL, outR, length);
 }
 
 void ColourStage::processBlock (const float* xL, const float* xR, float* outL, float* outR, int numSamples) noexcept

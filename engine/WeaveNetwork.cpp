@@ -175,6 +175,58 @@ void wrapPhase (float& phase) noexcept
         phase -= 1.0f;
 }
 
+/** What a long voice adds at one sample: its two lines blended, then panned (p) on an
+    equal-power law, at level amp. */
+ORVANEL_LANES_INLINE void addLongVoiceSample (float p, float blend, float amp, float outA, float outB, float& sumL,
+                                              float& sumR) noexcept
+{
+    const float gl = std::sqrt ((1.0f - p) / 2.0f);
+    const float gr = std::sqrt ((1.0f + p) / 2.0f);
+    sumL += amp * gl * (outA + blend * outB) / (1.0f + blend);
+    sumR += amp * gr * (outB + blend * outA) / (1.0f + blend);
+}
+
+/** A long voice's chunk of samples, read ahead, to be added to the long sums. */
+struct LongVoiceChunk
+{
+    const float *pan, *blend, *gain, *outA, *outB;
+    float voiceGain;
+};
+
+ORVANEL_LANES_INLINE void addLongVoiceInLanes (const LongVoiceChunk& v, const float* __restrict fastReact,
+                                               float* __restrict sumL, float* __restrict sumR, int len) noexcept
+{
+    const float* __restrict pan = v.pan;
+    const float* __restrict blend = v.blend;
+    const float* __restrict gain = v.gain;
+    const float* __restrict outA = v.outA;
+    const float* __restrict outB = v.outB;
+    for (int i = 0; i < len; ++i)
+        addLongVoiceSample (pan[i], blend[i], fastReact[i] * v.voiceGain * gain[i], outA[i], outB[i], sumL[i], sumR[i]);
+}
+
+#if ORVANEL_AVX2
+// The same loop eight samples a step: its square roots and divisions are correctly rounded in
+// every lane, so the sums are the narrow loop's.
+ORVANEL_AVX2_FUNCTION void addLongVoiceWide (const LongVoiceChunk& v, const float* fastReact, float* sumL, float* sumR,
+                                             int len) noexcept
+{
+    addLongVoiceInLanes (v, fastReact, sumL, sumR, len);
+}
+#endif
+
+void addLongVoice (const LongVoiceChunk& v, const float* fastReact, float* sumL, float* sumR, int len) noexcept
+{
+   #if ORVANEL_AVX2
+    if (SimdDispatch::useWideLanes())
+    {
+        addLongVoiceWide (v, fastReact, sumL, sumR, len);
+        return;
+    }
+   #endif
+    addLongVoiceInLanes (v, fastReact, sumL, sumR, len);
+}
+
 /** Widens [lowest, highest] to take in a[0..n): read times, never NaN, so the order of the
     comparisons does not matter and four run at a time. */
 void widenRange (const float* a, int n, float& lowestSoFar, float& highestSoFar) noexcept
@@ -882,8 +934,7 @@ void WeaveNetwork::readInOrder (WeaveVoice& v, const VoiceTaps& taps, int i, flo
 void WeaveNetwork::readLine (const Line& line, const float* delays, float* out, int len) noexcept
 {
     auto& work = scratch->work;
-    line.locateAhead (delays, len, work.starts, work.fractions);
-    LagrangeKernel::interpolate (line.samples(), work.starts, work.fractions, out, len);
+    line.readAhead (delays, len, work.starts, work.fractions, out);
 }
 
 void WeaveNetwork::readTaps (WeaveVoice& v, const VoiceTaps& taps, float* outA, float* outB, int len) noexcept
@@ -1178,13 +1229,8 @@ forcedinline void WeaveNetwork::longContribution (int j, int i, float rF, float&
 {
     auto& longState = scratch->longState;
     const auto& state = longState[(size_t) j];
-    const float p = state.pan[i];
-    const float gl = std::sqrt ((1.0f - p) / 2.0f);
-    const float gr = std::sqrt ((1.0f + p) / 2.0f);
-    const float blend = state.blend[i];
-    const float amp = rF * longVoiceGains[(size_t) j] * state.gain[i];
-    sumL += amp * gl * (state.outA[i] + blend * state.outB[i]) / (1.0f + blend);
-    sumR += amp * gr * (state.outB[i] + blend * state.outA[i]) / (1.0f + blend);
+    addLongVoiceSample (state.pan[i], state.blend[i], rF * longVoiceGains[(size_t) j] * state.gain[i], state.outA[i],
+                        state.outB[i], sumL, sumR);
 }
 
 template <bool gliding>
@@ -1203,8 +1249,8 @@ void WeaveNetwork::finishChunk (float* left, float* right, const float* fastReac
         {
             auto& state = longState[(size_t) j];
             readTaps (longWeaveVoices[(size_t) j], state.taps, state.outA, state.outB, len);
-            for (int i = 0; i < len; ++i)
-                longContribution (j, i, fastReact[i], chunk.longL[i], chunk.longR[i]);
+            addLongVoice ({ state.pan, state.blend, state.gain, state.outA, state.outB, longVoiceGains[(size_t) j] },
+                          fastReact, chunk.longL, chunk.longR, len);
         }
 
     // The allpasses read a few ms back too: their reads can come first, their writes last.

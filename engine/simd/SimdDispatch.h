@@ -29,6 +29,14 @@ namespace SimdDispatch
  #define ORVANEL_AVX512_FUNCTION
 #endif
 
+/** For loops written once for every lane width: inlined into each dispatched function, so the
+    compiler vectorises it at that function's width. */
+#if defined (__GNUC__) || defined (__clang__)
+ #define ORVANEL_LANES_INLINE __attribute__ ((always_inline)) inline
+#else
+ #define ORVANEL_LANES_INLINE inline
+#endif
+
 namespace SimdDispatch
 {
     /** True when the processor and the system run AVX2 code. Worked out once, at load. */

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/LagrangeDelayLine.h"
+#include "tests/engine/LanePath.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -48,6 +49,57 @@ namespace
                     reference.reset();
                 }
             }
+        }
+    }
+
+    // A chunk's reads located and interpolated at once, on every lane path, read what one
+    // popSample per sample would, wherever the read pointer stands (before and across the
+    // ring's wrap) and for delays at, between and beyond the ends; out-of-range delays locate
+    // alike on every path.
+    TEST (LagrangeDelayLine, ReadsAheadAsPopSampleWouldOnEveryLanePath)
+    {
+        constexpr int n = 29;   // not a whole number of lanes
+        for (const auto maxDelay : { 40, 100 })
+        for (const auto steps : { 0, 30, 95 })
+        {
+            LagrangeDelayLine line;
+            line.setMaximumDelayInSamples (maxDelay);
+            juce::Random random (maxDelay + steps);
+            for (int i = 0; i < maxDelay + 1 + steps; ++i)
+            {
+                line.popSample (1.0f);
+                line.pushSample (random.nextFloat() * 2.0f - 1.0f);
+            }
+
+            const auto top = (float) maxDelay;
+            float delays[n];
+            for (int i = 0; i < n; ++i)
+                delays[i] = i % 4 == 0 ? (float) (i / 4) * 0.5f : i == 3 ? top : random.nextFloat() * top;
+            float expected[n];
+            auto reference = line;
+            for (int i = 0; i < n; ++i)
+                expected[i] = reference.popSample (delays[i], true);
+
+            const float wild[] = { -3.0f, -0.0f, top + 0.25f, 1e9f, 0.999999f, 1.0f, 1.5f, top, -1e9f, 2.0f,
+                                  top - 0.5f, 0.25f, 7.75f, -0.5f, top + 1.0f, 3.0f, 0.0f };
+            int narrowStarts[n], starts[n];
+            float narrowFractions[n], fractions[n], out[n];
+            LanePath::use (LanePath::narrow);
+            line.locateAhead (wild, std::size (wild), narrowStarts, narrowFractions);
+            for (const auto lanes : LanePath::all)
+            {
+                LanePath::use (lanes);
+                line.readAhead (delays, n, starts, fractions, out);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (out[i], expected[i]) << LanePath::name (lanes) << " read " << i << " steps " << steps;
+                line.locateAhead (wild, std::size (wild), starts, fractions);
+                for (size_t i = 0; i < std::size (wild); ++i)
+                {
+                    ASSERT_EQ (starts[i], narrowStarts[i]) << LanePath::name (lanes) << " delay " << wild[i];
+                    ASSERT_EQ (fractions[i], narrowFractions[i]) << LanePath::name (lanes) << " delay " << wild[i];
+                }
+            }
+            LanePath::use (LanePath::widest);
         }
     }
 
