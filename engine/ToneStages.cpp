@@ -461,29 +461,35 @@ void ToneStages::updateVintageIdle (const VintageBlock& block) noexcept
 
 void ToneStages::runVintageIdle (float* L, float* R, int n, VintageBlock block) noexcept
 {
+    auto phase = vintagePhase;
     for (int i = 0; i < n; ++i)
     {
-        vintagePhase += block.phaseStep;
-        if (vintagePhase >= 1.0f)
-            vintagePhase -= 1.0f;
+        phase += block.phaseStep;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
         vintageDelayLeft.pushSampleWithoutReading (L[i]);
         if (R != nullptr)
             vintageDelayRight.pushSampleWithoutReading (R[i]);
     }
+    vintagePhase = phase;
     vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
 }
 
 void ToneStages::advanceWow (const VintageBlock& block, int n) noexcept
 {
     // The wow's phase steps sample by sample; its sine runs over the chunk in lanes.
+    // (The phase is held in a local: the stores to the scratch would otherwise send it through
+    // memory at every sample.)
     auto* wow = scratch.wow;
+    auto phase = vintagePhase;
     for (int i = 0; i < n; ++i)
     {
-        vintagePhase += block.phaseStep;
-        if (vintagePhase >= 1.0f)
-            vintagePhase -= 1.0f;
-        wow[i] = juce::MathConstants<float>::twoPi * vintagePhase;
+        phase += block.phaseStep;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        wow[i] = juce::MathConstants<float>::twoPi * phase;
     }
+    vintagePhase = phase;
     SineKernel::sine (wow, wow, n);
     for (int i = 0; i < n; ++i)
         wow[i] = ToneConstants::vintageWowMs * wow[i];
