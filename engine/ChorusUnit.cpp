@@ -169,32 +169,12 @@ void ChorusUnit::processMono (float* left, int n) noexcept
 
 bool ChorusUnit::linesReadAhead (int n, bool stereo) const noexcept
 {
-    if (n > ChorusUnitLine::maxReadAhead)
+    if (n > ReadAheadLine::maxReadAhead)
         return false;
 
-    // The shortest and longest time, four running side by side (the times are never NaN: the
-    // LFO's time is at least 1 ms).
-    const auto* times = delayTimes.data();
-    float shortest[4], longest[4];
-    for (int j = 0; j < 4; ++j)
-        shortest[j] = longest[j] = times[0];
-
-    for (int i = 0; i + 4 <= n; i += 4)
-        for (int j = 0; j < 4; ++j)
-        {
-            shortest[j] = times[i + j] < shortest[j] ? times[i + j] : shortest[j];
-            longest[j] = longest[j] < times[i + j] ? times[i + j] : longest[j];
-        }
-
-    for (int i = n - n % 4; i < n; ++i)
-    {
-        shortest[0] = std::min (shortest[0], times[i]);
-        longest[0] = std::max (longest[0], times[i]);
-    }
-
-    const auto lo = std::min (std::min (shortest[0], shortest[1]), std::min (shortest[2], shortest[3]));
-    const auto hi = std::max (std::max (longest[0], longest[1]), std::max (longest[2], longest[3]));
-    return delayLeft.allowsReadingAhead (lo, hi, n) && (! stereo || delayRight.allowsReadingAhead (lo, hi, n));
+    // (The times are never NaN: the LFO's time is at least 1 ms.)
+    const auto range = ReadAheadLine::rangeOf (delayTimes.data(), n);
+    return delayLeft.allowsReadingAhead (range, n) && (! stereo || delayRight.allowsReadingAhead (range, n));
 }
 
 void ChorusUnit::processStereoReadingAhead (float* left, float* right, int n) noexcept
@@ -387,7 +367,7 @@ void ChorusUnit::keepWarmReadingAhead (const float* left, const float* right, in
     const auto* times = delayTimes.data();
     auto* reads = scratch.readLeft;
     auto* writes = scratch.writeLeft;
-    const auto run = [&] (ChorusUnitLine& line, const float* in, Smoother& feedbackGain, float last)
+    const auto run = [&] (ReadAheadLine& line, const float* in, Smoother& feedbackGain, float last)
     {
         line.readAhead (times, reads, n);
 

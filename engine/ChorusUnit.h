@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ChorusUnitLine.h"
+#include "engine/ReadAheadLine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -78,15 +78,15 @@ private:
     Smoother oscFrequency { 440.0f };
 
     Smoother oscVolume, feedbackLeft, feedbackRight, dryVolume, wetVolume;
-    ChorusUnitLine delayLeft, delayRight;
+    ReadAheadLine delayLeft, delayRight;
     float lastOutputLeft = 0.0f, lastOutputRight = 0.0f;
     std::vector<float> delayTimes;
 
     /** The reads and writes of a read-ahead stretch. */
     struct ReadAheadScratch
     {
-        float readLeft[ChorusUnitLine::maxReadAhead], readRight[ChorusUnitLine::maxReadAhead];
-        float writeLeft[ChorusUnitLine::maxReadAhead], writeRight[ChorusUnitLine::maxReadAhead];
+        float readLeft[ReadAheadLine::maxReadAhead], readRight[ReadAheadLine::maxReadAhead];
+        float writeLeft[ReadAheadLine::maxReadAhead], writeRight[ReadAheadLine::maxReadAhead];
     };
     ReadAheadScratch scratch {};
 };

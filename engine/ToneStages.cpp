@@ -498,6 +498,7 @@ void ToneStages::advanceWow (const VintageBlock& block, int n) noexcept
 void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock block) noexcept
 {
     // Off, but deep engines blend in the wow tap: only that tap is read.
+    auto& c = scratch;
     for (int start = 0; start < n; start += chunkLength)
     {
         const auto len = std::min (chunkLength, n - start);
@@ -507,15 +508,46 @@ void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock bloc
         {
             const auto i = start + j;
             const float o = juce::jlimit (0.0f, 1.0f, block.K + TC::openPerWidth * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
-            const float q = scratch.wow[j];
-            const float tx = block.tapJ * (TC::wowBlendBase + TC::wowBlendPerOpen * o);
-
-            L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (TC::vintageWowLeftMs + q), tx);
-            if (R != nullptr)
-                R[i] = vintageTapOnly (R[i], vintageDelayRight, block.read (TC::vintageWowRightMs - q), tx);
+            const float q = c.wow[j];
+            c.blend[j] = block.tapJ * (TC::wowBlendBase + TC::wowBlendPerOpen * o);
+            c.tapLeft[j] = block.read (TC::vintageWowLeftMs + q);
+            c.tapRight[j] = block.read (TC::vintageWowRightMs - q);
         }
+
+        vintageTapOnlyChunk (L + start, R != nullptr ? R + start : nullptr, len);
     }
     vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
+}
+
+void ToneStages::vintageTapOnlyChunk (float* L, float* R, int n) noexcept
+{
+    auto& c = scratch;
+    const auto canReadAhead = [&] (const VintageLine& line, const float* taps)
+    { return line.allowsReadingAhead (VintageLine::rangeOf (taps, n), n); };
+
+    if (! canReadAhead (vintageDelayLeft, c.tapLeft) || (R != nullptr && ! canReadAhead (vintageDelayRight, c.tapRight)))
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            L[i] = vintageTapOnly (L[i], vintageDelayLeft, c.tapLeft[i], c.blend[i]);
+            if (R != nullptr)
+                R[i] = vintageTapOnly (R[i], vintageDelayRight, c.tapRight[i], c.blend[i]);
+        }
+        return;
+    }
+
+    // No tap of the chunk reaches what the chunk writes: every read first, then every write,
+    // then the blends in lanes.
+    const auto run = [&] (VintageLine& line, float* x, const float* taps, float* reads)
+    {
+        line.readAhead (taps, reads, n);
+        line.finishReadingAhead (taps, x, n);
+        for (int i = 0; i < n; ++i)
+            x[i] = x[i] + (reads[i] - x[i]) * c.blend[i];
+    };
+    run (vintageDelayLeft, L, c.tapLeft, c.readLeft);
+    if (R != nullptr)
+        run (vintageDelayRight, R, c.tapRight, c.readRight);
 }
 
 void ToneStages::runVintageFull (float* L, float* R, int n, VintageBlock block) noexcept
