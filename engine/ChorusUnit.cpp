@@ -119,28 +119,32 @@ void ChorusUnit::computeDelayTimes (int n) noexcept
     const auto volumeGliding = oscVolume.isSmoothing();
     const auto blockVolume = oscVolume.getTargetValue();
 
-    // The phases step sample by sample; their sines run over the block in lanes.
+    // The phases step sample by sample; their sines run over the block in lanes. (The phase and
+    // the centre are held in locals: the stores to the times would otherwise send them through
+    // memory at every sample.)
+    auto phase = oscPhase;
     for (int i = 0; i < n; ++i)
     {
         const auto increment = oscGliding ? baseIncrement * oscFrequency.getNextValue() : blockIncrement;
-        const auto phase = oscPhase;
         auto next = phase + increment;
 
         while (next >= twoPi)
             next -= twoPi;
 
-        oscPhase = next;
         times[i] = phase - pi;
+        phase = next;
     }
+    oscPhase = phase;
     SineKernel::sine (times, times, n);
 
+    const auto centre = centreDelay;
     for (int i = 0; i < n; ++i)
     {
         // The oscillator adds its sine onto a cleared buffer.
         auto modulation = 0.0f + times[i];
         modulation *= volumeGliding ? oscVolume.getNextValue() : blockVolume;
 
-        const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centreDelay);
+        const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centre);
         times[i] = (float) (lfo * samplesPerMs);
     }
 }
@@ -291,15 +295,17 @@ void ChorusUnit::computeRestingDelayTimes (int n) noexcept
     const auto oscGliding = oscFrequency.isSmoothing();
     const auto blockIncrement = oscGliding ? 0.0f : baseIncrement * oscFrequency.getNextValue();
 
+    auto phase = oscPhase;
     for (int i = 0; i < n; ++i)
     {
-        auto next = oscPhase + (oscGliding ? baseIncrement * oscFrequency.getNextValue() : blockIncrement);
+        auto next = phase + (oscGliding ? baseIncrement * oscFrequency.getNextValue() : blockIncrement);
 
         while (next >= twoPi)
             next -= twoPi;
 
-        oscPhase = next;
+        phase = next;
     }
+    oscPhase = phase;
 
     oscVolume.skip (n);
     const auto endTime = delayTimeAt (oscPhase, oscVolume.getCurrentValue());
