@@ -797,6 +797,20 @@ void ToneStages::mixInto (float* const* out, int outChannels, const float* const
     if (wetChannels <= 0)
         return;
 
+    if (! mix.isSmoothing())
+    {
+        // A resting mix gives its target at every sample: each channel in one pass, in lanes.
+        const float m = juce::jlimit (0.0f, 1.0f, mix.getTargetValue());
+        for (int c = 0; c < outChannels; ++c)
+        {
+            auto* o = out[c];
+            const auto* w = wet[juce::jmin (c, wetChannels - 1)];
+            for (int i = 0; i < n; ++i)
+                o[i] = m * w[i] + (1.0f - m) * o[i];
+        }
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const float m = juce::jlimit (0.0f, 1.0f, mix.getNextValue());
