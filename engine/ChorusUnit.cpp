@@ -2,6 +2,7 @@
 
 #include "engine/simd/SineKernel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -118,28 +119,32 @@ void ChorusUnit::computeDelayTimes (int n) noexcept
     const auto volumeGliding = oscVolume.isSmoothing();
     const auto blockVolume = oscVolume.getTargetValue();
 
-    // The phases step sample by sample; their sines run over the block in lanes.
+    // The phases step sample by sample; their sines run over the block in lanes. (The phase and
+    // the centre are held in locals: the stores to the times would otherwise send them through
+    // memory at every sample.)
+    auto phase = oscPhase;
     for (int i = 0; i < n; ++i)
     {
         const auto increment = oscGliding ? baseIncrement * oscFrequency.getNextValue() : blockIncrement;
-        const auto phase = oscPhase;
         auto next = phase + increment;
 
         while (next >= twoPi)
             next -= twoPi;
 
-        oscPhase = next;
         times[i] = phase - pi;
+        phase = next;
     }
+    oscPhase = phase;
     SineKernel::sine (times, times, n);
 
+    const auto centre = centreDelay;
     for (int i = 0; i < n; ++i)
     {
         // The oscillator adds its sine onto a cleared buffer.
         auto modulation = 0.0f + times[i];
         modulation *= volumeGliding ? oscVolume.getNextValue() : blockVolume;
 
-        const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centreDelay);
+        const auto lfo = juce::jmax (1.0f, maximumDelayModulation * modulation + centre);
         times[i] = (float) (lfo * samplesPerMs);
     }
 }
@@ -166,8 +171,83 @@ void ChorusUnit::processMono (float* left, int n) noexcept
     }
 }
 
+bool ChorusUnit::linesReadAhead (int n, bool stereo) const noexcept
+{
+    if (n > ReadAheadLine::maxReadAhead)
+        return false;
+
+    // (The times are never NaN: the LFO's time is at least 1 ms.)
+    const auto range = ReadAheadLine::rangeOf (delayTimes.data(), n);
+    return delayLeft.allowsReadingAhead (range, n) && (! stereo || delayRight.allowsReadingAhead (range, n));
+}
+
+void ChorusUnit::processStereoReadingAhead (float* left, float* right, int n) noexcept
+{
+    // No read of the stretch reaches what it writes: every read first, then each sample's
+    // feedback and output (which hear only its own reads), then every write.
+    const auto* times = delayTimes.data();
+    auto* readLeft = scratch.readLeft;
+    auto* readRight = scratch.readRight;
+    auto* writeLeft = scratch.writeLeft;
+    auto* writeRight = scratch.writeRight;
+    delayLeft.readAhead (times, readLeft, n);
+    delayRight.readAhead (times, readRight, n);
+
+    if (wetVolume.isSmoothing() || dryVolume.isSmoothing() || feedbackLeft.isSmoothing() || feedbackRight.isSmoothing())
+    {
+        auto lastLeft = lastOutputLeft, lastRight = lastOutputRight;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto dryLeft = left[i];
+            const auto dryRight = right[i];
+            writeLeft[i] = dryLeft - lastLeft;
+            writeRight[i] = dryRight - lastRight;
+
+            lastLeft = readLeft[i] * feedbackLeft.getNextValue();
+            lastRight = readRight[i] * feedbackRight.getNextValue();
+
+            const auto wet = wetVolume.getNextValue();
+            const auto dry = dryVolume.getNextValue();
+            left[i] = readLeft[i] * wet + dryLeft * dry;
+            right[i] = readRight[i] * wet + dryRight * dry;
+        }
+        lastOutputLeft = lastLeft;
+        lastOutputRight = lastRight;
+    }
+    else
+    {
+        // Every gain at rest: each write hears the previous sample's read times the feedback.
+        const auto gainLeft = feedbackLeft.getTargetValue(), gainRight = feedbackRight.getTargetValue();
+        const auto wet = wetVolume.getTargetValue(), dry = dryVolume.getTargetValue();
+        writeLeft[0] = left[0] - lastOutputLeft;
+        writeRight[0] = right[0] - lastOutputRight;
+        for (int i = 1; i < n; ++i)
+        {
+            writeLeft[i] = left[i] - readLeft[i - 1] * gainLeft;
+            writeRight[i] = right[i] - readRight[i - 1] * gainRight;
+        }
+        lastOutputLeft = readLeft[n - 1] * gainLeft;
+        lastOutputRight = readRight[n - 1] * gainRight;
+
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = readLeft[i] * wet + left[i] * dry;
+            right[i] = readRight[i] * wet + right[i] * dry;
+        }
+    }
+
+    delayLeft.finishReadingAhead (times, writeLeft, n);
+    delayRight.finishReadingAhead (times, writeRight, n);
+}
+
 void ChorusUnit::processStereo (float* left, float* right, int n) noexcept
 {
+    if (linesReadAhead (n, true))
+    {
+        processStereoReadingAhead (left, right, n);
+        return;
+    }
+
     const auto* times = delayTimes.data();
     const auto wetGliding = wetVolume.isSmoothing();
     const auto dryGliding = dryVolume.isSmoothing();
@@ -215,15 +295,17 @@ void ChorusUnit::computeRestingDelayTimes (int n) noexcept
     const auto oscGliding = oscFrequency.isSmoothing();
     const auto blockIncrement = oscGliding ? 0.0f : baseIncrement * oscFrequency.getNextValue();
 
+    auto phase = oscPhase;
     for (int i = 0; i < n; ++i)
     {
-        auto next = oscPhase + (oscGliding ? baseIncrement * oscFrequency.getNextValue() : blockIncrement);
+        auto next = phase + (oscGliding ? baseIncrement * oscFrequency.getNextValue() : blockIncrement);
 
         while (next >= twoPi)
             next -= twoPi;
 
-        oscPhase = next;
+        phase = next;
     }
+    oscPhase = phase;
 
     oscVolume.skip (n);
     const auto endTime = delayTimeAt (oscPhase, oscVolume.getCurrentValue());
@@ -243,6 +325,14 @@ void ChorusUnit::keepWarm (const float* left, const float* right, int n) noexcep
 
     computeRestingDelayTimes (n);
     const auto* times = delayTimes.data();
+
+    if (linesReadAhead (n, right != nullptr))
+    {
+        keepWarmReadingAhead (left, right, n);
+        wetVolume.skip (n);
+        dryVolume.skip (n);
+        return;
+    }
 
     // With the feedback settled the loops run in the lines' own pass.
     if (! feedbackLeft.isSmoothing() && ! feedbackRight.isSmoothing())
@@ -275,4 +365,41 @@ void ChorusUnit::keepWarm (const float* left, const float* right, int n) noexcep
 
     wetVolume.skip (n);
     dryVolume.skip (n);
+}
+
+void ChorusUnit::keepWarmReadingAhead (const float* left, const float* right, int n) noexcept
+{
+    // keepWarm's loops with every read of the stretch first and every write after.
+    const auto* times = delayTimes.data();
+    auto* reads = scratch.readLeft;
+    auto* writes = scratch.writeLeft;
+    const auto run = [&] (ReadAheadLine& line, const float* in, Smoother& feedbackGain, float last)
+    {
+        line.readAhead (times, reads, n);
+
+        if (feedbackGain.isSmoothing())
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                writes[i] = in[i] - last;
+                last = reads[i] * feedbackGain.getNextValue();
+            }
+        }
+        else
+        {
+            // Each write hears the previous sample's read times the resting feedback.
+            const auto gain = feedbackGain.getTargetValue();
+            writes[0] = in[0] - last;
+            for (int i = 1; i < n; ++i)
+                writes[i] = in[i] - reads[i - 1] * gain;
+            last = reads[n - 1] * gain;
+        }
+
+        line.finishReadingAhead (times, writes, n);
+        return last;
+    };
+
+    lastOutputLeft = run (delayLeft, left, feedbackLeft, lastOutputLeft);
+    if (right != nullptr)
+        lastOutputRight = run (delayRight, right, feedbackRight, lastOutputRight);
 }

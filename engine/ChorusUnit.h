@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LinearDelayLine.h"
+#include "engine/ReadAheadLine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -63,6 +63,11 @@ private:
     float delayTimeAt (float phase, float volume) const noexcept;
     void processMono (float* left, int n) noexcept;
     void processStereo (float* left, float* right, int n) noexcept;
+    /** True when the n samples' delay times let every line in use read all of them first. */
+    bool linesReadAhead (int n, bool stereo) const noexcept;
+    /** processStereo and keepWarm for a stretch that linesReadAhead accepted. */
+    void processStereoReadingAhead (float* left, float* right, int n) noexcept;
+    void keepWarmReadingAhead (const float* left, const float* right, int n) noexcept;
 
     double sampleRate = 44100.0;
     float rate = 1.0f, depth = 0.25f, feedback = 0.0f, mix = 0.5f, centreDelay = 7.0f;
@@ -73,7 +78,15 @@ private:
     Smoother oscFrequency { 440.0f };
 
     Smoother oscVolume, feedbackLeft, feedbackRight, dryVolume, wetVolume;
-    LinearDelayLine delayLeft, delayRight;
+    ReadAheadLine delayLeft, delayRight;
     float lastOutputLeft = 0.0f, lastOutputRight = 0.0f;
     std::vector<float> delayTimes;
+
+    /** The reads and writes of a read-ahead stretch. */
+    struct ReadAheadScratch
+    {
+        float readLeft[ReadAheadLine::maxReadAhead], readRight[ReadAheadLine::maxReadAhead];
+        float writeLeft[ReadAheadLine::maxReadAhead], writeRight[ReadAheadLine::maxReadAhead];
+    };
+    ReadAheadScratch scratch {};
 };

@@ -36,8 +36,10 @@ void OutputFilters::reset() noexcept
 
 void OutputFilters::process (int channel, float* samples, int n) noexcept
 {
-    auto& hp = highPass[(size_t) channel];
-    auto& lp = lowPass[(size_t) channel];
+    // The filters run as locals: the stores to the samples would otherwise send their state
+    // through memory at every sample.
+    auto hp = highPass[(size_t) channel];
+    auto lp = lowPass[(size_t) channel];
 
     for (int i = 0; i < n; ++i)
     {
@@ -48,23 +50,33 @@ void OutputFilters::process (int channel, float* samples, int n) noexcept
 
         samples[i] = x;
     }
+
+    highPass[(size_t) channel] = hp;
+    lowPass[(size_t) channel] = lp;
 }
 
 void OutputFilters::processStereo (float* left, float* right, int n) noexcept
 {
     // The two channels' recurrences side by side: each waits less on its own last sample.
+    auto highLeft = highPass[0], highRight = highPass[1];
+    auto lowLeft = lowPass[0], lowRight = lowPass[1];
+    const auto withLowPass = lowPassEnabled;
+
     for (int i = 0; i < n; ++i)
     {
-        auto l = highPass[0].processSample (left[i]);
-        auto r = highPass[1].processSample (right[i]);
+        auto l = highLeft.processSample (left[i]);
+        auto r = highRight.processSample (right[i]);
 
-        if (lowPassEnabled)
+        if (withLowPass)
         {
-            l = lowPass[0].processSample (l);
-            r = lowPass[1].processSample (r);
+            l = lowLeft.processSample (l);
+            r = lowRight.processSample (r);
         }
 
         left[i] = l;
         right[i] = r;
     }
+
+    highPass = { highLeft, highRight };
+    lowPass = { lowLeft, lowRight };
 }

@@ -461,29 +461,35 @@ void ToneStages::updateVintageIdle (const VintageBlock& block) noexcept
 
 void ToneStages::runVintageIdle (float* L, float* R, int n, VintageBlock block) noexcept
 {
+    auto phase = vintagePhase;
     for (int i = 0; i < n; ++i)
     {
-        vintagePhase += block.phaseStep;
-        if (vintagePhase >= 1.0f)
-            vintagePhase -= 1.0f;
+        phase += block.phaseStep;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
         vintageDelayLeft.pushSampleWithoutReading (L[i]);
         if (R != nullptr)
             vintageDelayRight.pushSampleWithoutReading (R[i]);
     }
+    vintagePhase = phase;
     vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
 }
 
 void ToneStages::advanceWow (const VintageBlock& block, int n) noexcept
 {
     // The wow's phase steps sample by sample; its sine runs over the chunk in lanes.
+    // (The phase is held in a local: the stores to the scratch would otherwise send it through
+    // memory at every sample.)
     auto* wow = scratch.wow;
+    auto phase = vintagePhase;
     for (int i = 0; i < n; ++i)
     {
-        vintagePhase += block.phaseStep;
-        if (vintagePhase >= 1.0f)
-            vintagePhase -= 1.0f;
-        wow[i] = juce::MathConstants<float>::twoPi * vintagePhase;
+        phase += block.phaseStep;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        wow[i] = juce::MathConstants<float>::twoPi * phase;
     }
+    vintagePhase = phase;
     SineKernel::sine (wow, wow, n);
     for (int i = 0; i < n; ++i)
         wow[i] = ToneConstants::vintageWowMs * wow[i];
@@ -492,6 +498,7 @@ void ToneStages::advanceWow (const VintageBlock& block, int n) noexcept
 void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock block) noexcept
 {
     // Off, but deep engines blend in the wow tap: only that tap is read.
+    auto& c = scratch;
     for (int start = 0; start < n; start += chunkLength)
     {
         const auto len = std::min (chunkLength, n - start);
@@ -501,15 +508,46 @@ void ToneStages::runVintageTapOnly (float* L, float* R, int n, VintageBlock bloc
         {
             const auto i = start + j;
             const float o = juce::jlimit (0.0f, 1.0f, block.K + TC::openPerWidth * juce::jlimit (0.0f, 1.0f, widthTrack[(size_t) i]));
-            const float q = scratch.wow[j];
-            const float tx = block.tapJ * (TC::wowBlendBase + TC::wowBlendPerOpen * o);
-
-            L[i] = vintageTapOnly (L[i], vintageDelayLeft, block.read (TC::vintageWowLeftMs + q), tx);
-            if (R != nullptr)
-                R[i] = vintageTapOnly (R[i], vintageDelayRight, block.read (TC::vintageWowRightMs - q), tx);
+            const float q = c.wow[j];
+            c.blend[j] = block.tapJ * (TC::wowBlendBase + TC::wowBlendPerOpen * o);
+            c.tapLeft[j] = block.read (TC::vintageWowLeftMs + q);
+            c.tapRight[j] = block.read (TC::vintageWowRightMs - q);
         }
+
+        vintageTapOnlyChunk (L + start, R != nullptr ? R + start : nullptr, len);
     }
     vintageRefreshCounter = (vintageRefreshCounter + n) % ToneConstants::vintageRefreshInterval;
+}
+
+void ToneStages::vintageTapOnlyChunk (float* L, float* R, int n) noexcept
+{
+    auto& c = scratch;
+    const auto canReadAhead = [&] (const VintageLine& line, const float* taps)
+    { return line.allowsReadingAhead (VintageLine::rangeOf (taps, n), n); };
+
+    if (! canReadAhead (vintageDelayLeft, c.tapLeft) || (R != nullptr && ! canReadAhead (vintageDelayRight, c.tapRight)))
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            L[i] = vintageTapOnly (L[i], vintageDelayLeft, c.tapLeft[i], c.blend[i]);
+            if (R != nullptr)
+                R[i] = vintageTapOnly (R[i], vintageDelayRight, c.tapRight[i], c.blend[i]);
+        }
+        return;
+    }
+
+    // No tap of the chunk reaches what the chunk writes: every read first, then every write,
+    // then the blends in lanes.
+    const auto run = [&] (VintageLine& line, float* x, const float* taps, float* reads)
+    {
+        line.readAhead (taps, reads, n);
+        line.finishReadingAhead (taps, x, n);
+        for (int i = 0; i < n; ++i)
+            x[i] = x[i] + (reads[i] - x[i]) * c.blend[i];
+    };
+    run (vintageDelayLeft, L, c.tapLeft, c.readLeft);
+    if (R != nullptr)
+        run (vintageDelayRight, R, c.tapRight, c.readRight);
 }
 
 void ToneStages::runVintageFull (float* L, float* R, int n, VintageBlock block) noexcept
@@ -758,6 +796,20 @@ void ToneStages::mixInto (float* const* out, int outChannels, const float* const
 {
     if (wetChannels <= 0)
         return;
+
+    if (! mix.isSmoothing())
+    {
+        // A resting mix gives its target at every sample: each channel in one pass, in lanes.
+        const float m = juce::jlimit (0.0f, 1.0f, mix.getTargetValue());
+        for (int c = 0; c < outChannels; ++c)
+        {
+            auto* o = out[c];
+            const auto* w = wet[juce::jmin (c, wetChannels - 1)];
+            for (int i = 0; i < n; ++i)
+                o[i] = m * w[i] + (1.0f - m) * o[i];
+        }
+        return;
+    }
 
     for (int i = 0; i < n; ++i)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Biquad.h"
-#include "engine/LinearDelayLine.h"
+#include "engine/ReadAheadLine.h"
 #include "engine/TptFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -102,7 +102,7 @@ class ToneStages
 public:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     using SvFilter = TptFilter;
-    using VintageLine = LinearDelayLine;
+    using VintageLine = ReadAheadLine;
 
     /** Sample rate in Hz (>= 1), the largest block, the current parameter values, the mono
         layout flag and the start phase of the vintage wow (cycles, 0..1). */
@@ -185,6 +185,7 @@ private:
         float side[chunkLength], mid[chunkLength], envelope[chunkLength], sign[chunkLength], shaped[chunkLength];
         float wow[chunkLength], amount[chunkLength], lowGain[chunkLength], highGain[chunkLength], makeUp[chunkLength];
         float bigLeft[chunkLength], bigRight[chunkLength], shapedLeft[chunkLength], shapedRight[chunkLength];
+        float tapLeft[chunkLength], tapRight[chunkLength], blend[chunkLength], readLeft[chunkLength], readRight[chunkLength];
     };
     Scratch scratch;
     void processVintage (float* left, float* right, int n, float largestVosk, float depthSum) noexcept;
@@ -197,6 +198,8 @@ private:
     void runVintageTapOnly (float* left, float* right, int n, VintageBlock block) noexcept;
     void runVintageFull (float* left, float* right, int n, VintageBlock block) noexcept;
     float vintageTapOnly (float x, VintageLine& line, float tapMod, float tx) noexcept;
+    /** runVintageTapOnly's chunk once its read times and blends are in the scratch. */
+    void vintageTapOnlyChunk (float* L, float* R, int n) noexcept;
     void refreshVintageShelves (float lowGain, float highGain) noexcept;
     void processSaturation (float* left, float* right, int n) noexcept;
     void saturationChunk (float* left, float* right, int n) noexcept;

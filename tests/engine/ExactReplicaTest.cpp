@@ -9,6 +9,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -94,6 +95,72 @@ namespace
                 for (int d = 0; d <= maxDelay; ++d)
                     ASSERT_EQ (pass.popSample ((float) d, false), steps.popSample ((float) d, false)) << round << " " << d;
             }
+        }
+    }
+
+    // A stretch the line accepts for reading ahead reads what its samples' own steps read, whether
+    // each writes before or after it reads, and leaves the line as they leave it; delays reach
+    // both ends of what it accepts.
+    TEST (ReadAheadLine, ReadingAheadDoesWhatItsSampleStepsDo)
+    {
+        for (const auto maxDelay : { 40, 70, 300 })
+        {
+            ReadAheadLine ahead, steps;
+            ahead.setMaximumDelayInSamples (maxDelay);
+            steps.setMaximumDelayInSamples (maxDelay);
+            juce::Random random (maxDelay);
+            const auto top = (float) steps.getMaximumDelayInSamples();
+            float in[ReadAheadLine::maxReadAhead], delays[ReadAheadLine::maxReadAhead], reads[ReadAheadLine::maxReadAhead];
+            int accepted = 0;
+
+            for (int round = 0; round < 600; ++round)
+            {
+                const auto n = 1 + random.nextInt (ReadAheadLine::maxReadAhead);
+                for (int i = 0; i < n; ++i)
+                {
+                    in[i] = random.nextFloat() * 2.0f - 1.0f;
+                    delays[i] = random.nextFloat() * (top + 2.0f) - 1.0f;
+                    if (round % 3 == 0)
+                        delays[i] = top - 1.5f - random.nextFloat() * (float) n;   // near the far end
+                }
+
+                const auto range = ReadAheadLine::rangeOf (delays, n);
+                ASSERT_EQ (range.shortest, *std::min_element (delays, delays + n));
+                ASSERT_EQ (range.longest, *std::max_element (delays, delays + n));
+                const auto readAhead = ahead.allowsReadingAhead (range, n);
+                if (readAhead)
+                {
+                    ++accepted;
+                    ahead.readAhead (delays, reads, n);
+                    ahead.finishReadingAhead (delays, in, n);
+                }
+
+                // Each sample writing before it reads (a feedback loop) or after (a tap).
+                const auto writesFirst = round % 2 == 0;
+                const auto step = [&] (ReadAheadLine& line, int i)
+                {
+                    if (writesFirst)
+                        line.pushSample (in[i]);
+                    const auto read = line.popSample (delays[i]);
+                    if (! writesFirst)
+                        line.pushSample (in[i]);
+                    return read;
+                };
+
+                for (int i = 0; i < n; ++i)
+                {
+                    const auto read = step (steps, i);
+                    if (readAhead)
+                        ASSERT_EQ (reads[i], read) << "max " << maxDelay << " round " << round << " sample " << i;
+                    else
+                        step (ahead, i);
+                }
+
+                for (int d = 0; d <= maxDelay; ++d)
+                    ASSERT_EQ (ahead.popSample ((float) d, false), steps.popSample ((float) d, false)) << round << " " << d;
+                ASSERT_EQ (ahead.popSample (-1.0f, false), steps.popSample (-1.0f, false)) << "last delay, round " << round;
+            }
+            EXPECT_GT (accepted, 20) << maxDelay;
         }
     }
 
