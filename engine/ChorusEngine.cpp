@@ -4,6 +4,7 @@
 #include "engine/WorkBuffer.h"
 #include "engine/simd/ExpKernel.h"
 #include "engine/simd/LagrangeKernel.h"
+#include "engine/simd/RangeKernel.h"
 #include "engine/simd/SineKernel.h"
 #include "parameters/ParameterLaws.h"
 
@@ -1000,14 +1001,8 @@ bool ChorusEngine::chunkReadsAheadOfWrites (int len) const noexcept
     const auto& chunk = restingChunk;
     auto shortestLeft = chunk.tapLeft[0], longestLeft = shortestLeft;
     auto shortestRight = chunk.tapRight[0], longestRight = shortestRight;
-
-    for (int i = 1; i < len; ++i)
-    {
-        shortestLeft = std::min (shortestLeft, chunk.tapLeft[i]);
-        longestLeft = std::max (longestLeft, chunk.tapLeft[i]);
-        shortestRight = std::min (shortestRight, chunk.tapRight[i]);
-        longestRight = std::max (longestRight, chunk.tapRight[i]);
-    }
+    RangeKernel::widen (chunk.tapLeft, len, shortestLeft, longestLeft);
+    RangeKernel::widen (chunk.tapRight, len, shortestRight, longestRight);
 
     return coreDelayLeft.allowsReadingAhead (shortestLeft, longestLeft, len)
            && coreDelayRight.allowsReadingAhead (shortestRight, longestRight, len);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LinearDelayLine.h"
+#include "engine/simd/RangeKernel.h"
 
 #include <algorithm>
 
@@ -23,26 +24,9 @@ public:
 
     static DelayRange rangeOf (const float* delays, int n) noexcept
     {
-        // Four running side by side.
-        float shortest[4], longest[4];
-        for (int j = 0; j < 4; ++j)
-            shortest[j] = longest[j] = delays[0];
-
-        for (int i = 0; i + 4 <= n; i += 4)
-            for (int j = 0; j < 4; ++j)
-            {
-                shortest[j] = delays[i + j] < shortest[j] ? delays[i + j] : shortest[j];
-                longest[j] = longest[j] < delays[i + j] ? delays[i + j] : longest[j];
-            }
-
-        for (int i = n - n % 4; i < n; ++i)
-        {
-            shortest[0] = std::min (shortest[0], delays[i]);
-            longest[0] = std::max (longest[0], delays[i]);
-        }
-
-        return { std::min (std::min (shortest[0], shortest[1]), std::min (shortest[2], shortest[3])),
-                 std::max (std::max (longest[0], longest[1]), std::max (longest[2], longest[3])) };
+        DelayRange range { delays[0], delays[0] };
+        RangeKernel::widen (delays, n, range.shortest, range.longest);
+        return range;
     }
 
     /** True when n samples at delays within range may do all their reads first: no read reaches

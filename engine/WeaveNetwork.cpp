@@ -1,5 +1,6 @@
 #include "engine/WeaveNetwork.h"
 #include "engine/simd/ExpKernel.h"
+#include "engine/simd/RangeKernel.h"
 #include "engine/simd/SineKernel.h"
 #include "engine/simd/TanhKernel.h"
 
@@ -225,43 +226,6 @@ void addLongVoice (const LongVoiceChunk& v, const float* fastReact, float* sumL,
     }
    #endif
     addLongVoiceInLanes (v, fastReact, sumL, sumR, len);
-}
-
-/** Widens [lowest, highest] to take in a[0..n): read times, never NaN, so the order of the
-    comparisons does not matter and four run at a time. */
-void widenRange (const float* a, int n, float& lowestSoFar, float& highestSoFar) noexcept
-{
-    // Kept in registers: written through the references, every step would wait for the last store.
-    float lowest = lowestSoFar, highest = highestSoFar;
-    int i = 0;
-   #if defined (__SSE2__) || defined (_M_X64)
-    constexpr int lanes = 4;
-    if (n >= lanes)
-    {
-        auto low = _mm_loadu_ps (a), high = low;
-        for (i = lanes; i + lanes <= n; i += lanes)
-        {
-            const auto x = _mm_loadu_ps (a + i);
-            low = _mm_min_ps (low, x);
-            high = _mm_max_ps (high, x);
-        }
-        float lows[lanes], highs[lanes];
-        _mm_storeu_ps (lows, low);
-        _mm_storeu_ps (highs, high);
-        for (int k = 0; k < lanes; ++k)
-        {
-            lowest = juce::jmin (lowest, lows[k]);
-            highest = juce::jmax (highest, highs[k]);
-        }
-    }
-   #endif
-    for (; i < n; ++i)
-    {
-        lowest = juce::jmin (lowest, a[i]);
-        highest = juce::jmax (highest, a[i]);
-    }
-    lowestSoFar = lowest;
-    highestSoFar = highest;
 }
 
 float reactStage (float react, float start, float span) noexcept
@@ -857,8 +821,8 @@ void WeaveNetwork::followBases (WeaveVoice& v, VoiceTaps& taps, const float* tar
 
     taps.shortest = block.maxRead;
     taps.longest = 1.0f;
-    widenRange (taps.tapA, len, taps.shortest, taps.longest);
-    widenRange (taps.tapB, len, taps.shortest, taps.longest);
+    RangeKernel::widen (taps.tapA, len, taps.shortest, taps.longest);
+    RangeKernel::widen (taps.tapB, len, taps.shortest, taps.longest);
     if (taps.anyCrossfade)
         finishCrossfadeWeights (taps, len);
 }
@@ -909,8 +873,8 @@ void WeaveNetwork::finishCrossfadeWeights (VoiceTaps& taps, int len) noexcept
     SineKernel::sine (taps.fadeIn, taps.fadeIn, len);
 
     // The old taps count for the shortest and longest reads too.
-    widenRange (taps.oldA, len, taps.shortest, taps.longest);
-    widenRange (taps.oldB, len, taps.shortest, taps.longest);
+    RangeKernel::widen (taps.oldA, len, taps.shortest, taps.longest);
+    RangeKernel::widen (taps.oldB, len, taps.shortest, taps.longest);
 }
 
 void WeaveNetwork::readInOrder (WeaveVoice& v, const VoiceTaps& taps, int i, float& outA, float& outB) noexcept
@@ -1065,7 +1029,7 @@ bool WeaveNetwork::shortBasesRest (const WeaveVoice& v, float base, float offset
     // With the terms steady, the targets follow the pan monotonically: the ones furthest from
     // the bases are those at the chunk's lowest and highest pans.
     float lowest = pan[0], highest = pan[0];
-    widenRange (pan, len, lowest, highest);
+    RangeKernel::widen (pan, len, lowest, highest);
     for (const float p : { lowest, highest })
         if (std::abs (shortTargetLeft (offsetL, p, base, block.msToSamples, block.maxRead) - v.baseLeft) > block.threshold
             || std::abs (shortTargetRight (offsetR, p, base, block.msToSamples, block.maxRead) - v.baseRight) > block.threshold)
