@@ -58,6 +58,7 @@ void InlineInputCapsule::show (juce::Component* parent, juce::Rectangle<int> are
     editor.onEscapeKey = [this] { cancel(); };
 
     startState (State::fadingIn);
+    focusReturn.remember (*parent);
     toFront (false);
     // Focus can only go to a component on screen (JUCE asserts otherwise).
     if (editor.isShowing())
@@ -72,6 +73,9 @@ void InlineInputCapsule::close()
     stopListeningToClicks();
     const auto text = editor.getText().trim();
     startState (State::closing);
+    // Before the callback, which may delete this capsule. The editor's own loss of focus only
+    // posts a message, which finds the capsule closing already.
+    focusReturn.giveBackFrom (*this);
 
     if (onCommit != nullptr)
         onCommit (text);
@@ -84,6 +88,7 @@ void InlineInputCapsule::cancel()
 
     stopListeningToClicks();
     startState (State::closing);
+    focusReturn.giveBackFrom (*this);
 
     if (onCancel != nullptr)
         onCancel();
@@ -95,6 +100,15 @@ void InlineInputCapsule::mouseDown (const juce::MouseEvent& e)
         return;
 
     close();
+}
+
+bool InlineInputCapsule::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::tabKey))
+        return false;
+
+    close();
+    return true;
 }
 
 void InlineInputCapsule::startState (State newState)

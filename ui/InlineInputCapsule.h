@@ -1,12 +1,16 @@
 #pragma once
 
+#include "ui/FocusReturn.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 /** A small floating text field (64 x 32) for typing a value over a knob's caption. It fades in
-    over 50 ms, commits on Return, on loss of focus or on a click anywhere outside it, cancels on
-    Escape, fades out over 50 ms and then deletes itself. Only its text editor is visible.
+    over 50 ms, commits on Return, on Tab, on loss of focus or on a click anywhere outside it,
+    cancels on Escape, fades out over 50 ms and then deletes itself. Only its text editor is
+    visible. As it closes it gives the keyboard focus back to where it was before it opened (see
+    FocusReturn), unless something else has taken the focus meanwhile.
 
     Create it with new and call show(); from then on it belongs to the parent it was shown in
     and deletes itself after closing. An owner that must get rid of it early clears the
@@ -46,6 +50,9 @@ public:
     /** Also receives every click anywhere while the capsule is shown: a click outside commits. */
     void mouseDown (const juce::MouseEvent&) override;
 
+    /** Tab, which the text editor leaves alone, leaves the field as a loss of focus does. */
+    bool keyPressed (const juce::KeyPress&) override;
+
     /** The fade step (16 ms while fading). */
     void timerCallback() override;
 
@@ -57,6 +64,7 @@ private:
     void stopListeningToClicks();
 
     juce::TextEditor editor;
+    FocusReturn focusReturn;
     State state = State::fadingIn;
     juce::uint32 stateStartMs = 0;
     bool listeningToClicks = false;

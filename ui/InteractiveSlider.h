@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/FocusReturn.h"
 #include "ui/InlineInputCapsule.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -120,7 +121,8 @@ public:
 
     //==============================================================================
     /** The edit label used when there is no caption: an invisible label whose editor is
-        the only visible part. Return commits through the slider. */
+        the only visible part. Return commits through the slider; Escape, Tab and a loss of
+        focus leave the value as it was. */
     class InlineEditLabel : public juce::Label
     {
     public:
@@ -132,6 +134,9 @@ public:
         /** Return commits the typed value (JUCE hides a label's editor before a text editor's
             own onReturnKey would run, so the commit happens here). */
         void textEditorReturnKeyPressed (juce::TextEditor&) override;
+
+        /** Tab, which the text editor leaves alone, leaves the field as a loss of focus does. */
+        bool keyPressed (const juce::KeyPress&) override;
 
     protected:
         juce::TextEditor* createEditorComponent() override;
@@ -195,6 +200,7 @@ private:
 
     juce::Component::SafePointer<juce::Label> editLabel;
     juce::Component::SafePointer<InlineInputCapsule> capsule;
+    FocusReturn editLabelFocusReturn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InteractiveSlider)
 };

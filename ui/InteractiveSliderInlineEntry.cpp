@@ -151,6 +151,7 @@ void InteractiveSlider::openEditLabel()
             self->editLabelHidden();
     };
 
+    editLabelFocusReturn.remember (*this);
     label->showEditor();
 }
 
@@ -176,10 +177,16 @@ void InteractiveSlider::commitEditLabel()
 
 void InteractiveSlider::editLabelHidden()
 {
+    juce::Component::SafePointer<juce::Label> label (editLabel.getComponent());
+
+    // The label's text editor still exists here and may hold the focus; it gives the focus away
+    // to nothing when it is deleted right after.
+    if (label != nullptr)
+        editLabelFocusReturn.giveBackFrom (*label);
+
     if (! editCommitted && getValue() != editStartValue)
         applyTypedValue (editStartValue);
 
-    juce::Component::SafePointer<juce::Label> label (editLabel.getComponent());
     editLabel = nullptr;
     editing = false;
 
@@ -262,6 +269,15 @@ juce::TextEditor* InteractiveSlider::InlineEditLabel::createEditorComponent()
     ed->setFont (editorFont);
     ed->setIndents (0, std::max (0, juce::roundToInt (((float) getHeight() - editorFont.getHeight()) / 2.0f)));
     return ed;
+}
+
+bool InteractiveSlider::InlineEditLabel::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::tabKey) || ! isBeingEdited())
+        return juce::Label::keyPressed (key);
+
+    hideEditor (true);
+    return true;
 }
 
 void InteractiveSlider::InlineEditLabel::textEditorReturnKeyPressed (juce::TextEditor&)

@@ -66,8 +66,9 @@ TEST (InlineEntryWithFocus, CapsuleCommitsWhenTheFocusMovesAway)
 
     field.insertTextAtCaret ("30");
     window.other.grabKeyboardFocus();
-    ASSERT_TRUE (waitFor ([&] { return ! window.slider.isEditing(); }));
+    ASSERT_TRUE (waitFor ([&] { return ! window.slider.isEditing() && window.slider.getCapsule() == nullptr; }));
     EXPECT_DOUBLE_EQ (window.slider.getValue(), 0.3);
+    EXPECT_TRUE (window.other.hasKeyboardFocus (false)) << "the closing field took the focus back from where the user put it";
 }
 
 TEST (InlineEntryWithFocus, EditLabelDiscardsWhenTheFocusMovesAway)
@@ -87,8 +88,9 @@ TEST (InlineEntryWithFocus, EditLabelDiscardsWhenTheFocusMovesAway)
     EXPECT_TRUE (label->isBeingEdited());
 
     window.other.grabKeyboardFocus();
-    ASSERT_TRUE (waitFor ([&] { return ! window.slider.isEditing(); }));
+    ASSERT_TRUE (waitFor ([&] { return ! window.slider.isEditing() && window.slider.getEditLabel() == nullptr; }));
     EXPECT_DOUBLE_EQ (window.slider.getValue(), 0.5);
+    EXPECT_TRUE (window.other.hasKeyboardFocus (false)) << "the closing field took the focus back from where the user put it";
 }
 
 TEST (InlineEntryWithFocus, EditLabelCommitsOnARealReturnKey)
@@ -108,4 +110,41 @@ TEST (InlineEntryWithFocus, EditLabelCommitsOnARealReturnKey)
     window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (waitFor ([&] { return ! window.slider.isEditing(); }));
     EXPECT_DOUBLE_EQ (window.slider.getValue(), 0.75);
+}
+
+TEST (InlineEntryWithFocus, AKeyThatClosesTheEntryGivesTheFocusBackToWhereItWas)
+{
+    ASSERT_TRUE (xReady);
+
+    struct Case { const char* name; bool withCaption; int key; };
+    for (auto c : { Case { "capsule, Return", true, juce::KeyPress::returnKey },
+                    Case { "capsule, Escape", true, juce::KeyPress::escapeKey },
+                    Case { "capsule, Tab", true, juce::KeyPress::tabKey },
+                    Case { "edit label, Return", false, juce::KeyPress::returnKey },
+                    Case { "edit label, Escape", false, juce::KeyPress::escapeKey },
+                    Case { "edit label, Tab", false, juce::KeyPress::tabKey } })
+    {
+        SCOPED_TRACE (c.name);
+        Window window;
+        if (c.withCaption)
+            window.slider.setCaptionLabel (&window.caption);
+
+        window.other.grabKeyboardFocus();
+        ASSERT_TRUE (waitFor ([&] { return window.other.hasKeyboardFocus (false); }));
+
+        window.slider.mouseDoubleClick (testmouse::event (window.slider, { 50.0f, 50.0f }, testmouse::leftButton()));
+        juce::TextEditor* field = nullptr;
+        if (auto* capsule = window.slider.getCapsule())
+            field = &capsule->getTextEditor();
+        else if (auto* label = window.slider.getEditLabel())
+            field = label->getCurrentTextEditor();
+        ASSERT_NE (field, nullptr);
+        ASSERT_TRUE (waitFor ([&] { return field->hasKeyboardFocus (false); }));
+
+        field->insertTextAtCaret ("30");
+        window.getPeer()->handleKeyPress (juce::KeyPress (c.key));
+        ASSERT_TRUE (waitFor ([&] { return ! window.slider.isEditing() && window.slider.getCapsule() == nullptr
+                                           && window.slider.getEditLabel() == nullptr; }));
+        EXPECT_TRUE (window.other.hasKeyboardFocus (false));
+    }
 }

@@ -1,0 +1,288 @@
+// The shortcuts on a real display right after a text field of the window closes: whichever way
+// the field closed, the next key the user types is a shortcut again. Keys and clicks go through
+// the X server, and the window sits inside a frame that takes no keys, as a VST 3 host shows it.
+
+#include "../EditorTestSupport.h"
+#include "../HostGestureLog.h"
+#include "RealKeyboard.h"
+#include "RealPointer.h"
+#include "ui/DialogContents.h"
+#include "ui/EmbeddedDialogHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <typeinfo>
+
+// Before main: JUCE reads the window-manager atoms when its X11 layer starts.
+static const bool xReady = bare_x_server::prepare();
+
+namespace
+{
+using I = EditorInspector;
+
+template <typename Condition>
+bool pumpUntil (Condition condition, int rounds = 200)
+{
+    for (int i = 0; i < rounds && ! condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    return condition();
+}
+
+void pumpFor (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+/** What the plug-in client puts on the desktop around the window: a frame that takes no keys of
+    its own, so a key that reaches it instead of the window is lost to the shortcuts. */
+struct HostFrame : juce::Component
+{
+    HostFrame() { setOpaque (true); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+};
+
+juce::String describeFocus()
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused == nullptr ? juce::String ("nothing") : juce::String (typeid (*focused).name());
+}
+
+/** The text fields of the window and the ways the user closes them. */
+enum class Field { valueOverCaption, valueInsideKnob, presetName };
+enum class Gesture { returnKey, escapeKey, tabKey, clickElsewhere, clickCancel };
+
+struct Case
+{
+    const char* name;
+    Field field;
+    Gesture gesture;
+    bool keepsTyping;   // the typed "60" becomes the value (or the saved preset's name)
+};
+
+struct TextFieldsOnScreen : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE (xReady) << "needs an X server (run under xvfb-run)";
+        ASSERT_TRUE (real_pointer::available() && real_keyboard::available()) << "the X test extension is needed";
+
+        frame.setBounds (40, 40, editor->getWidth(), editor->getHeight());
+        frame.addAndMakeVisible (*editor);
+        frame.addToDesktop (0);
+        frame.setVisible (true);
+        frame.toFront (true);
+        ASSERT_TRUE (pumpUntil ([this] { return frame.getPeer() != nullptr && editor->isShowing(); }));
+        pumpFor (100);
+
+        // JUCE answers a window's first X focus-in by focusing the window itself, taking the
+        // focus from any child that holds it by then; without a window manager that focus-in
+        // comes whenever the X focus first lands. Give the frame the X focus now and wait until
+        // it has been answered, as the user's first click into the window does.
+        juce::Component parking;
+        parking.setWantsKeyboardFocus (true);
+        editor->addAndMakeVisible (parking);
+        parking.grabKeyboardFocus();
+        real_pointer::focusWindow (frame.getPeer()->getNativeHandle());
+        pumpUntil ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }, 50);
+        editor->removeChildComponent (&parking);
+        editor->grabKeyboardFocus();
+        ASSERT_TRUE (pumpUntil ([this] { return editor->hasKeyboardFocus (false); }));
+    }
+
+    void TearDown() override
+    {
+        real_pointer::leftButton (false);
+        pumpFor (50);
+        frame.removeChildComponent (editor.editor.get());
+
+        for (const auto& f : processor.getPresetStore().getUserFolder().findChildFiles (juce::File::findFiles, false))
+            f.deleteFile();
+    }
+
+    void clickAt (juce::Point<int> screen)
+    {
+        real_pointer::moveTo (screen);
+        pumpFor (30);
+        real_pointer::leftButton (true);
+        pumpFor (30);
+        real_pointer::leftButton (false);
+        pumpFor (30);
+    }
+
+    void doubleClick (juce::Component& c)
+    {
+        // Clicks of an earlier case must not count towards this double click.
+        pumpFor (juce::MouseEvent::getDoubleClickTimeout() + 50);
+        const auto centre = c.getScreenBounds().getCentre();
+        real_pointer::moveTo (centre);
+        pumpUntil ([&] { return c.isMouseOver (true); });
+        for (int i = 0; i < 2; ++i)
+        {
+            real_pointer::leftButton (true);
+            pumpFor (20);
+            real_pointer::leftButton (false);
+            pumpFor (20);
+        }
+    }
+
+    /** A spot of the window's own background, far from the given component. */
+    juce::Point<int> blankSpotAwayFrom (juce::Component& c)
+    {
+        const auto away = editor->getLocalArea (&c, c.getLocalBounds()).expanded (60);
+        for (int y = 12; y < editor->getHeight(); y += 16)
+            for (int x = 12; x < editor->getWidth(); x += 16)
+                if (! away.contains (x, y) && editor->getComponentAt (x, y) == editor.editor.get())
+                    return editor->localPointToGlobal (juce::Point<int> (x, y));
+
+        ADD_FAILURE() << "the window has no blank spot";
+        return {};
+    }
+
+    InteractiveSlider& sliderOf (Field field)
+    {
+        return I::slider (*editor, field == Field::valueInsideKnob ? "mix" : "depthOne");
+    }
+
+    TovDialog::PresetNameContent* nameDialog()
+    {
+        auto* dialogHost = dynamic_cast<TovDialog::EmbeddedDialogHost*> (editor->getTopModalDialog());
+        return dialogHost != nullptr ? dynamic_cast<TovDialog::PresetNameContent*> (dialogHost->getDialogContent()) : nullptr;
+    }
+
+    /** Opens the field as the user does and returns it once it holds the keyboard focus. */
+    juce::Component::SafePointer<juce::TextEditor> open (Field field)
+    {
+        if (field == Field::presetName)
+        {
+            I::presets (*editor).showSavePresetDialog();
+            auto* dialog = nameDialog();
+            return dialog != nullptr ? &dialog->textEditor : nullptr;
+        }
+
+        auto& slider = sliderOf (field);
+        doubleClick (slider);
+        juce::Component::SafePointer<juce::TextEditor> typing;
+        pumpUntil ([&]
+        {
+            if (auto* capsule = slider.getCapsule())
+                typing = &capsule->getTextEditor();
+            else if (auto* label = slider.getEditLabel())
+                typing = label->getCurrentTextEditor();
+
+            return typing != nullptr && typing->hasKeyboardFocus (false);
+        });
+        return typing;
+    }
+
+    bool isClosed (Field field)
+    {
+        if (field == Field::presetName)
+            return editor->getTopModalDialog() == nullptr;
+
+        auto& slider = sliderOf (field);
+        return ! slider.isEditing() && slider.getCapsule() == nullptr && slider.getEditLabel() == nullptr;
+    }
+
+    /** Gets rid of a field that the gesture left open, so that the next case starts clean. */
+    void forceClosed (Field field)
+    {
+        if (field == Field::presetName)
+            editor->popModalDialog (editor->getTopModalDialog());
+        else
+            sliderOf (field).closeInlineEditor();
+
+        pumpFor (50);
+        editor->grabKeyboardFocus();
+    }
+
+    void close (Gesture gesture, juce::TextEditor& typing)
+    {
+        switch (gesture)
+        {
+            case Gesture::returnKey:      real_keyboard::type (real_keyboard::returnKey); break;
+            case Gesture::escapeKey:      real_keyboard::type (real_keyboard::escapeKey); break;
+            case Gesture::tabKey:         real_keyboard::type (real_keyboard::tabKey); break;
+            case Gesture::clickElsewhere: clickAt (blankSpotAwayFrom (typing)); break;
+            case Gesture::clickCancel:
+                if (auto* dialog = nameDialog())
+                    clickAt (dialog->cancelButton.getScreenBounds().getCentre());
+                break;
+        }
+    }
+
+    float bypass() { return processor.getParameterState().getRawParameterValue ("bypassOn")->load(); }
+
+    OrvanelAudioProcessor processor;
+    HostGestureLog host { processor };
+    OpenEditor editor { processor };
+    HostFrame frame;
+};
+} // namespace
+
+TEST_F (TextFieldsOnScreen, TheShortcutsWorkAtOnceAfterATextFieldCloses)
+{
+    const Case cases[] = {
+        { "value over a caption, Return", Field::valueOverCaption, Gesture::returnKey, true },
+        { "value over a caption, Escape", Field::valueOverCaption, Gesture::escapeKey, false },
+        { "value over a caption, Tab", Field::valueOverCaption, Gesture::tabKey, true },
+        { "value over a caption, click elsewhere", Field::valueOverCaption, Gesture::clickElsewhere, true },
+        { "value inside a knob, Return", Field::valueInsideKnob, Gesture::returnKey, true },
+        { "value inside a knob, Escape", Field::valueInsideKnob, Gesture::escapeKey, false },
+        { "value inside a knob, Tab", Field::valueInsideKnob, Gesture::tabKey, false },
+        { "value inside a knob, click elsewhere", Field::valueInsideKnob, Gesture::clickElsewhere, false },
+        { "preset name, Return", Field::presetName, Gesture::returnKey, true },
+        { "preset name, Escape", Field::presetName, Gesture::escapeKey, false },
+        { "preset name, CANCEL", Field::presetName, Gesture::clickCancel, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.getPresetStore().getUserFolder().getChildFile ("60.tov").deleteFile();
+        const bool isValue = c.field != Field::presetName;
+        if (isValue)
+            sliderOf (c.field).setValue (sliderOf (c.field).getValueFromText ("20"), juce::sendNotificationSync);
+
+        const auto valueBefore = isValue ? sliderOf (c.field).getValue() : 0.0;
+        const auto typedValue = isValue ? sliderOf (c.field).getValueFromText ("60") : 0.0;
+        if (isValue)
+        {
+            ASSERT_GT (std::abs (typedValue - valueBefore), 0.01) << "typing 60 must change the value";
+        }
+
+        const auto typing = open (c.field);
+        ASSERT_NE (typing, nullptr) << "the field did not open";
+        ASSERT_TRUE (pumpUntil ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
+            << "the field did not take the focus; it went to " << describeFocus();
+
+        real_keyboard::type ("60");
+        ASSERT_TRUE (pumpUntil ([&] { return typing != nullptr && typing->getText() == "60"; }))
+            << "the field did not get the typing";
+
+        close (c.gesture, *typing);
+        if (! pumpUntil ([&] { return isClosed (c.field); }))
+        {
+            ADD_FAILURE() << "the field did not close";
+            forceClosed (c.field);
+            continue;
+        }
+
+        if (isValue)
+            EXPECT_NEAR (sliderOf (c.field).getValue(), c.keepsTyping ? typedValue : valueBefore, 1.0e-6);
+        else
+            EXPECT_EQ (processor.getPresetStore().getUserFolder().getChildFile ("60.tov").existsAsFile(), c.keepsTyping);
+
+        EXPECT_TRUE (pumpUntil ([&] { return editor->hasKeyboardFocus (true); }, 50))
+            << "the focus went to " << describeFocus();
+
+        host.clear();
+        const auto bypassBefore = bypass();
+        real_keyboard::type ('b');
+        pumpUntil ([&] { return host.eventsOf ("bypassOn").size() >= 3; }, 100);
+        EXPECT_EQ (host.eventsOf ("bypassOn"), (std::vector<juce::String> { "begin", "set", "end" }))
+            << "B turns the bypass over in one gesture";
+        EXPECT_NE (bypass(), bypassBefore);
+    }
+}
