@@ -12,7 +12,9 @@ void OrvanelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     if (source != &processor || isClosing.load())
         return;
 
-    // Both switches live in the processor's state, which a host restore replaces.
+    // The live slot and both switches live in the processor's state, which a host restore
+    // replaces; a slot switch from anywhere but "A" or "B" arrives here too.
+    topBar.showActiveSlot();
     infoPanel.updateLockButton();
     settingsPanel.updateShortcutsButton();
 

@@ -47,9 +47,7 @@ TopBar::TopBar (OrvanelAudioProcessor& owner, const BoolReference& bypassOn, Cli
 
     slotAButton.onRightClick = [this] (const juce::MouseEvent&) { if (onSlotMenu != nullptr) onSlotMenu (0, slotAButton); };
     slotBButton.onRightClick = [this] (const juce::MouseEvent&) { if (onSlotMenu != nullptr) onSlotMenu (1, slotBButton); };
-    const auto slotBActive = processor.getActiveSlot() != 0;
-    slotAButton.setSelected (! slotBActive);
-    slotBButton.setSelected (slotBActive);
+    showActiveSlot();
 
     for (auto* b : { &infoButton, &bypassButton })
     {
@@ -158,6 +156,13 @@ void TopBar::switchToSlot (int slot)
 
     if (onSlotSwitched != nullptr)
         onSlotSwitched();
+}
+
+void TopBar::showActiveSlot()
+{
+    const auto slotBActive = processor.getActiveSlot() != 0;
+    slotAButton.setSelected (! slotBActive);
+    slotBButton.setSelected (slotBActive);
 }
 
 void TopBar::toggleInfo()

@@ -44,6 +44,8 @@ public:
     //==============================================================================
     /** Makes slot 0 (A) or 1 (B) live and selects its button; then onSlotSwitched. */
     void switchToSlot (int slot);
+    /** "A" or "B" lit as the processor's live slot stands, without a click. */
+    void showActiveSlot();
     /** The click on "+" as a keyboard command: the flash and the panel toggle. */
     void toggleInfo();
     /** What a click on "<" (-1) or ">" (+1) does: the flash, then the step. */

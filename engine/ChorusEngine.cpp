@@ -279,6 +279,7 @@ ChorusEngine::ChorusEngine() noexcept
 void ChorusEngine::prepare (const EngineSetup& setup, int index)
 {
     engineIndex = index;
+    ownSettings = setup.own;
     sampleRate = std::max (setup.sampleRate, 1.0f);
     maxBlockSize = std::max (setup.maxBlockSize, 1);
     coreMaxDelaySamples = std::max (setup.coreMaxDelaySamples, 1);
@@ -305,6 +306,7 @@ void ChorusEngine::prepare (const EngineSetup& setup, int index)
 
 void ChorusEngine::reset (const EngineSetup& setup) noexcept
 {
+    ownSettings = setup.own;
     resetState (setup, false);
 }
 
@@ -440,6 +442,7 @@ void ChorusEngine::updateLfoRate (double hostBpm, bool force) noexcept
 //==============================================================================
 void ChorusEngine::beginBlock (const EngineBlockContext& context) noexcept
 {
+    ownSettings = context.own;
     const auto spaceHeld = context.spaceHeld != nullptr && context.spaceHeld->load (std::memory_order_relaxed);
     const auto swirlHeld = context.swirlHeld != nullptr && context.swirlHeld->load (std::memory_order_relaxed);
 

@@ -16,6 +16,16 @@
 #include <array>
 #include <atomic>
 
+/** The settings of one engine alone. The table's engine rows belong to both engines, so a
+    parameter of one engine is a global row whose id ends in that engine's name ("…Two"). The
+    chain reads it through its typed reference and lends it here with the setup (prepare, reset)
+    and with every sub-block's context, so the engine starts from it and follows it as it does
+    its own parameters. To add one: a field below holding what the other engine keeps, filled in
+    SignalChain::ownSettingsOf; the engine reads it from ownSettings. */
+struct EngineOwnSettings
+{
+};
+
 /** What the signal chain lends an engine when it prepares or resets it. */
 struct EngineSetup
 {
@@ -31,6 +41,8 @@ struct EngineSetup
     /** Working memory the engines' weave networks share, one running after the other (null:
         each keeps its own). */
     WeaveNetwork::Scratch* weaveScratch = nullptr;
+    /** This engine's own settings as they stand. */
+    EngineOwnSettings own;
 
     static std::array<float, LfoShapes::numWaveforms> makeLfoSmoothingCoefficients (float sampleRate) noexcept;
 };
@@ -51,6 +63,8 @@ struct EngineBlockContext
     /** The engine's knob-held flags, written by the editor while the user drags the knob. */
     const std::atomic<bool>* spaceHeld = nullptr;
     const std::atomic<bool>* swirlHeld = nullptr;
+    /** This engine's own settings for the sub-block. */
+    EngineOwnSettings own;
 };
 
 /** One of the two modulation engines ("One" and "Two"): four LFO voices drive a stereo pair of
@@ -213,6 +227,8 @@ private:
 
     // Lent by the chain at preparation
     int engineIndex = 0;
+    /** This engine's own settings, as lent by prepare, reset and the last beginBlock. */
+    EngineOwnSettings ownSettings;
     float sampleRate = 44100.0f;
     int maxBlockSize = 0;
     int coreMaxDelaySamples = 1;

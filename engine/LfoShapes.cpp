@@ -4,22 +4,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace LfoShapes
 {
     namespace
     {
-        constexpr float phaseOffsets[numWaveforms][numVoices] = {
+        // A row per waveform, in Waveform order (one left out fails the check below).
+        constexpr float phaseOffsets[][numVoices] = {
             { 0.0f, 0.5f,  0.25f, 0.75f },   // sine
             { 0.0f, 0.41f, 0.22f, 0.69f },   // triangle
             { 0.0f, 0.37f, 0.61f, 0.83f },   // saw
             { 0.0f, 0.26f, 0.53f, 0.79f },   // square
             { 0.0f, 0.34f, 0.57f, 0.88f },   // random
         };
+        static_assert ((int) std::size (phaseOffsets) == numWaveforms, "phase offsets for every waveform");
 
         constexpr float engineTwoPhaseShift = 0.137f;
 
-        constexpr double beatsPerDivision[numDivisions] = {
+        constexpr double beatsPerDivision[] = {
             1.0 / 16.0, 3.0 / 32.0, 1.0 / 12.0,   // 1/64, 1/64D, 1/32T
             1.0 / 8.0,  3.0 / 16.0, 1.0 / 6.0,    // 1/32, 1/32D, 1/16T
             1.0 / 4.0,  3.0 / 8.0,  1.0 / 3.0,    // 1/16, 1/16D, 1/8T
@@ -28,6 +31,7 @@ namespace LfoShapes
             2.0,        3.0,                      // 1/2, 1/2D
             4.0,        8.0                       // 1 Bar, 2 Bars
         };
+        static_assert ((int) std::size (beatsPerDivision) == numDivisions, "a length for every tempo division");
     }
 
     float evalLfoShape (int waveform, double phase) noexcept
@@ -43,11 +47,14 @@ namespace LfoShapes
 
     float lfoVoiceSign (int waveform, int voice) noexcept
     {
-        if (waveform == squareWave && (voice == 1 || voice == 3))
-            return -1.0f;
-
-        if (waveform == sawWave && (voice == 1 || voice == 2))
-            return -1.0f;
+        switch (static_cast<Waveform> (waveform))
+        {
+            case squareWave:   return voice == 1 || voice == 3 ? -1.0f : 1.0f;
+            case sawWave:      return voice == 1 || voice == 2 ? -1.0f : 1.0f;
+            case sineWave:
+            case triangleWave:
+            case randomWave:   return 1.0f;
+        }
 
         return 1.0f;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "engine/DspMath.h"
 #include "engine/simd/SineKernel.h"
@@ -10,36 +11,53 @@
 /** The LFO's waveforms, their per-voice phase offsets and signs, and the tempo divisions. */
 namespace LfoShapes
 {
-    enum Waveform
-    {
-        sineWave, triangleWave, sawWave, squareWave, randomWave,
-        numWaveforms
-    };
+    using Waveform = ParameterTable::Waveform;
+    using ParameterTable::sineWave;
+    using ParameterTable::triangleWave;
+    using ParameterTable::sawWave;
+    using ParameterTable::squareWave;
+    using ParameterTable::randomWave;
+    using ParameterTable::numWaveforms;
 
     constexpr int numVoices = 4;
     constexpr int numDivisions = 19;
 
-    // The parameters choose among these: a waveform or division added there has its shape or
-    // length here before anything builds.
-    static_assert (numWaveforms == ParameterTable::numWaveforms, "one shape per waveform choice");
+    // The parameters choose among these: a division added there has its length here before
+    // anything builds.
     static_assert (numDivisions == ParameterLaws::numRateDivisions, "one length per tempo division");
 
     /** One cycle of the shape at a phase already reduced to [0, 1). */
     inline float evalReducedLfoShape (int waveform, float x) noexcept
     {
-        switch (waveform)
+        switch (static_cast<Waveform> (waveform))
         {
             case triangleWave: return 1.0f - 4.0f * std::abs (x - 0.5f);
             case sawWave:      return 2.0f * x - 1.0f;
             case squareWave:   return x < 0.5f ? 1.0f : -1.0f;
-            default:           return SineKernel::sine (DspMath::twoPi * x);
+            case sineWave:     break;
+            case randomWave:   break;   // its voices hold drawn values; they start from the sine
         }
+
+        // The sine, and what any index outside the waveforms evaluates as.
+        return SineKernel::sine (DspMath::twoPi * x);
     }
 
     /** True when evalReducedLfoShape takes the sine for this waveform index. */
     inline bool evaluatesAsSine (int waveform) noexcept
     {
-        return waveform != triangleWave && waveform != sawWave && waveform != squareWave;
+        switch (static_cast<Waveform> (waveform))
+        {
+            case sineWave:
+            case randomWave:
+                return true;
+
+            case triangleWave:
+            case sawWave:
+            case squareWave:
+                return false;
+        }
+
+        return true;   // an index outside the waveforms evaluates as a sine
     }
 
     /** One cycle of the shape at phase x (cycles, any value; reduced to [0, 1)), -1..1.
@@ -55,9 +73,14 @@ namespace LfoShapes
 
     namespace detail
     {
-        constexpr float smoothingSeconds[numWaveforms] = { 0.003f, 0.0045f, 0.007f, 0.01f, 0.016f };
-        constexpr float sideDepths[numWaveforms] = { 0.03f, 0.035f, 0.045f, 0.06f, 0.055f };
-        constexpr float stereoOffsetMs[numWaveforms] = { 0.36f, 0.44f, 0.58f, 0.72f, 0.62f };
+        // One entry per waveform, in Waveform order; sized by their entries, so that one left
+        // out fails the checks below instead of reading as 0.
+        constexpr float smoothingSeconds[] = { 0.003f, 0.0045f, 0.007f, 0.01f, 0.016f };
+        constexpr float sideDepths[] = { 0.03f, 0.035f, 0.045f, 0.06f, 0.055f };
+        constexpr float stereoOffsetMs[] = { 0.36f, 0.44f, 0.58f, 0.72f, 0.62f };
+        static_assert ((int) std::size (smoothingSeconds) == numWaveforms, "a smoothing time per waveform");
+        static_assert ((int) std::size (sideDepths) == numWaveforms, "a side depth per waveform");
+        static_assert ((int) std::size (stereoOffsetMs) == numWaveforms, "a stereo offset per waveform");
         constexpr int clamped (int w) noexcept { return w < 0 ? 0 : (w >= numWaveforms ? numWaveforms - 1 : w); }
     }
 

@@ -47,9 +47,8 @@ void SignalChain::prepareDsp (float rate, int preparedBlockSize)
     toneStages.prepare (rate, preparedBlockSize, currentToneParameters(), monoLayout.load (std::memory_order_relaxed),
                         vintagePhase);
 
-    const auto setup = makeEngineSetup();
-    engineOne.prepare (setup, 0);
-    engineTwo.prepare (setup, 1);
+    engineOne.prepare (makeEngineSetup (0), 0);
+    engineTwo.prepare (makeEngineSetup (1), 1);
 
     outputFilters.prepare (rate);
 
@@ -57,7 +56,7 @@ void SignalChain::prepareDsp (float rate, int preparedBlockSize)
     outputLevelDb.setCurrentAndTargetValue (global.level.get());
 }
 
-EngineSetup SignalChain::makeEngineSetup() noexcept
+EngineSetup SignalChain::makeEngineSetup (int engineIndex) noexcept
 {
     EngineSetup setup;
     setup.sampleRate = sampleRate;
@@ -67,7 +66,17 @@ EngineSetup SignalChain::makeEngineSetup() noexcept
     setup.random = &random;
     setup.lfoSmoothingCoefficients = lfoSmoothingCoefficients;
     setup.weaveScratch = &weaveScratch;
+    setup.own = ownSettingsOf (engineIndex);
     return setup;
+}
+
+EngineOwnSettings SignalChain::ownSettingsOf (int engineIndex) const noexcept
+{
+    // Each field from the typed reference of its global parameter for the engine it belongs
+    // to, say `if (engineIndex == 1) settings.foo = global.fooTwo.get();`.
+    EngineOwnSettings settings;
+    juce::ignoreUnused (engineIndex);
+    return settings;
 }
 
 void SignalChain::reset() noexcept
@@ -88,9 +97,8 @@ void SignalChain::resetDsp() noexcept
     hostBpm = defaultHostBpm;
     toneStages.reset (nextVintagePhase());
 
-    const auto setup = makeEngineSetup();
-    engineOne.reset (setup);
-    engineTwo.reset (setup);
+    engineOne.reset (makeEngineSetup (0));
+    engineTwo.reset (makeEngineSetup (1));
 }
 
 //==============================================================================

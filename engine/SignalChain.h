@@ -115,7 +115,9 @@ private:
     void prepareDsp (float rate, int preparedBlockSize);
     void resetDsp() noexcept;
     void applyLfoRateSync() noexcept;
-    EngineSetup makeEngineSetup() noexcept;
+    EngineSetup makeEngineSetup (int engineIndex) noexcept;
+    /** The settings of one engine alone, from their global parameters (engine 0 is One). */
+    EngineOwnSettings ownSettingsOf (int engineIndex) const noexcept;
 
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 

@@ -63,6 +63,7 @@ void SignalChain::beginEngineBlocks (int count) noexcept
         context.hostBpm = hostBpm;
         context.spaceHeld = &spaceGestureActive[e];
         context.swirlHeld = &swirlGestureActive[e];
+        context.own = ownSettingsOf ((int) e);
     }
 
     engineOne.beginBlock (engineContexts[0]);

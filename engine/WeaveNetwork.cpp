@@ -152,10 +152,64 @@ constexpr float driveScale = 0.96f;
 constexpr float feedbackLeak = 0.74f;
 
 // Longest read of each kind of line, in ms: the largest base time the set-up or the
-// per-sample law can produce plus the largest modulation swing, with a margin.
+// per-sample law can produce plus the largest modulation swing, with a margin (checked below).
 // Short voices: base <= 56.7 ms, swing <= 3.64 ms. Long voices: base <= 132.8 ms, swing <= 4 ms.
 constexpr double shortVoiceReachMs = 61.0;
 constexpr double longVoiceReachMs = 138.0;
+
+constexpr float largerOf (float a, float b) noexcept { return a > b ? a : b; }
+
+/** The largest base time of a short voice (ms): the per-sample law's limit, or what the set-up
+    gives a voice at full space from its tables (it does not limit them). */
+constexpr float largestShortBaseMs() noexcept
+{
+    float largest = shortBaseHighest;
+    for (int e = 0; e < 2; ++e)
+        for (int k = 0; k < WeaveNetwork::numShortVoices; ++k)
+        {
+            const float g = largerOf (shortMsA[e][k], shortMsB[e][k]);
+            const float countdown = (float) (WeaveNetwork::numShortVoices - k);
+            largest = largerOf (largest, shortSpaceStepLeft * (float) k + shortPanOffsetLeft * shortPan[e][k] + g);
+            largest = largerOf (largest, g - shortPanOffsetRight * shortPan[e][k] + shortSpaceStepRight * countdown);
+        }
+    return largest;
+}
+
+/** The largest modulation swing of a short voice (ms): full detune spread, every stage at full. */
+constexpr float largestShortSwingMs() noexcept
+{
+    float depth = 0.0f;
+    for (const auto& d : shortDepths)
+        depth = largerOf (depth, d.base + d.perA + d.perB + d.perC);
+    return (depthBase + depthPerSpread) * depth * largerOf (1.0f, largerOf (rightDepth, -rightDepth));
+}
+
+/** The largest base time of a long voice (ms), as for the short ones. */
+constexpr float largestLongBaseMs() noexcept
+{
+    float largest = longBaseHighest;
+    for (int e = 0; e < 2; ++e)
+        for (int j = 0; j < WeaveNetwork::numLongVoices; ++j)
+        {
+            const float g = largerOf (longMsA[e][j], longMsB[e][j]);
+            const float countdown = (float) (WeaveNetwork::numLongVoices - j);
+            largest = largerOf (largest, largerOf (longSpaceStepLeft * (float) j, longSpaceStepRight * countdown) + g);
+        }
+    return largest;
+}
+
+/** The largest modulation swing of a long voice (ms): both shapes at their peaks. */
+constexpr float largestLongSwingMs() noexcept
+{
+    const float left = longDepthLeftBase + longDepthLeftPerB + longDepthLeftPerC;
+    const float right = longDepthRightBase + longDepthRightPerB + longDepthRightPerC;
+    return largerOf (left, right) * (longShapeWeightA + longShapeWeightB);
+}
+
+static_assert (largestShortBaseMs() + largestShortSwingMs() <= shortVoiceReachMs,
+               "a short voice's line reaches its longest read (base times, space spread or depths changed)");
+static_assert (largestLongBaseMs() + largestLongSwingMs() <= longVoiceReachMs,
+               "a long voice's line reaches its longest read (base times, space spread or depths changed)");
 constexpr int interpolationMargin = 8;
 /** Line samples a resting weave clears per sample of a block: the lines a run left behind are
     silent again within a fraction of a second, so the next start clears little or nothing. */

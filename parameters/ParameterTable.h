@@ -89,6 +89,18 @@ namespace ParameterTable
     inline constexpr std::array waveformNames { "Sine", "Triangle", "Saw", "Square", "Random" };
     inline constexpr int numWaveforms = (int) waveformNames.size();
 
+    /** The waveforms by name, in the order of waveformNames, for the engine's shapes and the
+        window's icons. Code that tells the waveforms apart switches over this enum with a case
+        for each and no default: a waveform added here and forgotten there is a -Wswitch
+        warning, which fails the build. Any int converts (the underlying type is fixed), so an
+        index from outside can be switched over; it matches no case. */
+    enum Waveform : int
+    {
+        sineWave, triangleWave, sawWave, squareWave, randomWave
+    };
+
+    static_assert (randomWave == numWaveforms - 1, "one Waveform per name in waveformNames, in the same order");
+
     inline constexpr std::array limiterModeNames { "Off", "Safe", "Aggro" };
 
     struct Description

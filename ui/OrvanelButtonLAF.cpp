@@ -3,6 +3,8 @@
 #include "ui/Palette.h"
 #include "ui/Typefaces.h"
 
+#include "parameters/ParameterTable.h"
+
 std::optional<OrvanelIcon> makeOrvanelIcon (const juce::String& name, int waveformIndex,
                                             juce::Rectangle<float> b)
 {
@@ -55,28 +57,32 @@ std::optional<OrvanelIcon> makeOrvanelIcon (const juce::String& name, int wavefo
         const auto M = (L + R) / 2.0f;
         auto& p = icon.path;
 
-        switch (waveformIndex)
+        // An index outside the waveforms shows the random wave.
+        const auto inRange = waveformIndex >= 0 && waveformIndex < ParameterTable::numWaveforms;
+        const auto wave = inRange ? static_cast<ParameterTable::Waveform> (waveformIndex) : ParameterTable::randomWave;
+
+        switch (wave)
         {
-            case 0:
+            case ParameterTable::sineWave:
                 p.startNewSubPath (L, cy);
                 for (int i = 1; i <= 24; ++i)
                     p.lineTo (L + (float) i * bw / 24.0f, cy - std::sin (2.0f * pi * (float) i / 24.0f) * A);
                 break;
 
-            case 1:
+            case ParameterTable::triangleWave:
                 p.startNewSubPath (L, cy + A);
                 p.lineTo (M, cy - A);
                 p.lineTo (R, cy + A);
                 break;
 
-            case 2:
+            case ParameterTable::sawWave:
                 p.startNewSubPath (L, cy + A);
                 p.lineTo (R, cy - A);
                 p.startNewSubPath (R, cy - A);
                 p.lineTo (R, cy + A);
                 break;
 
-            case 3:
+            case ParameterTable::squareWave:
                 p.startNewSubPath (L, cy + A);
                 p.lineTo (L, cy - A);
                 p.lineTo (M, cy - A);
@@ -84,7 +90,7 @@ std::optional<OrvanelIcon> makeOrvanelIcon (const juce::String& name, int wavefo
                 p.lineTo (R, cy + A);
                 break;
 
-            default:
+            case ParameterTable::randomWave:
                 p.startNewSubPath (L, cy - 0.75f * A);
                 p.lineTo (L + 0.28f * bw, cy - 0.75f * A);
                 p.lineTo (L + 0.28f * bw, cy + 0.2f * A);

@@ -13,7 +13,7 @@ struct OrvanelIcon
 
 /** The icon that the "orvanelIcon" name selects ("power", "phase", "vosk", "wave") drawn in a
     button of the given bounds, or nothing for an empty or unknown name. waveformIndex picks
-    the wave: 0 sine, 1 triangle, 2 saw, 3 square, anything else random. */
+    the wave (a ParameterTable::Waveform); an index outside the waveforms shows the random one. */
 std::optional<OrvanelIcon> makeOrvanelIcon (const juce::String& name, int waveformIndex,
                                             juce::Rectangle<float> buttonBounds);
 

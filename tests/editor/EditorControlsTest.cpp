@@ -5,6 +5,7 @@
 
 #include "EditorTestSupport.h"
 #include "HostGestureLog.h"
+#include "parameters/ParameterTable.h"
 
 #include <thread>
 
@@ -77,7 +78,7 @@ TEST_F (EditorControls, WaveformButtonStepsToTheNextShapeAsOneGesture)
 {
     auto& button = *I::child (*editor, "waveformTwo");
 
-    for (int from = 0; from < 5; ++from)
+    for (int from = 0; from < ParameterTable::numWaveforms; ++from)
     {
         SCOPED_TRACE (from);
         setParameter (processor, "waveformTwo", (float) from);
@@ -85,7 +86,7 @@ TEST_F (EditorControls, WaveformButtonStepsToTheNextShapeAsOneGesture)
         host.clear();
 
         clickAndSettle (static_cast<juce::Button&> (button));
-        const auto expected = (from + 1) % 5;
+        const auto expected = (from + 1) % ParameterTable::numWaveforms;
         EXPECT_FLOAT_EQ (value ("waveformTwo"), (float) expected);
         EXPECT_EQ (host.eventsOf ("waveformTwo"), oneGesture);
         EXPECT_EQ ((int) button.getProperties()["waveformIndex"], expected);   // the icon followed

@@ -4,6 +4,7 @@
 #include "tests/ui/MouseEvents.h"
 
 #include "editor/WaveformMenu.h"
+#include "parameters/ParameterTable.h"
 
 // The waveform menus in an open window: a right click on an engine's waveform button lists the
 // five waveforms with the current one marked, and a pick is one host gesture.
@@ -36,6 +37,14 @@ struct GestureLog : juce::AudioProcessorListener
     std::vector<std::string> events;
 };
 
+using namespace ParameterTable;
+
+/** The normalised value a host hears for waveform index i, as the gesture log prints it. */
+std::string performed (int index)
+{
+    return "perform " + juce::String ((float) index / (float) (numWaveforms - 1), 2).toStdString();
+}
+
 struct WaveformWindow : ::testing::Test
 {
     /** Right-clicks engine e's waveform button; the menu that opened in a call-out, or null. */
@@ -65,17 +74,17 @@ struct WaveformWindow : ::testing::Test
 
 TEST_F (WaveformWindow, OpensWithTheCurrentWaveformMarked)
 {
-    setParameter (processor, "waveformOne", 2.0f);
-    setParameter (processor, "waveformTwo", 4.0f);
+    setParameter (processor, "waveformOne", (float) sawWave);
+    setParameter (processor, "waveformTwo", (float) randomWave);
 
-    const std::vector<std::pair<int, int>> engineAndMarked { { 0, 2 }, { 1, 4 } };
+    const std::vector<std::pair<int, int>> engineAndMarked { { 0, sawWave }, { 1, randomWave } };
     for (auto [engine, marked] : engineAndMarked)
     {
         auto* menu = openMenu (engine);
         ASSERT_NE (menu, nullptr) << engine;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < numWaveforms; ++i)
             EXPECT_EQ (menu->getEntry (i).isSelected(), i == marked) << engine << " " << i;
-        EXPECT_EQ (menu->getEntry (marked).getButtonText(), marked == 2 ? "Saw" : "Random");
+        EXPECT_EQ (menu->getEntry (marked).getButtonText(), marked == sawWave ? "Saw" : "Random");
         EXPECT_EQ (EditorInspector::callouts (*editor).getMenuCallout(), nullptr) << "the waveform menu is not the A/B menu";
 
         testmouse::press (menu->getEntry (marked), testmouse::leftButton(), false);
@@ -93,25 +102,25 @@ TEST_F (WaveformWindow, APickIsOneGestureAndTheIconFollows)
     auto* menu = openMenu (1);
     ASSERT_NE (menu, nullptr);
     juce::Component::SafePointer<juce::Component> box (menu->getParentComponent());
-    testmouse::press (menu->getEntry (3), testmouse::leftButton(), false);
+    testmouse::press (menu->getEntry (squareWave), testmouse::leftButton(), false);
 
-    EXPECT_EQ (log.events, (std::vector<std::string> { "begin", "perform 0.75", "end" }));
-    EXPECT_EQ (processor.getParameterState().getRawParameterValue ("waveformTwo")->load(), 3.0f);
+    EXPECT_EQ (log.events, (std::vector<std::string> { "begin", performed (squareWave), "end" }));
+    EXPECT_EQ (processor.getParameterState().getRawParameterValue ("waveformTwo")->load(), (float) squareWave);
     EXPECT_EQ (processor.getParameterState().getRawParameterValue ("waveformOne")->load(), oneBefore);
-    EXPECT_EQ (processor.getSignalChain().getEngine (1).getSelectedWaveform(), 3);
+    EXPECT_EQ (processor.getSignalChain().getEngine (1).getSelectedWaveform(), squareWave);
 
-    for (int i = 0; i < 50 && (box != nullptr || iconOf (1) != 3); ++i)
+    for (int i = 0; i < 50 && (box != nullptr || iconOf (1) != squareWave); ++i)
         pump();
     EXPECT_EQ (box, nullptr) << "a pick closes the menu";
-    EXPECT_EQ (iconOf (1), 3);
+    EXPECT_EQ (iconOf (1), squareWave);
 
     // The marked entry is a pick as well: one more gesture, the same value.
     log.events.clear();
     menu = openMenu (1);
     ASSERT_NE (menu, nullptr);
-    EXPECT_TRUE (menu->getEntry (3).isSelected());
-    testmouse::press (menu->getEntry (3), testmouse::leftButton(), false);
-    EXPECT_EQ (log.events, (std::vector<std::string> { "begin", "perform 0.75", "end" }));
+    EXPECT_TRUE (menu->getEntry (squareWave).isSelected());
+    testmouse::press (menu->getEntry (squareWave), testmouse::leftButton(), false);
+    EXPECT_EQ (log.events, (std::vector<std::string> { "begin", performed (squareWave), "end" }));
 
     processor.removeListener (&log);
 }
@@ -119,7 +128,10 @@ TEST_F (WaveformWindow, APickIsOneGestureAndTheIconFollows)
 TEST_F (WaveformWindow, IconsShowTheRoundedClampedIndex)
 {
     auto& button = EditorInspector::waveformButton (*editor, 0);
-    const std::vector<std::pair<float, int>> cases { { -1.0f, 0 }, { 0.4f, 0 }, { 2.5f, 3 }, { 4.6f, 4 }, { 99.0f, 4 } };
+    // Rounded to the nearest index, then held to the first and the last waveform.
+    constexpr auto last = numWaveforms - 1;
+    const std::vector<std::pair<float, int>> cases { { -1.0f, 0 }, { 0.4f, 0 }, { 2.5f, 3 }, { (float) last - 0.4f, last },
+                                                     { (float) last + 0.6f, last }, { 99.0f, last } };
     for (auto [value, index] : cases)
     {
         EngineControls::setWaveformIcon (button, value);

@@ -309,14 +309,14 @@ namespace
     {
         // Taps within a chunk's length of the writes (shallow, no space) and far behind them.
         for (const auto shallow : { true, false })
-        for (const auto waveform : { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f })
+        for (int waveform = 0; waveform < LfoShapes::numWaveforms; ++waveform)
         for (const auto channels : { 1, 2 })
         {
             const auto spaceMs = shallow ? 0.0f : 30.0f;
             EngineTestRig resting (1), stepping (1);
             for (auto* rig : { &resting, &stepping })
             {
-                rig->set (P::waveformParam, waveform);
+                rig->set (P::waveformParam, (float) waveform);
                 rig->set (P::spaceParam, spaceMs);
                 rig->set (P::depthParam, shallow ? 0.0f : 1.0f);
                 rig->set (P::detuneParam, shallow ? 0.0f : 0.5f);

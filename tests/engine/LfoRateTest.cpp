@@ -132,7 +132,8 @@ namespace
 
         EXPECT_FLOAT_EQ (lfoPhaseOffset (sawWave, 0, 2), 0.61f);
         EXPECT_NEAR (lfoPhaseOffset (randomWave, 1, 3), 0.017f, 1.0e-6f);   // 0.88 + 0.137 wraps
-        EXPECT_FLOAT_EQ (lfoPhaseOffset (99, 0, 99), lfoPhaseOffset (randomWave, 0, 3));
+        EXPECT_FLOAT_EQ (lfoPhaseOffset (99, 0, 99), lfoPhaseOffset (numWaveforms - 1, 0, numVoices - 1));
+        EXPECT_FLOAT_EQ (lfoPhaseOffset (-1, 0, -1), lfoPhaseOffset (sineWave, 0, 0));
 
         EXPECT_EQ (lfoVoiceSign (squareWave, 1), -1.0f);
         EXPECT_EQ (lfoVoiceSign (squareWave, 2), 1.0f);
