@@ -21,7 +21,7 @@ namespace
         return chunktext::framed (text).toBase64Encoding();
     }
 
-    /** A slot state of the 38 entries plus as many extra elements as its text may hold. */
+    /** A slot state of every slot parameter plus as many extra elements as its text may hold. */
     std::string largestSlot (OrvanelAudioProcessor& processor)
     {
         std::string text = "<OrvanelParams>";

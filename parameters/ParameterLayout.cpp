@@ -21,11 +21,6 @@ namespace
         return { range.start, range.end, range.interval, range.skew };
     }
 
-    float defaultOf (const ParameterTable::Default& d)
-    {
-        return d.inRateHz ? rateHzToNormalised (d.value) : d.value;
-    }
-
     struct FloatTexts
     {
         OrvanelFloatParameter::ToText toText;
@@ -82,7 +77,7 @@ namespace
         }
 
         const auto texts = floatTextsOf (row);
-        return std::make_unique<OrvanelFloatParameter> (parameterId, name, rangeOf (row.range), defaultOf (d),
+        return std::make_unique<OrvanelFloatParameter> (parameterId, name, rangeOf (row.range), ParameterTable::valueOf (d),
                                                         texts.toText, texts.fromText);
     }
 

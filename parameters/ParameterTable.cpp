@@ -20,4 +20,9 @@ namespace ParameterTable
     {
         return juce::StringArray (row.choices.names, row.choices.count);
     }
+
+    float valueOf (const Default& d) noexcept
+    {
+        return d.inRateHz ? rateHzToNormalised (d.value) : d.value;
+    }
 }

@@ -436,4 +436,7 @@ namespace ParameterTable
 
     /** A choice row's names. */
     juce::StringArray choiceNames (const Description& row);
+
+    /** A default in the parameter's own units (one given in hertz converted on the rate law). */
+    float valueOf (const Default& d) noexcept;
 }

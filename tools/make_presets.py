@@ -1,7 +1,15 @@
 #!/usr/bin/env python3
 """Writes the shipped factory presets from the table below.
 
-Run from the repository root:  python3 tools/make_presets.py
+Run from the repository root, after building the parameter table program:
+  cmake --build build --target orvanel_parameter_table
+  python3 tools/make_presets.py [--table-program PATH] [--check]
+
+The parameters (ids, ranges, defaults, waveform and limiter-mode names, tempo divisions, the rate
+law's constants) come from the plug-in's own table: the script runs the build's
+orvanel_parameter_table (default build/tools/orvanel_parameter_table), which prints it. --check
+writes nothing and fails when the committed files differ from what the script would write (the
+CTest tools.presetsAsGenerated runs it).
 
 Outputs (all committed; the preset files are compiled into the plug-in):
   resources/presets/<Category>/<Name>.tov   one preset file per table row
@@ -10,11 +18,11 @@ Outputs (all committed; the preset files are compiled into the plug-in):
   resources/presets/VoicingMarks.txt        the presets carrying a voicing mark (below), for the
                                             voicing tests: "<relative path><TAB><marks>" a line
 
-Each row names only what differs from the layout defaults; everything else keeps its default.
+Each row names only what differs from the parameters' defaults; everything else keeps its default.
 Row syntax: "<globals> | One: <engine One> | Two: <engine Two>", each part a list of key=value.
-Engine keys are the base ids (power, phase, time, waveform, vosk, rate, rateBpm, depth, detune,
-react, space, swirl, pan, level); rates are written in Hz ("0.8Hz"), tempo divisions by name
-without blanks ("1/8D", "1Bar"), waveforms and limiter modes by name.
+Global keys are the ids of the slot's global parameters, engine keys the engines' base ids (the
+id without "One" or "Two"); rates are written in Hz ("0.8Hz"), tempo divisions by name without
+blanks ("1/8D", "1Bar"), choices (waveforms, limiter modes) by name.
 
 Voicing: played with -18 dBFS RMS program material (preset lock off, so the preset's own level and
 mix apply), every preset comes out within 1.5 dB of the input, the "Feedbackers" up to 6 dB
@@ -28,8 +36,11 @@ place. A row is (name, text) or (name, text, mark, ...); the marks allow otherwi
 The report in tools/voicing measures all this; the voicing tests hold every preset to it.
 """
 
+import argparse
+import json
 import math
 import os
+import subprocess
 import sys
 
 LIMITER = "limiter"
@@ -100,15 +111,15 @@ PRESETS = [
         ("Wide Boi",           "mix=0.6 width=1.9 level=-0.8 | One: rate=0.35Hz depth=0.6 detune=0.5 space=12 swirl=0.12 pan=-1 | Two: phase=1 rate=0.41Hz depth=0.6 space=16 swirl=0.12 pan=1"),
     ]),
     ("Feedbackers", [
-        ("Almost Runaway",     "mix=0.55 limiter=Aggro level=-0.3 | One: vosk=0 rate=0.3Hz depth=0.6 detune=0.4 space=35 swirl=0.93 level=-5 | Two: power=0", LIMITER),
+        ("Almost Runaway",     "mix=0.55 safeLimiterMode=Aggro level=-0.3 | One: vosk=0 rate=0.3Hz depth=0.6 detune=0.4 space=35 swirl=0.93 level=-5 | Two: power=0", LIMITER),
         ("BBD Feedback Duel",  "mix=0.55 lpf=5500 vintage=1 level=0.6 | One: vosk=0 rate=0.5Hz depth=0.6 detune=0.5 space=20 swirl=0.75 pan=-0.6 | Two: waveform=Sine rate=0.55Hz depth=0.6 space=24 swirl=0.75 pan=0.6"),
-        ("Controlled Madness", "mix=0.5 sat=0.2 limiter=Aggro level=-1.5 | One: waveform=Random rate=1.5Hz depth=0.7 detune=0.6 space=50 swirl=0.85 react=0.3 level=-5.9 | Two: waveform=Square rate=0.8Hz depth=0.5 space=75 swirl=0.8 level=-5.9", LIMITER),
+        ("Controlled Madness", "mix=0.5 sat=0.2 safeLimiterMode=Aggro level=-1.5 | One: waveform=Random rate=1.5Hz depth=0.7 detune=0.6 space=50 swirl=0.85 react=0.3 level=-5.9 | Two: waveform=Square rate=0.8Hz depth=0.5 space=75 swirl=0.8 level=-5.9", LIMITER),
         ("Dark Infinite-ish",  "mix=0.6 tilt=-3 lpf=3000 level=4.6 | One: rate=0.08Hz depth=0.7 detune=0.5 space=120 swirl=0.7 react=0.4 | Two: rate=0.1Hz depth=0.7 space=160 swirl=0.69 react=0.4", LIMITER),
         ("Noisy Cloud Return", "mix=0.5 width=1.5 sat=0.3 level=-2.1 | One: waveform=Random rate=2.2Hz depth=0.65 detune=0.7 space=40 swirl=0.8 react=0.6 level=-7 | Two: waveform=Random rate=2.7Hz depth=0.65 detune=0.7 space=48 swirl=0.78 react=0.6 level=-7"),
         ("Radio Feedbacker",   "mix=0.55 sat=0.35 hpf=500 lpf=3500 vintage=1 level=1.3 | One: vosk=0 rate=0.7Hz depth=0.5 detune=0.5 space=30 swirl=0.82 | Two: power=0"),
         ("Safe Feedback Bloom", "mix=0.45 width=1.3 level=0.8 | One: rate=0.35Hz depth=0.6 detune=0.5 space=25 swirl=0.7 react=0.3 | Two: rate=0.4Hz depth=0.6 space=30 swirl=0.68 react=0.3"),
         ("Space Looper Vosk",  "mix=0.6 width=1.4 level=0.2 | One: rate=0.15Hz depth=0.6 detune=0.6 space=300 swirl=0.68 react=0.5 level=-3.4 | Two: vosk=1 rate=0.18Hz depth=0.6 detune=0.6 space=420 swirl=0.67 react=0.5 level=-3.4"),
-        ("Swirl Monster 99",   "mix=0.65 width=1.5 limiter=Aggro | One: waveform=Saw rate=0.9Hz depth=0.8 detune=0.7 space=60 swirl=0.99 react=0.5 level=-15.7 | Two: waveform=Saw phase=1 rate=1.1Hz depth=0.8 detune=0.7 space=80 swirl=0.99 react=0.5 level=-15.7", LIMITER),
+        ("Swirl Monster 99",   "mix=0.65 width=1.5 safeLimiterMode=Aggro | One: waveform=Saw rate=0.9Hz depth=0.8 detune=0.7 space=60 swirl=0.99 react=0.5 level=-15.7 | Two: waveform=Saw phase=1 rate=1.1Hz depth=0.8 detune=0.7 space=80 swirl=0.99 react=0.5 level=-15.7", LIMITER),
         ("Velvet Feedback Pad", "mix=0.55 width=1.4 tilt=-0.5 lpf=7000 level=-1.3 | One: rate=0.2Hz depth=0.7 detune=0.55 space=45 swirl=0.64 react=0.5 | Two: waveform=Sine rate=0.24Hz depth=0.7 detune=0.55 space=55 swirl=0.62 react=0.5"),
     ]),
     ("Guitar", [
@@ -209,7 +220,8 @@ PRESETS = [
 ]
 
 # The factory default, exactly as it ships (its texts are part of the product: the file must stay
-# byte for byte the same). It is the last item of the shipped list.
+# byte for byte the same). It is the last item of the shipped list. Each text must still read as
+# the table's default; a parameter not listed here is written with its default.
 FACTORY_DEFAULT = [
     ("bypassOn", "0.0"), ("powerOne", "1.0"), ("phaseOne", "0.0"), ("timeOne", "0.0"),
     ("waveformOne", "0"), ("voskOne", "1.0"), ("rateOne", "0.1"), ("rateBpmOne", "0.666667"),
@@ -225,153 +237,183 @@ FACTORY_DEFAULT = [
 ]
 
 # ------------------------------------------------------------------------------------------------
-# Parameter facts the table relies on (they mirror the parameter layout; the unit tests check every
-# written file against the real layout).
+# The parameters: ids, ranges, defaults and choice names come from the plug-in's own table, which
+# the build's program orvanel_parameter_table prints (tools/parameters/ParameterTableJson.cpp).
 
-ENGINE_BASE_IDS = ["power", "phase", "time", "waveform", "vosk", "rate", "rateBpm", "depth",
-                   "detune", "react", "space", "swirl", "pan", "level"]
-GLOBAL_IDS = ["level", "mix", "depth", "tilt", "sat", "width", "hpf", "lpf", "vintage",
-              "safeLimiterMode"]
-WAVEFORMS = ["Sine", "Triangle", "Saw", "Square", "Random"]
-LIMITER_MODES = ["Off", "Safe", "Aggro"]
-DIVISIONS = ["1/64", "1/64D", "1/32T", "1/32", "1/32D", "1/16T", "1/16", "1/16D", "1/8T", "1/8",
-             "1/8D", "1/4T", "1/4", "1/4D", "1/2T", "1/2", "1/2D", "1 Bar", "2 Bars"]
-
-# kind, start, end, interval
-KINDS = {
-    "power": ("bool",), "phase": ("bool",), "time": ("bool",), "vosk": ("bool",),
-    "vintage": ("bool",), "bypassOn": ("bool",),
-    "waveform": ("choice", 0, 4), "safeLimiterMode": ("choice", 0, 2),
-    "rate": ("float", 0.0, 1.0, 0.0001), "rateBpm": ("float", 0.0, 1.0, 0.0001),
-    "depth": ("float", 0.0, 1.0, 0.001), "detune": ("float", 0.0, 1.0, 0.001),
-    "react": ("float", 0.0, 1.0, 0.001), "swirl": ("float", 0.0, 1.0, 0.001),
-    "space": ("float", 0.0, 500.0, 0.1), "pan": ("float", -1.0, 1.0, 0.001),
-    "level": ("float", -24.0, 24.0, 0.01),
-    "g.level": ("float", -24.0, 24.0, 0.01), "g.mix": ("float", 0.0, 1.0, 0.001),
-    "g.depth": ("float", -12.0, 12.0, 0.01), "g.tilt": ("float", -12.0, 12.0, 0.01),
-    "g.sat": ("float", 0.0, 1.0, 0.001), "g.width": ("float", 0.0, 2.0, 0.001),
-    "g.hpf": ("filter",), "g.lpf": ("filter",),
-}
-
-
-def rate_hz_to_normalised(hz):
-    hz = min(max(hz, 0.01), 50.0)
-    if hz <= 0.3:
-        return 0.5 * math.log(hz / 0.01) / math.log(30.000002)
-    return 0.5 + 0.5 * math.log(hz / 0.3) / math.log(166.66666)
-
-
-def defaults():
-    d = {}
-    for suffix, waveform, vosk, rate, space, swirl in (("One", 0, 1, 0.1, 5.0, 0.1),
-                                                        ("Two", 1, 0, rate_hz_to_normalised(0.23), 16.0, 0.23)):
-        d.update({
-            "power" + suffix: 1, "phase" + suffix: 0, "time" + suffix: 0,
-            "waveform" + suffix: waveform, "vosk" + suffix: vosk,
-            "rate" + suffix: round(rate, 4), "rateBpm" + suffix: 12 / 18,
-            "depth" + suffix: 1.0, "detune" + suffix: 0.5, "react" + suffix: 0.0,
-            "space" + suffix: space, "swirl" + suffix: swirl, "pan" + suffix: 0.0,
-            "level" + suffix: 0.0,
-        })
-    d.update({"level": 0.0, "mix": 1.0, "depth": 0.0, "tilt": 0.0, "sat": 0.0, "width": 1.0,
-              "hpf": 0.0, "lpf": 20001.0, "vintage": 0, "safeLimiterMode": 1})
-    return d
+REPO_ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+DEFAULT_TABLE_PROGRAM = os.path.join(REPO_ROOT, "build", "tools", "orvanel_parameter_table")
 
 
 def fail(where, message):
     sys.exit(f"make_presets: {where}: {message}")
 
 
-def parse_value(where, key, text):
+class Table:
+    """The parameter table as the plug-in has it."""
+
+    def __init__(self, data):
+        self.parameters = data["parameters"]          # in the order the host sees them
+        self.by_id = {p["id"]: p for p in self.parameters}
+        self.engine_suffixes = data["engineSuffixes"]
+        self.slot_ids = data["slotParameterIds"]
+        self.divisions = data["rateDivisions"]
+        self.rate_law = data["rateLaw"]
+        self.filters = data["filters"]
+
+    def preset_order(self):
+        """What a shipped preset lists: the parameters outside the slots, then the slot order."""
+        outside = [p["id"] for p in self.parameters if not p["inSlot"]]
+        return outside + self.slot_ids
+
+    def engine_parameter(self, base, suffix):
+        pid = base + suffix
+        p = self.by_id.get(pid)
+        return p if p is not None and p["engine"] is not None and p["base"] == base else None
+
+    def global_parameter(self, key):
+        p = self.by_id.get(key)
+        return p if p is not None and p["engine"] is None and p["inSlot"] else None
+
+    def rate_hz_to_normalised(self, hz):
+        law = self.rate_law
+        hz = min(max(hz, law["lowestHz"]), law["highestHz"])
+        if hz <= law["middleHz"]:
+            return 0.5 * math.log(hz / law["lowestHz"]) / math.log(law["lowRatio"])
+        return 0.5 + 0.5 * math.log(hz / law["middleHz"]) / math.log(law["highRatio"])
+
+    def division_value(self, index):
+        return index / (len(self.divisions) - 1)
+
+    def filter_off(self, p):
+        return self.filters["hpfOff"] if p["law"] == "highPass" else self.filters["lpfOff"]
+
+    def default_of(self, p):
+        """The default as a preset writes it: on its interval, a division or a whole choice."""
+        value = p["default"]
+        if p["kind"] in ("toggle", "choice"):
+            return int(round(value))
+        if p["valueText"] == "division":
+            return self.division_value(round(value * (len(self.divisions) - 1)))
+        if p["law"] != "stepped":
+            return value
+        return round(value, decimals_of(p["interval"]))
+
+    def defaults(self):
+        return {p["id"]: self.default_of(p) for p in self.parameters}
+
+
+def load_table(program):
+    if not os.path.isfile(program):
+        sys.exit(f"make_presets: no parameter table program at {program}; build it first:\n"
+                 f"  cmake --build build --target orvanel_parameter_table")
+    try:
+        out = subprocess.run([program], check=True, stdout=subprocess.PIPE).stdout
+    except (OSError, subprocess.CalledProcessError) as e:
+        sys.exit(f"make_presets: {program} failed: {e}")
+    return Table(json.loads(out.decode("utf-8")))
+
+
+def decimals_of(interval):
+    return max(1, -int(math.floor(math.log10(interval) + 1e-9)))
+
+
+def parse_value(table, where, p, text):
     """Turns one table entry into the parameter's real value."""
-    if key in ("waveform",):
-        if text not in WAVEFORMS:
-            fail(where, f"unknown waveform {text!r}")
-        return WAVEFORMS.index(text)
-    if key == "limiter":
-        if text not in LIMITER_MODES:
-            fail(where, f"unknown limiter mode {text!r}")
-        return LIMITER_MODES.index(text)
-    if key == "rateBpm":
-        names = [n.replace(" ", "") for n in DIVISIONS]
+    if p["kind"] == "choice":
+        if text not in p["choices"]:
+            fail(where, f"unknown {p['base']} {text!r} (one of {', '.join(p['choices'])})")
+        return p["choices"].index(text)
+    if p["valueText"] == "division":
+        names = [n.replace(" ", "") for n in table.divisions]
         if text not in names:
             fail(where, f"unknown tempo division {text!r}")
-        return names.index(text) / 18
-    if key == "rate":
+        return table.division_value(names.index(text))
+    if p["valueText"] == "rateHz":
         if not text.endswith("Hz"):
             fail(where, "rates are written in Hz")
-        return round(rate_hz_to_normalised(float(text[:-2])), 4)
+        return round(table.rate_hz_to_normalised(float(text[:-2])), decimals_of(p["interval"]))
     return float(text)
 
 
-def check_and_format(where, pid, kind_key, value):
-    kind = KINDS[kind_key]
-    if kind[0] == "bool":
+def check_and_format(table, where, p, value):
+    pid = p["id"]
+    if p["kind"] == "toggle":
         if value not in (0, 1):
             fail(where, f"{pid} must be 0 or 1")
         return "1.0" if value else "0.0"
-    if kind[0] == "choice":
-        if int(value) != value or not kind[1] <= value <= kind[2]:
+    if p["kind"] == "choice":
+        if int(value) != value or not p["start"] <= value <= p["end"]:
             fail(where, f"{pid} out of range")
         return str(int(value))
-    if kind[0] == "filter":
-        off = 0.0 if pid == "hpf" else 20001.0
-        if value != off and not (10 <= value <= 20000 and value == int(value)):
-            fail(where, f"{pid} must be Off or whole hertz from 10 to 20000")
+    if p["law"] != "stepped":
+        low, high = table.filters["lowestHz"], table.filters["highestHz"]
+        if value != table.filter_off(p) and not (low <= value <= high and value == int(value)):
+            fail(where, f"{pid} must be Off or whole hertz from {low:g} to {high:g}")
         return f"{value:.1f}"
-    _, start, end, interval = kind
+    start, end, interval = p["start"], p["end"], p["interval"]
     if not start <= value <= end:
         fail(where, f"{pid} = {value} outside {start}..{end}")
-    if kind_key.endswith("rateBpm"):
+    if p["valueText"] == "division":
         return f"{value:.6f}"  # a division i/18, as the factory default writes it
     steps = (value - start) / interval
     if abs(steps - round(steps)) > 1e-6:
         fail(where, f"{pid} = {value} is not on its {interval} interval")
-    decimals = max(1, -int(math.floor(math.log10(interval) + 1e-9)))
-    text = f"{value:.{decimals}f}".rstrip("0")
+    text = f"{value:.{decimals_of(interval)}f}".rstrip("0")
     return text + "0" if text.endswith(".") else text
 
 
-def build_preset(category, name, row):
+def build_preset(table, category, name, row):
     where = f"{category}/{name}"
-    values = defaults()
+    values = table.defaults()
     parts = [p.strip() for p in row.split("|")]
     for part in parts:
         suffix = None
-        if part.startswith("One:"):
-            suffix, part = "One", part[4:]
-        elif part.startswith("Two:"):
-            suffix, part = "Two", part[4:]
+        for engine_suffix in table.engine_suffixes:
+            if part.startswith(engine_suffix + ":"):
+                suffix, part = engine_suffix, part[len(engine_suffix) + 1:]
         for item in part.split():
             if "=" not in item:
                 fail(where, f"bad entry {item!r}")
             key, text = item.split("=", 1)
             if suffix is None:
-                if key == "limiter":
-                    pid = "safeLimiterMode"
-                elif key in GLOBAL_IDS:
-                    pid = key
-                else:
+                p = table.global_parameter(key)
+                if p is None:
                     fail(where, f"unknown global {key!r}")
             else:
-                if key not in ENGINE_BASE_IDS:
+                p = table.engine_parameter(key, suffix)
+                if p is None:
                     fail(where, f"unknown engine parameter {key!r}")
-                pid = key + suffix
-            values[pid] = parse_value(where, key, text)
+            values[p["id"]] = parse_value(table, where, p, text)
 
+    # The tempo switches: on in every Rhythmic BPM preset, off everywhere else.
     is_rhythmic = category == "Rhythmic BPM"
-    for suffix in ("One", "Two"):
-        if values["time" + suffix] != (1 if is_rhythmic else 0):
+    for p in table.parameters:
+        if p["valueText"] == "syncMode" and values[p["id"]] != (1 if is_rhythmic else 0):
             fail(where, "only the Rhythmic BPM presets, and all of them, run both engines on tempo")
 
-    lines = [("bypassOn", "0.0")]
-    for suffix in ("One", "Two"):
-        for base in ENGINE_BASE_IDS:
-            pid = base + suffix
-            lines.append((pid, check_and_format(where, pid, base, values[pid])))
-    for pid in GLOBAL_IDS:
-        kind_key = pid if pid in ("vintage", "safeLimiterMode") else "g." + pid
-        lines.append((pid, check_and_format(where, pid, kind_key, values[pid])))
+    return [(pid, check_and_format(table, where, table.by_id[pid], values[pid])) for pid in table.preset_order()]
+
+
+def factory_default_lines(table):
+    """The factory default's frozen texts; a parameter they do not list gets its default."""
+    frozen = dict(FACTORY_DEFAULT)
+    order = table.preset_order()
+    unknown = [pid for pid in frozen if pid not in table.by_id]
+    if unknown or [pid for pid in order if pid in frozen] != [pid for pid, _ in FACTORY_DEFAULT]:
+        fail("Factory/Default", f"its texts must name parameters of the table, in preset order {unknown}")
+
+    lines = []
+    for pid in order:
+        p = table.by_id[pid]
+        default = table.default_of(p)
+        if pid in frozen:
+            # The texts stay as they ship; they must still read as the table's default.
+            tolerance = p["interval"] / 2 if p["kind"] == "number" and p["law"] == "stepped" else 1e-9
+            if abs(float(frozen[pid]) - default) > tolerance:
+                fail("Factory/Default", f"{pid} = {frozen[pid]} is no longer the table's default {default}")
+            lines.append((pid, frozen[pid]))
+        else:
+            lines.append((pid, check_and_format(table, "Factory/Default", p, default)))
     return lines
 
 
@@ -385,19 +427,11 @@ def render(lines, blank_line_after_declaration):
     return text.encode("utf-8")
 
 
-def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "presets")
-    root = os.path.normpath(root)
+def generate(table):
+    """Every file the script writes, relative to resources/presets, with its bytes."""
+    files = {}
     shipped = []
     seen_names = set()
-
-    def write(relative, data):
-        path = os.path.join(root, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        shipped.append(relative)
-
     marked = []
     for category, presets in PRESETS:
         for name, row, *marks in presets:
@@ -408,17 +442,64 @@ def main():
                 fail(f"{category}/{name}", f"unknown voicing mark in {marks}")
             if ENDLESS in marks and category != "Creative FX":
                 fail(f"{category}/{name}", "only Creative FX presets may promise an endless tail")
-            write(f"{category}/{name}.tov", render(build_preset(category, name, row), False))
+            relative = f"{category}/{name}.tov"
+            files[relative] = render(build_preset(table, category, name, row), False)
+            shipped.append(relative)
             if marks:
-                marked.append(f"{category}/{name}.tov\t{','.join(marks)}\n")
+                marked.append(f"{relative}\t{','.join(marks)}\n")
 
-    write("Factory/Default.tov", render(FACTORY_DEFAULT, True))
+    files["Factory/Default.tov"] = render(factory_default_lines(table), True)
+    shipped.append("Factory/Default.tov")
 
-    with open(os.path.join(root, "ShippedPresets.txt"), "w", encoding="utf-8", newline="\n") as f:
-        f.write("".join(p + "\n" for p in shipped))
-    with open(os.path.join(root, "VoicingMarks.txt"), "w", encoding="utf-8", newline="\n") as f:
-        f.write("".join(marked))
-    print(f"wrote {len(shipped)} presets to {root}")
+    files["ShippedPresets.txt"] = "".join(p + "\n" for p in shipped).encode("utf-8")
+    files["VoicingMarks.txt"] = "".join(marked).encode("utf-8")
+    return files
+
+
+def differences(root, files):
+    """The files on disk that are not what the script writes, and preset files it does not write."""
+    found = []
+    for relative, data in files.items():
+        path = os.path.join(root, relative)
+        if not os.path.isfile(path):
+            found.append(f"missing: {relative}")
+        else:
+            with open(path, "rb") as f:
+                if f.read() != data:
+                    found.append(f"differs: {relative}")
+    for folder, _, names in os.walk(root):
+        for name in names:
+            relative = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+            if name.endswith(".tov") and relative not in files:
+                found.append(f"not written by the script: {relative}")
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Writes the shipped factory presets from the table in this script.")
+    parser.add_argument("--table-program", default=DEFAULT_TABLE_PROGRAM,
+                        help="the build's orvanel_parameter_table (default: build/tools/orvanel_parameter_table)")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when the committed files differ from what would be written")
+    args = parser.parse_args()
+
+    root = os.path.join(REPO_ROOT, "resources", "presets")
+    files = generate(load_table(args.table_program))
+
+    if args.check:
+        found = differences(root, files)
+        if found:
+            sys.exit("make_presets: the committed presets are not what the table writes "
+                     "(run python3 tools/make_presets.py):\n  " + "\n  ".join(found))
+        print(f"the {len(files)} files in {root} are as the table writes them")
+        return
+
+    for relative, data in files.items():
+        path = os.path.join(root, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    print(f"wrote {len(files) - 2} presets to {root}")
 
 
 if __name__ == "__main__":

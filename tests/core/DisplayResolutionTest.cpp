@@ -142,7 +142,7 @@ TEST (DisplayResolution, PercentParameters)
         EXPECT_EQ (isPercentParameter (id), percent.contains (id)) << id;
         count += isPercentParameter (id) ? 1 : 0;
     }
-    EXPECT_EQ (count, 13);
+    EXPECT_EQ (count, percent.size());
     EXPECT_FALSE (isPercentParameter ("depth"));
     EXPECT_FALSE (isPercentParameter ("bypassOn"));
     EXPECT_EQ (slotParameterIndexOf ("safeLimiterMode"), 37);

@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -20,7 +22,7 @@ namespace
         return name;
     }
 
-    // The factory default exactly as it ships, row by row as the file lists it.
+    // The factory default exactly as the first release shipped it, row by row as the file lists it.
     const char* const factoryDefaultRows[][2] {
         { "bypassOn", "0.0" }, { "powerOne", "1.0" }, { "phaseOne", "0.0" }, { "timeOne", "0.0" },
         { "waveformOne", "0" }, { "voskOne", "1.0" }, { "rateOne", "0.1" }, { "rateBpmOne", "0.666667" },
@@ -34,12 +36,38 @@ namespace
         { "lpf", "20001.0" }, { "vintage", "0.0" }, { "safeLimiterMode", "1" },
     };
 
-    juce::String expectedFactoryDefault()
+    using Row = std::pair<juce::String, juce::String>;
+
+    /** A shipped preset's bytes by the layout of the stored files: the declaration, an empty line
+        in the factory default only, the root, one line per parameter indented by two blanks, the
+        closing tag; every line ended by a single LF. */
+    juce::String presetText (const std::vector<Row>& rows, bool blankLineAfterDeclaration)
     {
-        juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<OrvanelParams>\n");
-        for (const auto& row : factoryDefaultRows)
-            text << "  <PARAM id=\"" << row[0] << "\" value=\"" << row[1] << "\"/>\n";
+        juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+        if (blankLineAfterDeclaration)
+            text << "\n";
+        text << "<OrvanelParams>\n";
+        for (const auto& [id, value] : rows)
+            text << "  <PARAM id=\"" << id << "\" value=\"" << value << "\"/>\n";
         return text + "</OrvanelParams>\n";
+    }
+
+    /** The rows a parsed preset holds, its value texts as they are written. */
+    std::vector<Row> rowsOf (const juce::XmlElement& xml)
+    {
+        std::vector<Row> rows;
+        for (auto* child : xml.getChildIterator())
+            rows.emplace_back (child->getStringAttribute ("id"), child->getStringAttribute ("value"));
+        return rows;
+    }
+
+    /** Value texts are plain decimals of at most eight characters: "-0.5", "20001.0", "0.666667". */
+    bool isPlainDecimal (const juce::String& text)
+    {
+        const auto digits = text.trimCharactersAtStart ("-");
+        return text.isNotEmpty() && text.length() <= 8 && digits.containsOnly ("0123456789.")
+            && digits.indexOfChar ('.') == digits.lastIndexOfChar ('.') && ! digits.startsWithChar ('.')
+            && ! digits.endsWithChar ('.') && text.lastIndexOfChar ('-') <= 0;
     }
 
     juce::StringArray expectedParameterOrder()
@@ -102,9 +130,33 @@ TEST (EmbeddedResources, FactoryDefaultIsByteForByteAsShipped)
     int size = 0;
     const auto* data = getNamedResource ("Default_tov", size);
     ASSERT_NE (data, nullptr);
-    EXPECT_EQ (size, 1517);
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (data, size));
+    ASSERT_NE (xml, nullptr);
 
-    const auto expected = expectedFactoryDefault();
+    // The first release's rows as it shipped them (1,517 bytes); a parameter added since then
+    // follows them at its default.
+    std::vector<Row> expectedRows;
+    for (const auto& row : factoryDefaultRows)
+        expectedRows.emplace_back (row[0], row[1]);
+    EXPECT_EQ (presetText (expectedRows, true).getNumBytesAsUTF8(), 1517u);
+
+    presettest::ParameterHost host;
+    const auto order = expectedParameterOrder();
+    const auto stored = rowsOf (*xml);
+    ASSERT_EQ (stored.size(), (size_t) order.size());
+    for (auto i = expectedRows.size(); i < stored.size(); ++i)
+    {
+        const auto& [id, value] = stored[i];
+        EXPECT_EQ (id, order[(int) i]);
+        auto* parameter = host.state.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        const auto& range = parameter->getNormalisableRange();
+        EXPECT_NEAR (value.getDoubleValue(), range.convertFrom0to1 (parameter->getDefaultValue()),
+                     range.interval > 0.0f ? range.interval * 0.5 : 0.5) << id;
+        expectedRows.emplace_back (id, value);
+    }
+
+    const auto expected = presetText (expectedRows, true);
     ASSERT_EQ ((size_t) size, expected.getNumBytesAsUTF8());
     EXPECT_EQ (std::memcmp (data, expected.toRawUTF8(), (size_t) size), 0);
 }
@@ -171,12 +223,17 @@ TEST (EmbeddedResources, EveryPresetIsCompleteAndOnItsIntervals)
         int size = 0;
         const auto* data = getNamedResource (resourceNames[i], size);
         ASSERT_NE (data, nullptr) << path;
-        EXPECT_GE (size, 1474) << path;
-        EXPECT_LE (size, 1517) << path;
 
-        const auto xml = juce::parseXML (juce::String::fromUTF8 (data, size));
+        const auto text = juce::String::fromUTF8 (data, size);
+        const auto xml = juce::parseXML (text);
         ASSERT_NE (xml, nullptr) << path;
         EXPECT_TRUE (xml->hasTagName ("OrvanelParams")) << path;
+
+        // Laid out as the stored files are, byte for byte, with plain decimal values.
+        const auto rows = rowsOf (*xml);
+        EXPECT_EQ (text, presetText (rows, path == "Factory/Default.tov")) << path;
+        for (const auto& row : rows)
+            EXPECT_TRUE (isPlainDecimal (row.second)) << path << " " << row.first << " = " << row.second;
 
         auto tree = juce::ValueTree::fromXml (*xml);
         ASSERT_EQ (tree.getNumChildren(), order.size()) << path;

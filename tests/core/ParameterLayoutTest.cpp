@@ -2,6 +2,7 @@
 
 #include "core/OrvanelAudioProcessor.h"
 #include "parameters/ParameterLaws.h"
+#include "parameters/ParameterTable.h"
 
 #include <set>
 
@@ -17,13 +18,14 @@ namespace
     };
 
     const float rateTwoDefault = rateHzToNormalised (0.23f);
+    const float lastWaveform = (float) (ParameterTable::numWaveforms - 1);
 
     // The whole layout in host order.
     const std::vector<Expected> expectedLayout {
         { "powerOne", "One Power", 0, 1, 1, "On", 1 },
         { "phaseOne", "One Phase", 0, 1, 0, "Off", 1 },
         { "timeOne", "One BPM", 0, 1, 0, "Hz", 1 },
-        { "waveformOne", "One Waveform", 0, 4, 0, "Sine", 1 },
+        { "waveformOne", "One Waveform", 0, lastWaveform, 0, "Sine", 1 },
         { "voskOne", "One Vosk", 0, 1, 1, "On", 1 },
         { "rateOne", "One Rate", 0, 1, 0.1f, "0.02 Hz", 1 },
         { "rateBpmOne", "One BPM Subdivision", 0, 1, 12.0f / 18.0f, "1/4", 1 },
@@ -37,7 +39,7 @@ namespace
         { "powerTwo", "Two Power", 0, 1, 1, "On", 1 },
         { "phaseTwo", "Two Phase", 0, 1, 0, "Off", 1 },
         { "timeTwo", "Two BPM", 0, 1, 0, "Hz", 1 },
-        { "waveformTwo", "Two Waveform", 0, 4, 1, "Triangle", 1 },
+        { "waveformTwo", "Two Waveform", 0, lastWaveform, 1, "Triangle", 1 },
         { "voskTwo", "Two Vosk", 0, 1, 0, "Off", 1 },
         { "rateTwo", "Two Rate", 0, 1, rateTwoDefault, "0.23 Hz", 1 },
         { "rateBpmTwo", "Two BPM Subdivision", 0, 1, 12.0f / 18.0f, "1/4", 1 },
@@ -113,16 +115,27 @@ TEST_F (ParameterLayoutTest, RangesIntervalsAndSkews)
 
 TEST_F (ParameterLayoutTest, GroupsInHostOrder)
 {
+    // Each engine's group holds its engine rows, the global group every global row, and together
+    // they hold every parameter in the order the host lists them.
     const auto groups = processor.getParameterTree().getSubgroups (false);
     ASSERT_EQ (groups.size(), 3);
     EXPECT_EQ (groups[0]->getID(), "one");
     EXPECT_EQ (groups[0]->getName(), "One");
     EXPECT_EQ (groups[1]->getName(), "Two");
     EXPECT_EQ (groups[2]->getName(), "Global");
-    EXPECT_EQ (groups[0]->getParameters (false).size(), 14);
-    EXPECT_EQ (groups[1]->getParameters (false).size(), 14);
-    EXPECT_EQ (groups[2]->getParameters (false).size(), 11);
     EXPECT_EQ (groups[2]->getSeparator(), "/");
+
+    const int expectedSizes[] { ParameterTable::numEngineRows, ParameterTable::numEngineRows, ParameterTable::numGlobalRows };
+    const auto& params = processor.getParameters();
+    int hostIndex = 0;
+    for (int g = 0; g < 3; ++g)
+    {
+        const auto members = groups[g]->getParameters (false);
+        EXPECT_EQ (members.size(), expectedSizes[g]) << groups[g]->getName();
+        for (auto* member : members)
+            EXPECT_EQ (member, params[hostIndex++]) << groups[g]->getName();
+    }
+    EXPECT_EQ (hostIndex, params.size());
 }
 
 TEST_F (ParameterLayoutTest, SlotIdsAreEveryParameterButBypass)
@@ -134,16 +147,17 @@ TEST_F (ParameterLayoutTest, SlotIdsAreEveryParameterButBypass)
     std::set<juce::String> allIds;
     for (auto* p : processor.getParameters())
         allIds.insert (dynamic_cast<juce::RangedAudioParameter*> (p)->getParameterID());
-    EXPECT_EQ (allIds.size(), 39u);
+    EXPECT_EQ (allIds.size(), expectedLayout.size()) << "every parameter has an id of its own";
 
     for (auto& id : allIds)
         EXPECT_EQ (slotIds.count (id), id == "bypassOn" ? 0u : 1u) << id;
 
-    // Engine entries sit in the same order as the engine's bound parameters.
-    for (size_t i = 0; i < engineParameterBaseIds.size(); ++i)
+    // Engine entries sit in the same order as the engine's bound parameters, engine One's first.
+    const auto perEngine = engineParameterBaseIds.size();
+    for (size_t i = 0; i < perEngine; ++i)
     {
         EXPECT_EQ (juce::String (slotParameterIds[i]), juce::String (engineParameterBaseIds[i]) + "One");
-        EXPECT_EQ (juce::String (slotParameterIds[i + 14]), juce::String (engineParameterBaseIds[i]) + "Two");
+        EXPECT_EQ (juce::String (slotParameterIds[i + perEngine]), juce::String (engineParameterBaseIds[i]) + "Two");
     }
 }
 

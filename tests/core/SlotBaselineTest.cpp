@@ -8,12 +8,31 @@
 
 namespace
 {
+    /** 0 for the first slot parameter rising evenly to 1 for the last. */
     SlotBaseline::Values sampleValues()
     {
         SlotBaseline::Values values {};
         for (size_t i = 0; i < values.size(); ++i)
-            values[i] = (float) i / 37.0f;
+            values[i] = (float) i / (float) (values.size() - 1);
         return values;
+    }
+
+    /** The size of a record of every slot parameter by the format's rule: an 8-byte header, then
+        per entry a 2-byte id length, the id and a 4-byte value. */
+    size_t recordSizeOfEverySlotId()
+    {
+        size_t size = 4 + 2 + 2;
+        for (const auto* id : slotParameterIds)
+            size += 2 + std::strlen (id) + 4;
+        return size;
+    }
+
+    size_t slotIndexOf (const char* id)
+    {
+        for (size_t i = 0; i < slotParameterIds.size(); ++i)
+            if (std::strcmp (slotParameterIds[i], id) == 0)
+                return i;
+        return slotParameterIds.size();
     }
 
     juce::MemoryBlock recordOf (const SlotBaseline::Values& values)
@@ -43,15 +62,26 @@ namespace
 TEST (SlotBaseline, RecordLayout)
 {
     const auto block = recordOf (sampleValues());
-    ASSERT_EQ (block.getSize(), 515u);
+    const auto size = recordSizeOfEverySlotId();
+    ASSERT_EQ (block.getSize(), size);
+
+    // The first release's 38 ids alone made a record of 515 bytes.
+    size_t firstReleaseSize = 8;
+    for (int i = 0; i < SlotBaseline::legacyCount; ++i)
+        firstReleaseSize += 2 + std::strlen (slotParameterIds[(size_t) i]) + 4;
+    EXPECT_EQ (firstReleaseSize, 515u);
 
     const auto* bytes = static_cast<const juce::uint8*> (block.getData());
-    const juce::uint8 header[] { 'L', 'B', 'V', 'O', 1, 0, 38, 0, 8, 0, 'p', 'o', 'w', 'e', 'r', 'O', 'n', 'e' };
+    const auto count = (juce::uint8) numSlotParameters;
+    const juce::uint8 header[] { 'L', 'B', 'V', 'O', 1, 0, count, 0, 8, 0, 'p', 'o', 'w', 'e', 'r', 'O', 'n', 'e' };
+    ASSERT_LT (numSlotParameters, 256) << "the count's high byte is 0 above";
     EXPECT_EQ (std::memcmp (bytes, header, sizeof header), 0);
 
     // The first value (0.0f) follows the first id; the last four bytes are 1.0f, little-endian.
+    const juce::uint8 zero[] { 0, 0, 0, 0 };
+    EXPECT_EQ (std::memcmp (bytes + sizeof header, zero, 4), 0);
     const juce::uint8 one[] { 0x00, 0x00, 0x80, 0x3f };
-    EXPECT_EQ (std::memcmp (bytes + 515 - 4, one, 4), 0);
+    EXPECT_EQ (std::memcmp (bytes + size - 4, one, 4), 0);
 }
 
 TEST (SlotBaseline, RoundTrip)
@@ -66,25 +96,35 @@ TEST (SlotBaseline, RoundTrip)
 
 TEST (SlotBaseline, LegacyFormIsThirtyEightRawFloats)
 {
+    // The first release stored its 38 slot values as bare floats: 152 bytes.
+    static_assert (SlotBaseline::legacyCount == 38 && SlotBaseline::legacySize == 152);
+
     const auto values = sampleValues();
-    juce::MemoryBlock legacy (values.data(), sizeof (values));
-    ASSERT_EQ (legacy.getSize(), 152u);
+    const auto legacyCount = (size_t) SlotBaseline::legacyCount;
+    const juce::MemoryBlock legacy (values.data(), legacyCount * sizeof (float));
 
     SlotBaseline::Decoded decoded;
     ASSERT_TRUE (SlotBaseline::read (legacy, decoded));
-    EXPECT_EQ (decoded.values, values);
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        // The first release's values land in their places; later slot parameters are absent.
+        EXPECT_EQ (decoded.present[i], i < legacyCount) << slotParameterIds[i];
+        EXPECT_EQ (decoded.values[i], i < legacyCount ? values[i] : 0.0f) << slotParameterIds[i];
+    }
 
     auto withNaN = values;
     withNaN[5] = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_FALSE (SlotBaseline::read (juce::MemoryBlock (withNaN.data(), sizeof (withNaN)), decoded));
+    EXPECT_FALSE (SlotBaseline::read (juce::MemoryBlock (withNaN.data(), legacyCount * sizeof (float)), decoded));
 }
 
 TEST (SlotBaseline, UnknownIdsAreSkipped)
 {
     SlotBaseline::Decoded decoded;
     ASSERT_TRUE (SlotBaseline::read (record (SlotBaseline::magic, 2, { { "notAParameter", 0.7f }, { "mix", 0.25f } }), decoded));
-    EXPECT_TRUE (decoded.present[29]);
-    EXPECT_EQ (decoded.values[29], 0.25f);
+    const auto mix = slotIndexOf ("mix");
+    ASSERT_LT (mix, slotParameterIds.size());
+    EXPECT_TRUE (decoded.present[mix]);
+    EXPECT_EQ (decoded.values[mix], 0.25f);
     EXPECT_FALSE (decoded.present[0]);
 }
 
@@ -94,7 +134,7 @@ TEST (SlotBaseline, RefusesDamagedRecords)
     truncated.setSize (truncated.getSize() - 3);
 
     auto lastEntryMissing = recordOf (sampleValues());
-    lastEntryMissing.setSize (515 - (2 + std::strlen ("safeLimiterMode") + 4));
+    lastEntryMissing.setSize (recordSizeOfEverySlotId() - (2 + std::strlen (slotParameterIds.back()) + 4));
 
     const std::string longId (128, 'x');
 
@@ -105,7 +145,7 @@ TEST (SlotBaseline, RefusesDamagedRecords)
         { "wrong magic", record ((juce::int32) 0x4c42564f, 1, { { "mix", 0.5f } }) },
         { "count 0", record (SlotBaseline::magic, 0, {}) },
         { "count beyond the entries", record (SlotBaseline::magic, 2, { { "mix", 0.5f } }) },
-        { "37 of 38 entries", lastEntryMissing },
+        { "all entries but the last", lastEntryMissing },
         { "cut inside an entry", truncated },
         { "id length 0", record (SlotBaseline::magic, 1, { { "", 0.5f } }) },
         { "id length 128", record (SlotBaseline::magic, 1, { { longId, 0.5f } }) },

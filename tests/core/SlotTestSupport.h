@@ -33,7 +33,7 @@ namespace slottest
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (realValue));
     }
 
-    /** The real values of the 38 slot parameters and bypassOn. */
+    /** The real values of the slot parameters and bypassOn. */
     inline std::map<juce::String, float> snapshot (OrvanelAudioProcessor& p)
     {
         std::map<juce::String, float> values;

@@ -4,6 +4,7 @@
 #include "core/ParameterTrees.h"
 
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -44,7 +45,7 @@ TEST_F (SlotTrees, EnsureAddsEveryMissingParameterInOrder)
     juce::ValueTree tree ("OrvanelParams");
     ensureSlotParams (state, tree);
 
-    ASSERT_EQ (tree.getNumChildren(), 39);
+    ASSERT_EQ (tree.getNumChildren(), numSlotParameters + 1);
     EXPECT_EQ (tree.getChild (0).getProperty ("id").toString(), "bypassOn");
     for (int i = 0; i < numSlotParameters; ++i)
     {
@@ -58,7 +59,7 @@ TEST_F (SlotTrees, EnsureAddsEveryMissingParameterInOrder)
     juce::ValueTree partial ("OrvanelParams");
     partial.appendChild (param ("mix", 0.25), nullptr);
     ensureSlotParams (state, partial);
-    EXPECT_EQ (partial.getNumChildren(), 39);
+    EXPECT_EQ (partial.getNumChildren(), numSlotParameters + 1);
     EXPECT_EQ (valueOf (partial, "mix"), 0.25);
     EXPECT_EQ (partial.getChild (0).getProperty ("id").toString(), "mix");
 }
@@ -158,31 +159,36 @@ TEST_F (SlotTrees, NormaliseAndSerialise)
 
 TEST (ModifiedMask, ReadingBothForms)
 {
-    struct Case { const char* wide; const char* legacy; std::uint64_t expected; };
+    // One bit per slot parameter, above the 32 bits of the legacy attribute.
+    const auto allSlotBits = (std::uint64_t (1) << slotParameterIds.size()) - 1;
+    ASSERT_GT (allSlotBits, 0xffffffffull);
+    const auto allSlotBitsText = std::to_string (allSlotBits);
+
+    struct Case { std::string wide; const char* legacy; std::uint64_t expected; };
     const Case cases[] {
-        { nullptr, "-1", 4294967295ull },
-        { nullptr, "5", 5 },
-        { nullptr, "abc", 0 },
+        { {}, "-1", 4294967295ull },
+        { {}, "5", 5 },
+        { {}, "abc", 0 },
         { "12abc", nullptr, 12 },
         { "abc", nullptr, 0 },
-        { " 274877906943 ", nullptr, 274877906943ull },      // all 38 slot bits
-        { "18446744073709551615", nullptr, slotMaskBits },   // bits 38-63 dropped
-        { "7", "1", 7 },                                     // the 64-bit form wins
-        { nullptr, nullptr, 0 },
+        { " " + allSlotBitsText + " ", nullptr, allSlotBits },        // every slot bit
+        { "18446744073709551615", nullptr, allSlotBits },            // bits above the slot's dropped
+        { "7", "1", 7 },                                             // the 64-bit form wins
+        { {}, nullptr, 0 },
     };
 
     for (const auto& c : cases)
     {
         juce::XmlElement element ("OrvanelState");
-        if (c.wide != nullptr)
-            element.setAttribute ("dirtyMaskA64", c.wide);
+        if (! c.wide.empty())
+            element.setAttribute ("dirtyMaskA64", juce::String (c.wide));
         if (c.legacy != nullptr)
             element.setAttribute ("dirtyMaskA", c.legacy);
         EXPECT_EQ (readModifiedMask (element, "dirtyMaskA64", "dirtyMaskA"), c.expected)
-            << (c.wide ? c.wide : "-") << " / " << (c.legacy ? c.legacy : "-");
+            << (c.wide.empty() ? "-" : c.wide) << " / " << (c.legacy ? c.legacy : "-");
     }
 
     EXPECT_EQ (modifiedMaskToText (0), "0");
-    EXPECT_EQ (modifiedMaskToText (slotMaskBits), "274877906943");
+    EXPECT_EQ (modifiedMaskToText (allSlotBits), juce::String (allSlotBitsText));
     EXPECT_EQ (modifiedMaskToText (~std::uint64_t (0)), "18446744073709551615");
 }

@@ -2,7 +2,9 @@
 
 #include "core/DisplayResolution.h"
 #include "core/ParameterTrees.h"
+#include "core/SlotBaseline.h"
 
+#include <cstring>
 #include <limits>
 
 using namespace slottest;
@@ -178,8 +180,8 @@ TEST (Slots, SlotInfo)
 
     std::vector<float> baseline;
     p.getSlotBaseline (1, baseline);
-    ASSERT_EQ (baseline.size(), 38u);
-    for (size_t i = 0; i < 38; ++i)
+    ASSERT_EQ (baseline.size(), slotParameterIds.size());
+    for (size_t i = 0; i < baseline.size(); ++i)
     {
         const auto expected = quantiseToDisplayResolution (state, slotParameterIds[i], i < 10 ? 0.5f : 0.0f);
         EXPECT_EQ (baseline[i], expected) << slotParameterIds[i];
@@ -201,11 +203,17 @@ TEST (Slots, SlotInfo)
 TEST (Slots, BaselineRecordRoundTripAndRefusal)
 {
     OrvanelAudioProcessor p;
-    p.setSlotInfo (0, "x/y", 0, true, std::vector<float> (38, 0.25f));
+    p.setSlotInfo (0, "x/y", 0, true, std::vector<float> (slotParameterIds.size(), 0.25f));
+
+    // The record of every slot parameter: an 8-byte header, then per entry a 2-byte id length,
+    // the id and a 4-byte value.
+    size_t recordSize = 8;
+    for (const auto* id : slotParameterIds)
+        recordSize += 2 + std::strlen (id) + 4;
 
     juce::MemoryBlock record;
     p.getSlots().writeSlotBaseline (record, 0);
-    EXPECT_EQ (record.getSize(), 515u);
+    EXPECT_EQ (record.getSize(), recordSize);
 
     std::vector<float> written;
     p.getSlotBaseline (0, written);
@@ -218,7 +226,7 @@ TEST (Slots, BaselineRecordRoundTripAndRefusal)
     EXPECT_EQ (read, written);
 
     // A record damaged after its first entries changes nothing at all.
-    p.setSlotInfo (1, "x/y", 0, false, std::vector<float> (38, 0.75f));
+    p.setSlotInfo (1, "x/y", 0, false, std::vector<float> (slotParameterIds.size(), 0.75f));
     std::vector<float> before;
     p.getSlotBaseline (1, before);
     auto damaged = record;
@@ -228,14 +236,20 @@ TEST (Slots, BaselineRecordRoundTripAndRefusal)
     p.getSlotBaseline (1, read);
     EXPECT_EQ (read, before);
 
-    // The legacy form: 38 raw floats, each rounded to display resolution.
-    std::vector<float> raw (38, 0.123456f);
-    ASSERT_TRUE (p.getSlots().readSlotBaseline (1, juce::MemoryBlock (raw.data(), 152)));
+    // The legacy form: the first release's slot parameters as raw floats, each rounded to display
+    // resolution; a slot parameter that came later takes its default.
+    const auto legacyCount = (size_t) SlotBaseline::legacyCount;
+    std::vector<float> raw (legacyCount, 0.123456f);
+    ASSERT_TRUE (p.getSlots().readSlotBaseline (1, juce::MemoryBlock (raw.data(), SlotBaseline::legacySize)));
     p.getSlotBaseline (1, read);
     auto& state = p.getParameterState();
-    for (size_t i = 0; i < 38; ++i)
-        EXPECT_EQ (read[i], quantiseToDisplayResolution (state, slotParameterIds[i], 0.123456f));
+    for (size_t i = 0; i < read.size(); ++i)
+    {
+        const auto* id = slotParameterIds[i];
+        const auto stored = i < legacyCount ? 0.123456f : state.getParameter (id)->getDefaultValue();
+        EXPECT_EQ (read[i], quantiseToDisplayResolution (state, id, stored)) << id;
+    }
 
-    raw[37] = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE (p.getSlots().readSlotBaseline (0, juce::MemoryBlock (raw.data(), 152)));
+    raw.back() = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE (p.getSlots().readSlotBaseline (0, juce::MemoryBlock (raw.data(), SlotBaseline::legacySize)));
 }

@@ -107,7 +107,7 @@ TEST_F (UserPresets, SaveWritesTheLiveStateAndLoadsBack)
     EXPECT_FALSE (text.contains ("isStateA"));
 
     const auto saved = juce::ValueTree::fromXml (text);
-    EXPECT_EQ (saved.getNumChildren(), 39);
+    EXPECT_EQ (saved.getNumChildren(), numSlotParameters + 1);
     EXPECT_TRUE (saved.getChildWithProperty ("id", "bypassOn").isValid());
     for (const auto* id : slotParameterIds)
         EXPECT_TRUE (saved.getChildWithProperty ("id", id).isValid()) << id;

@@ -1,57 +1,18 @@
 // The fixed layout of the 848 x 640 window and the stacking order of its layers.
 
 #include "EditorTestSupport.h"
+#include "parameters/ParameterTable.h"
 #include "ui/DialogLaunchers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <typeinfo>
+
 namespace
 {
-struct ExpectedBounds { const char* child; int x, y, w, h; };
-
-// Every child the layout places, in its parent's coordinates (the panel buttons inside their
-// panels), written out as the layout table gives them for the 848 x 640 window.
-const ExpectedBounds layoutTable[] {
-    { "backgroundLayer", 0, 0, 848, 640 }, { "settingsDismissLayer", 0, 0, 848, 640 },
-    { "prevPreset", 172, 15, 34, 34 }, { "bypass", 750, 15, 50, 34 }, { "info", 704, 15, 34, 34 },
-    { "slotB", 658, 15, 34, 34 }, { "slotA", 624, 15, 34, 34 }, { "nextPreset", 578, 15, 34, 34 },
-    { "presetDisplay", 206, 15, 372, 34 },
-    { "infoPanel", 616, 72, 224, 216 }, { "advancedPanel", 408, 164, 192, 192 },
-    { "lock", 48, 20, 128, 32 }, { "randomise", 48, 60, 128, 32 }, { "vintage", 48, 100, 128, 32 },
-    { "limiterMode", 48, 140, 128, 32 }, { "versionLabel", 16, 184, 192, 16 },
-    { "engineOneMode", 32, 24, 128, 32 }, { "engineTwoMode", 32, 64, 128, 32 }, { "filterMode", 32, 104, 128, 32 },
-    { "settingsToggle", 32, 0, 128, 64 }, { "settingsPanel", 8, 72, 240, 288 },
-    { "manual", 56, 152, 128, 32 }, { "website", 56, 192, 128, 32 }, { "shortcuts", 56, 232, 128, 32 },
-    { "powerOne", 48, 128, 32, 32 }, { "phaseOne", 256, 128, 32, 32 },
-    { "timeOne", 112, 360, 48, 48 }, { "waveformOne", 176, 360, 48, 48 }, { "voskOne", 240, 360, 48, 48 },
-    { "powerTwo", 560, 128, 32, 32 }, { "phaseTwo", 768, 128, 32, 32 },
-    { "timeTwo", 560, 360, 48, 48 }, { "waveformTwo", 624, 360, 48, 48 }, { "voskTwo", 688, 360, 48, 48 },
-    { "rateOne", 96, 203, 224, 48 }, { "depthOne", 96, 251, 224, 48 }, { "detuneOne", 96, 299, 224, 48 },
-    { "weaveOne", 96, 427, 224, 48 }, { "spaceOne", 96, 475, 224, 48 }, { "swirlOne", 96, 523, 224, 48 },
-    { "rateTwo", 544, 203, 224, 48 }, { "depthTwo", 544, 251, 224, 48 }, { "detuneTwo", 544, 299, 224, 48 },
-    { "weaveTwo", 544, 427, 224, 48 }, { "spaceTwo", 544, 475, 224, 48 }, { "swirlTwo", 544, 523, 224, 48 },
-    { "sat", 360, 96, 48, 168 }, { "width", 440, 96, 48, 168 }, { "widthCover", 440, 96, 48, 168 },
-    { "panOne", 96, 112, 64, 64 }, { "levelOne", 176, 112, 64, 64 },
-    { "panTwo", 608, 112, 64, 64 }, { "levelTwo", 688, 112, 64, 64 },
-    { "level", 352, 288, 64, 64 }, { "mix", 432, 288, 64, 64 },
-    { "depth", 352, 400, 64, 64 }, { "tilt", 432, 400, 64, 64 },
-    { "hpf", 352, 512, 64, 64 }, { "lpf", 432, 512, 64, 64 },
-    // Engine captions: 7 px above their row, One right-aligned against its sliders, Two mirrored
-    // about the sliders' axis (x = 432), left-aligned beside them.
-    { "rateOneCaption", 16, 196, 80, 48 }, { "depthOneCaption", 16, 244, 80, 48 },
-    { "detuneOneCaption", 16, 292, 80, 48 }, { "weaveOneCaption", 16, 420, 80, 48 },
-    { "spaceOneCaption", 16, 468, 80, 48 }, { "swirlOneCaption", 16, 516, 80, 48 },
-    { "rateTwoCaption", 768, 196, 80, 48 }, { "depthTwoCaption", 768, 244, 80, 48 },
-    { "detuneTwoCaption", 768, 292, 80, 48 }, { "weaveTwoCaption", 768, 420, 80, 48 },
-    { "spaceTwoCaption", 768, 468, 80, 48 }, { "swirlTwoCaption", 768, 516, 80, 48 },
-    { "panOneCaption", 96, 180, 64, 24 }, { "levelOneCaption", 176, 180, 64, 24 },
-    { "panTwoCaption", 608, 180, 64, 24 }, { "levelTwoCaption", 688, 180, 64, 24 },
-    { "levelCaption", 344, 363, 80, 24 }, { "mixCaption", 424, 363, 80, 24 },
-    { "depthCaption", 344, 475, 80, 24 }, { "tiltCaption", 424, 475, 80, 24 },
-    { "satCaption", 344, 248, 80, 24 }, { "widthCaption", 424, 248, 80, 24 },
-    { "bypassOverlay", 0, 64, 848, 576 },
-};
-
 class EditorLayout : public ::testing::Test
 {
 protected:
@@ -64,14 +25,10 @@ protected:
 
 TEST_F (EditorLayout, EveryChildSitsWhereTheTableSays)
 {
-    const auto children = EditorInspector::laidOutChildren (*editor);
-    ASSERT_EQ (children.size(), std::size (layoutTable)) << "a laid-out child has no row in the table";
-
-    for (auto& row : layoutTable)
+    for (auto& row : EditorInspector::laidOutChildren (*editor))
     {
-        auto* child = EditorInspector::child (*editor, row.child);
-        ASSERT_NE (child, nullptr) << row.child;
-        EXPECT_EQ (child->getBounds(), juce::Rectangle<int> (row.x, row.y, row.w, row.h)) << row.child;
+        ASSERT_NE (row.component, nullptr) << row.name;
+        EXPECT_EQ (row.component->getBounds(), row.bounds) << row.name;
     }
 }
 
@@ -81,19 +38,66 @@ TEST_F (EditorLayout, ALayoutPassKeepsTheBoundsAndTheLetterColours)
     w.setColour (juce::Label::textColourId, juce::Colours::red);
     editor->resized();
 
-    for (auto& row : layoutTable)
-        EXPECT_EQ (EditorInspector::child (*editor, row.child)->getBounds(),
-                   juce::Rectangle<int> (row.x, row.y, row.w, row.h)) << row.child;
+    for (auto& row : EditorInspector::laidOutChildren (*editor))
+        EXPECT_EQ (row.component->getBounds(), row.bounds) << row.name;
 
     EXPECT_EQ (w.findColour (juce::Label::textColourId), juce::Colour (0xFF1D4E89));
 }
 
+TEST_F (EditorLayout, EveryChildOfTheWindowHasARow)
+{
+    // A control added to the window without a place in the table would go unchecked. The
+    // flashes have no place of their own: they take the bounds of what they flash over.
+    const auto named = EditorInspector::laidOutChildren (*editor);
+    const juce::Component* flashes[] { &EditorInspector::presetFlash (*editor), &EditorInspector::clickFlash (*editor) };
+    for (auto* c : editor->getChildren())
+    {
+        if (std::find (std::begin (flashes), std::end (flashes), c) != std::end (flashes))
+            continue;
+
+        const auto found = std::any_of (named.begin(), named.end(), [c] (const auto& n) { return n.component == c; });
+        EXPECT_TRUE (found) << "a child of the window has no row in the table: " << typeid (*c).name()
+                            << " \"" << c->getName() << "\" at " << c->getBounds().toString();
+    }
+}
+
 TEST_F (EditorLayout, ControlsAndCaptionsArePlacedAsTheirTables)
 {
-    // 24 sliders, 10 engine buttons, 22 captions, each a visible child of the window.
-    EXPECT_EQ (EditorInspector::sliders (*editor).size(), 24u);
-    EXPECT_EQ (EditorInspector::engineButtons (*editor).size(), 10u);
-    EXPECT_EQ (EditorInspector::captions (*editor).size(), 22u);
+    // Every number parameter has its slider (an engine's rate knob serves both its hertz and its
+    // division parameter), every switch and choice of an engine its button, and every slider
+    // but the two filter knobs its caption; each a visible child of the window.
+    using ParameterTable::Kind;
+    std::multiset<std::string> expectedSliders, expectedButtons;
+    size_t filterKnobs = 0;
+    for (int engine = 0; engine < ID::numEngines; ++engine)
+    {
+        for (int param = 0; param < ParameterTable::numEngineRows; ++param)
+        {
+            const auto p = (ID::EngineParam) param;
+            if (ParameterTable::engineRow (p).kind != Kind::number)
+                expectedButtons.insert (ID::engineId (p, engine));
+            else if (p != ID::EngineParam::rateBpm)
+                expectedSliders.insert (ID::engineId (p, engine));
+        }
+    }
+    for (const auto& row : ParameterTable::all)
+    {
+        if (row.scope == ParameterTable::Scope::global && row.kind == Kind::number)
+        {
+            expectedSliders.insert (row.id);
+            filterKnobs += row.knob.style == ParameterTable::KnobText::Style::filter ? 1 : 0;
+        }
+    }
+
+    std::multiset<std::string> sliders, buttons;
+    for (auto& s : EditorInspector::sliders (*editor))
+        sliders.insert (s.parameterId.toStdString());
+    for (auto* b : EditorInspector::engineButtons (*editor))
+        buttons.insert (b->getName().toStdString());
+
+    EXPECT_EQ (sliders, expectedSliders);
+    EXPECT_EQ (buttons, expectedButtons);
+    EXPECT_EQ (EditorInspector::captions (*editor).size(), sliders.size() - filterKnobs);
 
     for (auto& s : EditorInspector::sliders (*editor))
     {

@@ -133,7 +133,8 @@ TEST (EditorLifecycle, FiftyOpenCloseCyclesWhileAnotherThreadAutomatesEveryParam
     automation.join();
     pump (50);
 
-    EXPECT_EQ ((int) processor.getParameters().size(), 39);
-    EXPECT_GT (automated.load(), 39 * 50) << "the automation ran alongside the cycles";
+    const auto numParameters = processor.getParameters().size();
+    EXPECT_EQ (numParameters, ParameterTable::numParameters);
+    EXPECT_GT (automated.load(), numParameters * 50) << "the automation ran alongside the cycles";
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
 }

@@ -73,8 +73,10 @@ namespace shownstate
         finishFades ({ &I::bypassOverlay (window), &I::widthCover (window) });
 
         Entries entries;
-        for (const auto& [name, component] : I::laidOutChildren (window))
+        for (const auto& child : I::laidOutChildren (window))
         {
+            const auto* name = child.name;
+            auto* component = child.component;
             if (windowsOwn.count (name) != 0)
                 continue;
 

@@ -184,7 +184,7 @@ TEST_F (TwoWindows, ClipboardsThatHoldNoSlotStateOfferNoPaste)
 
     for (const auto& [what, data] : clipboards)
     {
-        StateClipboard::getInstance().store ({ data, "User/Else", ~std::uint64_t (0), true, std::vector<float> (38, 0.0f) });
+        StateClipboard::getInstance().store ({ data, "User/Else", ~std::uint64_t (0), true, std::vector<float> (slotParameterIds.size(), 0.0f) });
 
         auto* menu = second.openMenu (0);
         ASSERT_NE (menu, nullptr) << what;

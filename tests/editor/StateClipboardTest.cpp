@@ -112,7 +112,7 @@ TEST_F (TwoInstances, AStateFromAnotherTreeIsRepairedAsEverySlotState)
     add ("bypassOn", "1");
     add ("widthUnknown", "3");
 
-    clipboard.store ({ encode (xml), "User/Odd", bitOf ("mix"), true, std::vector<float> (38, 0.5f) });
+    clipboard.store ({ encode (xml), "User/Odd", bitOf ("mix"), true, std::vector<float> (slotParameterIds.size(), 0.5f) });
     ASSERT_TRUE (clipboard.holdsSlotState (target.getParameterState()));
     ASSERT_TRUE (clipboard.pasteIntoSlot (target, 0));
 
@@ -155,7 +155,7 @@ TEST_P (RefusedClipboards, DisablePasteAndChangeNothing)
     ASSERT_TRUE (target.getSlotState (1, otherSlot));
 
     StateClipboard clipboard;
-    clipboard.store ({ GetParam().data(), "User/Elsewhere", ~std::uint64_t (0), true, std::vector<float> (38, 0.0f) });
+    clipboard.store ({ GetParam().data(), "User/Elsewhere", ~std::uint64_t (0), true, std::vector<float> (slotParameterIds.size(), 0.0f) });
 
     EXPECT_FALSE (clipboard.holdsSlotState (target.getParameterState()));
     for (int slot : { 0, 1 })

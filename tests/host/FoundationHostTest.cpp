@@ -76,7 +76,7 @@ TEST (HostFoundation, ParametersInLayoutOrderWithDefaultTexts)
     ASSERT_NE (instance, nullptr);
     const auto& params = instance->getParameters();
 
-    // The 39 of the layout plus the host bypass the VST 3 client adds.
+    // Every parameter of the layout plus the host bypass the VST 3 client adds.
     constexpr int layoutCount = (int) std::size (expectedParameters);
     ASSERT_EQ (params.size(), layoutCount + 1);
 

@@ -71,7 +71,12 @@ TEST (HostPresets, InstanceCreatesThePresetFoldersAndLeavesAnInstalledRootAlone)
     EXPECT_TRUE (root.getChildFile ("User").isDirectory());
     EXPECT_TRUE (root.getChildFile ("Keys & Synths").isDirectory());
     EXPECT_TRUE (root.getChildFile ("Factory/Default.tov").existsAsFile());
-    EXPECT_EQ (root.getChildFile ("Factory/Default.tov").getSize(), 1517);
+    // The factory default arrives byte for byte as it is committed.
+    juce::MemoryBlock installed, committed;
+    ASSERT_TRUE (root.getChildFile ("Factory/Default.tov").loadFileAsData (installed));
+    ASSERT_TRUE (juce::File (ORVANEL_SOURCE_DIR).getChildFile ("resources/presets/Factory/Default.tov").loadFileAsData (committed));
+    EXPECT_GT (installed.getSize(), 0u);
+    EXPECT_EQ (installed, committed);
     EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, "*.tov").size(), 139);
     EXPECT_EQ (root.findChildFiles (juce::File::findDirectories, false).size(), 15);
 
