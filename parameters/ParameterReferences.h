@@ -91,7 +91,7 @@ private:
     std::array<const std::atomic<float>*, ID::numEngineParams> rawValues {};
 };
 
-/** The eleven global parameters. */
+/** The global parameters: every row of the table whose scope is global. */
 struct GlobalParameterReferences
 {
     explicit GlobalParameterReferences (juce::AudioProcessorValueTreeState& state);

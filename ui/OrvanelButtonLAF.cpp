@@ -57,9 +57,11 @@ std::optional<OrvanelIcon> makeOrvanelIcon (const juce::String& name, int wavefo
         const auto M = (L + R) / 2.0f;
         auto& p = icon.path;
 
-        // An index outside the waveforms shows the random wave.
-        const auto inRange = waveformIndex >= 0 && waveformIndex < ParameterTable::numWaveforms;
-        const auto wave = inRange ? static_cast<ParameterTable::Waveform> (waveformIndex) : ParameterTable::randomWave;
+        // An index past the end shows the last waveform, as the waveform menu marks it; a
+        // negative one shows the random wave.
+        const auto wave = waveformIndex < 0 ? ParameterTable::randomWave
+                                            : static_cast<ParameterTable::Waveform> (
+                                                  juce::jmin (waveformIndex, ParameterTable::numWaveforms - 1));
 
         switch (wave)
         {

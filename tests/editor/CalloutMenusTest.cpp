@@ -1,6 +1,7 @@
 #include "../ui/MouseEvents.h"
 #include "editor/TovStateMenu.h"
 #include "editor/WaveformMenu.h"
+#include "parameters/ParameterTable.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ TEST_P (WaveformMenus, MarkTheCurrentWaveformOnly)
     EXPECT_EQ (menu.getCurrentIndex(), GetParam().marked);
 
     std::vector<BarButton*> rows;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < ParameterTable::numWaveforms; ++i)
     {
         rows.push_back (&menu.getEntry (i));
         EXPECT_EQ (menu.getEntry (i).getButtonText(), TovDialog::WaveformMenu::waveformNames[(size_t) i]);
@@ -156,13 +157,17 @@ TEST_P (WaveformMenus, MarkTheCurrentWaveformOnly)
 
 INSTANTIATE_TEST_SUITE_P (
     WaveformMenu, WaveformMenus,
-    ::testing::Values (WaveformCase { "Sine", 0, 0 }, WaveformCase { "Saw", 2, 2 }, WaveformCase { "Random", 4, 4 },
-                       WaveformCase { "BelowRangeMarksSine", -1, 0 }, WaveformCase { "AboveRangeMarksRandom", 9, 4 }),
+    ::testing::Values (WaveformCase { "Sine", ParameterTable::sineWave, ParameterTable::sineWave },
+                       WaveformCase { "Saw", ParameterTable::sawWave, ParameterTable::sawWave },
+                       WaveformCase { "Random", ParameterTable::randomWave, ParameterTable::randomWave },
+                       WaveformCase { "BelowRangeMarksTheFirst", -1, 0 },
+                       WaveformCase { "AboveRangeMarksTheLast", 9, ParameterTable::numWaveforms - 1 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (WaveformMenu, EntryTextsAreTheWaveformNames)
 {
-    EXPECT_EQ (juce::StringArray (TovDialog::WaveformMenu::waveformNames.data(), 5),
+    const auto& names = TovDialog::WaveformMenu::waveformNames;
+    EXPECT_EQ (juce::StringArray (names.data(), (int) names.size()),
                juce::StringArray ({ "Sine", "Triangle", "Saw", "Square", "Random" }));
 }
 

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "editor/EditorKeyTable.h"
 #include "editor/OrvanelAudioProcessorEditor.h"
+#include "parameters/ParameterTable.h"
 #include "tests/ui/MouseEvents.h"
 
 #include <map>
@@ -181,4 +182,22 @@ TEST (ManualDocs, ExplainsEveryButtonOfTheAdvancedPanel)
     EXPECT_EQ (texts.size(), 6);
     for (const auto& text : texts)
         EXPECT_TRUE (section.contains ("<b>" + text + "</b>")) << text;
+}
+
+// The manual's account of the waveform button names every shape it steps through, in the
+// window's order, so a new waveform cannot ship without its line in the manual.
+TEST (ManualDocs, NamesEveryWaveformInOrder)
+{
+    const auto manual = sourceRoot.getChildFile ("resources/manual/manual.html").loadFileAsString();
+    const auto line = manual.fromFirstOccurrenceOf ("<b>waveform</b> button steps through", false, false)
+                            .upToFirstOccurrenceOf (";", false, false);
+    ASSERT_TRUE (line.isNotEmpty()) << "no line on the waveform button";
+
+    int from = 0;
+    for (const auto* name : ParameterTable::waveformNames)
+    {
+        const auto at = line.indexOfIgnoreCase (from, juce::String (name));
+        EXPECT_GE (at, from) << name << " missing or out of order in: " << line;
+        from = juce::jmax (from, at);
+    }
 }

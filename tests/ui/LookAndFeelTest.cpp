@@ -1,3 +1,4 @@
+#include "parameters/ParameterTable.h"
 #include "ui/AnimatedOrvanelTextButton.h"
 #include "ui/HoverAnimation.h"
 #include "ui/OrvanelButtonLAF.h"
@@ -128,6 +129,10 @@ TEST (OrvanelIcons, GeometryFollowsTheIconBox)
 
     // Triangle peaks at the middle; square steps at the middle; saw ends on a vertical drop.
     EXPECT_TRUE (makeOrvanelIcon ("wave", 2, button)->path.getBounds().getRight() <= R + 0.01f);
+
+    // Past the end the button shows the last waveform, the one the waveform menu marks then.
+    EXPECT_EQ (makeOrvanelIcon ("wave", 99, button)->path.toString(),
+               makeOrvanelIcon ("wave", ParameterTable::numWaveforms - 1, button)->path.toString());
 }
 
 TEST (OrvanelIcons, StrokeWidthsHaveFloors)
