@@ -162,9 +162,10 @@ TEST (OrvanelButtonLAF, WaveIconFollowsTheWaveformProperty)
     EXPECT_TRUE (sameImage (withoutIndex, strokeIcon (*makeOrvanelIcon ("wave", 0, button.getLocalBounds().toFloat()), 48, 40, idleOff)))
         << "a missing index draws the sine";
 
-    button.getProperties().set ("waveformIndex", 7);
-    EXPECT_TRUE (sameImage (drawText (lf, button), strokeIcon (*makeOrvanelIcon ("wave", 4, button.getLocalBounds().toFloat()), 48, 40, idleOff)))
-        << "index 7 draws the random wave";
+    button.getProperties().set ("waveformIndex", ParameterTable::numWaveforms + 2);
+    const auto last = makeOrvanelIcon ("wave", ParameterTable::numWaveforms - 1, button.getLocalBounds().toFloat());
+    EXPECT_TRUE (sameImage (drawText (lf, button), strokeIcon (*last, 48, 40, idleOff)))
+        << "an index past the end draws the last waveform";
 }
 
 TEST (OrvanelButtonLAF, UnknownIconNameDrawsTheText)
