@@ -7,6 +7,7 @@
 #include "engine/DspMath.h"
 #include "engine/WorkBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -157,8 +158,6 @@ constexpr float feedbackLeak = 0.74f;
 constexpr double shortVoiceReachMs = 61.0;
 constexpr double longVoiceReachMs = 138.0;
 
-constexpr float largerOf (float a, float b) noexcept { return a > b ? a : b; }
-
 /** The largest base time of a short voice (ms): the per-sample law's limit, or what the set-up
     gives a voice at full space from its tables (it does not limit them). */
 constexpr float largestShortBaseMs() noexcept
@@ -167,10 +166,10 @@ constexpr float largestShortBaseMs() noexcept
     for (int e = 0; e < 2; ++e)
         for (int k = 0; k < WeaveNetwork::numShortVoices; ++k)
         {
-            const float g = largerOf (shortMsA[e][k], shortMsB[e][k]);
+            const float g = std::max (shortMsA[e][k], shortMsB[e][k]);
             const float countdown = (float) (WeaveNetwork::numShortVoices - k);
-            largest = largerOf (largest, shortSpaceStepLeft * (float) k + shortPanOffsetLeft * shortPan[e][k] + g);
-            largest = largerOf (largest, g - shortPanOffsetRight * shortPan[e][k] + shortSpaceStepRight * countdown);
+            largest = std::max (largest, shortSpaceStepLeft * (float) k + shortPanOffsetLeft * shortPan[e][k] + g);
+            largest = std::max (largest, g - shortPanOffsetRight * shortPan[e][k] + shortSpaceStepRight * countdown);
         }
     return largest;
 }
@@ -180,8 +179,8 @@ constexpr float largestShortSwingMs() noexcept
 {
     float depth = 0.0f;
     for (const auto& d : shortDepths)
-        depth = largerOf (depth, d.base + d.perA + d.perB + d.perC);
-    return (depthBase + depthPerSpread) * depth * largerOf (1.0f, largerOf (rightDepth, -rightDepth));
+        depth = std::max (depth, d.base + d.perA + d.perB + d.perC);
+    return (depthBase + depthPerSpread) * depth * std::max (1.0f, std::max (rightDepth, -rightDepth));
 }
 
 /** The largest base time of a long voice (ms), as for the short ones. */
@@ -191,9 +190,9 @@ constexpr float largestLongBaseMs() noexcept
     for (int e = 0; e < 2; ++e)
         for (int j = 0; j < WeaveNetwork::numLongVoices; ++j)
         {
-            const float g = largerOf (longMsA[e][j], longMsB[e][j]);
+            const float g = std::max (longMsA[e][j], longMsB[e][j]);
             const float countdown = (float) (WeaveNetwork::numLongVoices - j);
-            largest = largerOf (largest, largerOf (longSpaceStepLeft * (float) j, longSpaceStepRight * countdown) + g);
+            largest = std::max (largest, std::max (longSpaceStepLeft * (float) j, longSpaceStepRight * countdown) + g);
         }
     return largest;
 }
@@ -203,7 +202,7 @@ constexpr float largestLongSwingMs() noexcept
 {
     const float left = longDepthLeftBase + longDepthLeftPerB + longDepthLeftPerC;
     const float right = longDepthRightBase + longDepthRightPerB + longDepthRightPerC;
-    return largerOf (left, right) * (longShapeWeightA + longShapeWeightB);
+    return std::max (left, right) * (longShapeWeightA + longShapeWeightB);
 }
 
 static_assert (largestShortBaseMs() + largestShortSwingMs() <= shortVoiceReachMs,

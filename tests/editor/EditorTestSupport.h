@@ -252,6 +252,17 @@ inline void pump (int ms = 20)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
+/** Runs the message loop in short steps until the condition holds or the rounds run out;
+    returns whether it holds. */
+template <typename Condition>
+bool pumpUntilHolds (Condition condition, int rounds = 200)
+{
+    for (int i = 0; i < rounds && ! condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    return condition();
+}
+
 /** Opens the window the way a host does and closes it on destruction. */
 struct OpenEditor
 {

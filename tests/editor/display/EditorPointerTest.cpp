@@ -17,20 +17,6 @@ namespace
 {
 using I = EditorInspector;
 
-template <typename Condition>
-bool pumpUntil (Condition condition, int rounds = 200)
-{
-    for (int i = 0; i < rounds && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-    return condition();
-}
-
-void pumpFor (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
 /** The editor in a window of its own on the display, as a host shows it. */
 struct EditorOnScreen : ::testing::Test
 {
@@ -41,8 +27,8 @@ struct EditorOnScreen : ::testing::Test
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->toFront (true);
-        ASSERT_TRUE (pumpUntil ([this] { return editor->getPeer() != nullptr && editor->isShowing(); }));
-        pumpFor (100);
+        ASSERT_TRUE (pumpUntilHolds ([this] { return editor->getPeer() != nullptr && editor->isShowing(); }));
+        pump (100);
 
         // JUCE answers a window's first X focus-in by focusing the window itself, taking the
         // focus from any child that holds it by then; without a window manager that focus-in
@@ -53,7 +39,7 @@ struct EditorOnScreen : ::testing::Test
         editor->addAndMakeVisible (parking);
         parking.grabKeyboardFocus();
         real_pointer::focusWindow (editor->getPeer()->getNativeHandle());
-        pumpUntil ([this] { return editor->hasKeyboardFocus (false); }, 50);
+        pumpUntilHolds ([this] { return editor->hasKeyboardFocus (false); }, 50);
         editor->removeChildComponent (&parking);
         editor->grabKeyboardFocus();
     }
@@ -61,7 +47,7 @@ struct EditorOnScreen : ::testing::Test
     void TearDown() override
     {
         real_pointer::leftButton (false);
-        pumpFor (50);
+        pump (50);
     }
 
     /** Presses on the slider's centre with the real pointer, moves in steps towards the middle
@@ -71,26 +57,26 @@ struct EditorOnScreen : ::testing::Test
         const auto direction = target.valueToProportionOfLength (target.getValue()) < 0.5 ? 1 : -1;
         const auto start = target.getScreenBounds().getCentre();
         real_pointer::moveTo (start + juce::Point<int> (0, 1));
-        pumpFor (30);
+        pump (30);
         real_pointer::moveTo (start);
-        pumpUntil ([&] { return target.isMouseOver (true); });
+        pumpUntilHolds ([&] { return target.isMouseOver (true); });
         real_pointer::leftButton (true);
-        pumpUntil ([&] { return target.isMouseButtonDown (true); });
+        pumpUntilHolds ([&] { return target.isMouseButtonDown (true); });
 
         auto p = start;
         for (int step = 0; step < 5; ++step)
         {
             p += juce::Point<int> (8 * direction, 0);
             real_pointer::moveTo (p);
-            pumpFor (20);
+            pump (20);
         }
     }
 
     void release()
     {
         real_pointer::leftButton (false);
-        pumpUntil ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); });
-        pumpFor (50);
+        pumpUntilHolds ([] { return ! juce::Desktop::getInstance().getMainMouseSource().isDragging(); });
+        pump (50);
     }
 
     OrvanelAudioProcessor processor;
@@ -166,8 +152,8 @@ TEST_F (EditorOnScreen, KeysGoToAFocusedTextFieldNotToTheShortcuts)
                                                    juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider,
                                                    now, inside, now, 2, false));
         ASSERT_TRUE (slider.isEditing());
-        pumpUntil ([&] { return slider.getCapsule() != nullptr && slider.getCapsule()->getTextEditor().hasKeyboardFocus (false); });
-        pumpFor (300);
+        pumpUntilHolds ([&] { return slider.getCapsule() != nullptr && slider.getCapsule()->getTextEditor().hasKeyboardFocus (false); });
+        pump (300);
 
         if (slider.isEditing() && slider.getCapsule() != nullptr && slider.getCapsule()->getTextEditor().hasKeyboardFocus (false))
             capsule = slider.getCapsule();
@@ -201,7 +187,7 @@ TEST_F (EditorOnScreen, BypassFromTheHostLeavesAnOpenDialogItsFocus)
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         dialog->grabKeyboardFocus();
-        pumpFor (300);
+        pump (300);
         if (dialog->hasKeyboardFocus (true))
             break;
     }
@@ -209,7 +195,7 @@ TEST_F (EditorOnScreen, BypassFromTheHostLeavesAnOpenDialogItsFocus)
 
     std::thread automation ([this] { setParameter (processor, "bypassOn", 1.0f); });
     automation.join();
-    ASSERT_TRUE (pumpUntil ([this] { return EditorInspector::isBypassShown (*editor); }));
+    ASSERT_TRUE (pumpUntilHolds ([this] { return EditorInspector::isBypassShown (*editor); }));
 
     EXPECT_FALSE (I::bypassOverlay (*editor).isVisible());
     EXPECT_TRUE (dialog->hasKeyboardFocus (true));

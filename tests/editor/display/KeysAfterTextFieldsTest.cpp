@@ -21,20 +21,6 @@ namespace
 {
 using I = EditorInspector;
 
-template <typename Condition>
-bool pumpUntil (Condition condition, int rounds = 200)
-{
-    for (int i = 0; i < rounds && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-    return condition();
-}
-
-void pumpFor (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
 /** What the plug-in client puts on the desktop around the window: a frame that takes no keys of
     its own, so a key that reaches it instead of the window is lost to the shortcuts. */
 struct HostFrame : juce::Component
@@ -73,8 +59,8 @@ struct TextFieldsOnScreen : ::testing::Test
         frame.addToDesktop (0);
         frame.setVisible (true);
         frame.toFront (true);
-        ASSERT_TRUE (pumpUntil ([this] { return frame.getPeer() != nullptr && editor->isShowing(); }));
-        pumpFor (100);
+        ASSERT_TRUE (pumpUntilHolds ([this] { return frame.getPeer() != nullptr && editor->isShowing(); }));
+        pump (100);
 
         // JUCE answers a window's first X focus-in by focusing the window itself, taking the
         // focus from any child that holds it by then; without a window manager that focus-in
@@ -85,16 +71,16 @@ struct TextFieldsOnScreen : ::testing::Test
         editor->addAndMakeVisible (parking);
         parking.grabKeyboardFocus();
         real_pointer::focusWindow (frame.getPeer()->getNativeHandle());
-        pumpUntil ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }, 50);
+        pumpUntilHolds ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }, 50);
         editor->removeChildComponent (&parking);
         editor->grabKeyboardFocus();
-        ASSERT_TRUE (pumpUntil ([this] { return editor->hasKeyboardFocus (false); }));
+        ASSERT_TRUE (pumpUntilHolds ([this] { return editor->hasKeyboardFocus (false); }));
     }
 
     void TearDown() override
     {
         real_pointer::leftButton (false);
-        pumpFor (50);
+        pump (50);
         frame.removeChildComponent (editor.editor.get());
 
         for (const auto& f : processor.getPresetStore().getUserFolder().findChildFiles (juce::File::findFiles, false))
@@ -104,26 +90,26 @@ struct TextFieldsOnScreen : ::testing::Test
     void clickAt (juce::Point<int> screen)
     {
         real_pointer::moveTo (screen);
-        pumpFor (30);
+        pump (30);
         real_pointer::leftButton (true);
-        pumpFor (30);
+        pump (30);
         real_pointer::leftButton (false);
-        pumpFor (30);
+        pump (30);
     }
 
     void doubleClick (juce::Component& c)
     {
         // Clicks of an earlier case must not count towards this double click.
-        pumpFor (juce::MouseEvent::getDoubleClickTimeout() + 50);
+        pump (juce::MouseEvent::getDoubleClickTimeout() + 50);
         const auto centre = c.getScreenBounds().getCentre();
         real_pointer::moveTo (centre);
-        pumpUntil ([&] { return c.isMouseOver (true); });
+        pumpUntilHolds ([&] { return c.isMouseOver (true); });
         for (int i = 0; i < 2; ++i)
         {
             real_pointer::leftButton (true);
-            pumpFor (20);
+            pump (20);
             real_pointer::leftButton (false);
-            pumpFor (20);
+            pump (20);
         }
     }
 
@@ -164,7 +150,7 @@ struct TextFieldsOnScreen : ::testing::Test
         auto& slider = sliderOf (field);
         doubleClick (slider);
         juce::Component::SafePointer<juce::TextEditor> typing;
-        pumpUntil ([&]
+        pumpUntilHolds ([&]
         {
             if (auto* capsule = slider.getCapsule())
                 typing = &capsule->getTextEditor();
@@ -193,7 +179,7 @@ struct TextFieldsOnScreen : ::testing::Test
         else
             sliderOf (field).closeInlineEditor();
 
-        pumpFor (50);
+        pump (50);
         editor->grabKeyboardFocus();
     }
 
@@ -254,15 +240,15 @@ TEST_F (TextFieldsOnScreen, TheShortcutsWorkAtOnceAfterATextFieldCloses)
 
         const auto typing = open (c.field);
         ASSERT_NE (typing, nullptr) << "the field did not open";
-        ASSERT_TRUE (pumpUntil ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
+        ASSERT_TRUE (pumpUntilHolds ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
             << "the field did not take the focus; it went to " << describeFocus();
 
         real_keyboard::type ("60");
-        ASSERT_TRUE (pumpUntil ([&] { return typing != nullptr && typing->getText() == "60"; }))
+        ASSERT_TRUE (pumpUntilHolds ([&] { return typing != nullptr && typing->getText() == "60"; }))
             << "the field did not get the typing";
 
         close (c.gesture, *typing);
-        if (! pumpUntil ([&] { return isClosed (c.field); }))
+        if (! pumpUntilHolds ([&] { return isClosed (c.field); }))
         {
             ADD_FAILURE() << "the field did not close";
             forceClosed (c.field);
@@ -274,13 +260,13 @@ TEST_F (TextFieldsOnScreen, TheShortcutsWorkAtOnceAfterATextFieldCloses)
         else
             EXPECT_EQ (processor.getPresetStore().getUserFolder().getChildFile ("60.tov").existsAsFile(), c.keepsTyping);
 
-        EXPECT_TRUE (pumpUntil ([&] { return editor->hasKeyboardFocus (true); }, 50))
+        EXPECT_TRUE (pumpUntilHolds ([&] { return editor->hasKeyboardFocus (true); }, 50))
             << "the focus went to " << describeFocus();
 
         host.clear();
         const auto bypassBefore = bypass();
         real_keyboard::type ('b');
-        pumpUntil ([&] { return host.eventsOf ("bypassOn").size() >= 3; }, 100);
+        pumpUntilHolds ([&] { return host.eventsOf ("bypassOn").size() >= 3; }, 100);
         EXPECT_EQ (host.eventsOf ("bypassOn"), (std::vector<juce::String> { "begin", "set", "end" }))
             << "B turns the bypass over in one gesture";
         EXPECT_NE (bypass(), bypassBefore);
