@@ -101,10 +101,12 @@ endfunction()
 
 set(orvanel_juce_patches "${CMAKE_CURRENT_LIST_DIR}/patches")
 
-# The VST 3 client: a damaged state's private-data size, and tail changes announced to the host.
+# The VST 3 client: a damaged state's private-data size, tail changes announced to the host, and
+# blocks longer than the prepared size (or sent before any preparation).
 orvanel_use_patched_juce_source(juce_audio_plugin_client_VST3 juce_audio_plugin_client_VST3.cpp
     "${orvanel_juce_patches}/juce-vst3-private-data-size.patch"
-    "${orvanel_juce_patches}/juce-vst3-tail-change.patch")
+    "${orvanel_juce_patches}/juce-vst3-tail-change.patch"
+    "${orvanel_juce_patches}/juce-vst3-oversize-blocks.patch")
 
 # juce_core: child processes started without forking the host.
 orvanel_use_patched_juce_source(juce_core juce_core.cpp
