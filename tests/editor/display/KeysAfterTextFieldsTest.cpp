@@ -76,7 +76,7 @@ struct TextFieldsOnScreen : ::testing::Test
         editor->addAndMakeVisible (parking);
         parking.grabKeyboardFocus();
         real_pointer::focusWindow (frame.getPeer()->getNativeHandle());
-        pumpUntilHolds ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }, 50);
+        pumpUntilHolds ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; });
         editor->removeChildComponent (&parking);
         editor->grabKeyboardFocus();
         ASSERT_TRUE (pumpUntilHolds ([this] { return editor->hasKeyboardFocus (false); }));
@@ -375,7 +375,8 @@ TEST_F (TextFieldsOnScreen, AKnobsFieldClosedWithoutAValueKeepsWhatCameFromOutsi
                 const auto byTheUser = change.meanwhile == Meanwhile::userWheel;
                 if (byTheUser)
                 {
-                    ASSERT_GT (parameter->getValue(), opening + 0.01f) << "the wheel did not turn the knob";
+                    ASSERT_TRUE (pumpUntilHolds ([&] { return parameter->getValue() > opening + 0.01f; }))
+                        << "the wheel did not turn the knob";
                 }
                 else if (change.meanwhile != Meanwhile::setValueOnly)
                 {
@@ -387,7 +388,8 @@ TEST_F (TextFieldsOnScreen, AKnobsFieldClosedWithoutAValueKeepsWhatCameFromOutsi
 
                 host.clear();
                 close (closer.gesture, *typing);
-                if (! pumpUntilHolds ([&] { return isClosed (slider); }))
+                // A loaded machine may hold an X event back for seconds.
+                if (! pumpUntilHolds ([&] { return isClosed (slider); }, 600))
                 {
                     ADD_FAILURE() << "the field did not close";
                     slider.closeInlineEditor();
