@@ -20,6 +20,9 @@ namespace
     const juce::String presetExtension { presetFileExtension };
     const juce::String cannotUseName { "This preset name can't be used. Please choose another name." };
 
+    /** Characters a preset name keeps; a longer name is cut. */
+    constexpr int maxPresetNameLength = 36;
+
     // Hosts create instances on several threads; installation and synchronisation of the shared
     // folders must not interleave.
     juce::CriticalSection& shippedPresetsLock()
@@ -224,6 +227,12 @@ juce::File PresetStore::resolvePresetFile (const juce::String& presetPath) const
     return file.isAChildOf (rootFolder) ? file : juce::File();
 }
 
+juce::File PresetStore::userPresetFile (const juce::String& cleanName) const
+{
+    const auto file = resolvePresetFile (juce::String (userFolderName) + "/" + cleanName);
+    return file != juce::File() && file.isAChildOf (userFolder) ? file : juce::File();
+}
+
 //==============================================================================
 bool PresetStore::loadPresetFile (const juce::File& file)
 {
@@ -271,10 +280,10 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& name, juce::St
     if (! hasRootFolder())
         return { 2, "Failed to create preset parent directory." };
 
-    const auto path = "User/" + cleanName;
-    const auto file = resolvePresetFile (path);
+    const auto path = juce::String (userFolderName) + "/" + cleanName;
+    const auto file = userPresetFile (cleanName);
 
-    if (file == juce::File() || ! file.isAChildOf (userFolder))
+    if (file == juce::File())
         return { 1, "Invalid user preset path." };
 
     if (const auto result = writePresetFile (file); result.code != 0)
@@ -670,22 +679,29 @@ bool sanitisePresetName (const juce::String& name, juce::String& cleanName, juce
         return s;
     };
 
-    auto isUsable = [trimAndDropTrailingDots] (const juce::String& s)
+    auto isDeviceName = [trimAndDropTrailingDots] (const juce::String& s)
     {
-        // ".." anywhere would lead out of the User folder, which resolving refuses; the name
-        // rule refuses it first so that the dialog and the store give the same answer.
         // Windows ignores blanks and dots at the end of a name, so "CON .x" is the device too.
         const auto beforeFirstDot = s.toUpperCase().upToFirstOccurrenceOf (".", false, false);
-        return s.isNotEmpty() && ! s.contains ("..")
-            && ! isReservedDeviceName (trimAndDropTrailingDots (beforeFirstDot));
+        return isReservedDeviceName (trimAndDropTrailingDots (beforeFirstDot));
     };
 
     text = trimAndDropTrailingDots (text);
 
-    if (isUsable (text) && text.length() > 36)
-        text = trimAndDropTrailingDots (text.substring (0, 36));
+    if (text.isEmpty() || isDeviceName (text))
+    {
+        error = cannotUseName;
+        return false;
+    }
 
-    if (! isUsable (text))
+    // What is judged next is the name as it will be saved: a long name loses its tail first, so
+    // a ".." in the part that is cut away never refuses it.
+    if (text.length() > maxPresetNameLength)
+        text = trimAndDropTrailingDots (text.substring (0, maxPresetNameLength));
+
+    // ".." anywhere would lead out of the User folder, which resolving refuses; the name rule
+    // refuses it first so that the dialog and the store give the same answer.
+    if (text.isEmpty() || text.contains ("..") || isDeviceName (text))
     {
         error = cannotUseName;
         return false;

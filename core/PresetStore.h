@@ -71,6 +71,12 @@ public:
         other path gives its file under the root whether or not it exists. */
     juce::File resolvePresetFile (const juce::String& presetPath) const;
 
+    /** The file the user preset of a clean name (see sanitisePresetName) is saved to, whether
+        or not it exists yet; an empty File when the name gives no file inside the user folder.
+        Every question about a user preset's file asks here: the name is a plain file name, so
+        a leading "~" never means a home folder. */
+    juce::File userPresetFile (const juce::String& cleanName) const;
+
     /** Loads a preset file into the parameter state: missing parameters get their defaults,
         every value is made legal, the live bypass is kept, and with the lock on so are the live
         level, mix, depth and tilt. False, with nothing changed, when the file is missing,

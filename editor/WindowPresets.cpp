@@ -214,8 +214,25 @@ void WindowPresets::stepPreset (int direction)
 
     // A path that is not in the list steps as if from the first entry.
     const auto step = direction < 0 ? -1 : 1;
-    const auto next = (std::max (i, 0) + step + n) % n;
-    loadPresetById (order[(size_t) next]);
+    const auto from = std::max (i, 0);
+    const auto at = [&order, n] (int index) -> const juce::String& { return order[(size_t) (((index % n) + n) % n)]; };
+
+    // A preset that does not load is passed over: the step goes on in its direction, wrapping,
+    // to the next one that does, reading each file at most once. Only when none loads does the
+    // load's own fallback decide, told which presets have failed already.
+    std::set<juce::String> failed;
+
+    for (int k = 1; k <= n; ++k)
+    {
+        const auto& candidate = at (from + k * step);
+
+        if (tryLoadPreset (candidate))
+            return;
+
+        failed.insert (candidate);
+    }
+
+    loadWithFallbacks (at (from + step), std::move (failed));
 }
 
 //==============================================================================
@@ -238,20 +255,21 @@ juce::String WindowPresets::currentPresetPath() const
 
 void WindowPresets::loadPresetById (const juce::String& presetPath)
 {
+    loadWithFallbacks (presetPath, {});
+}
+
+void WindowPresets::loadWithFallbacks (const juce::String& presetPath, std::set<juce::String> failed)
+{
     if (presetStore == nullptr)
         return;
 
     // A file that exists but does not load (unreadable, not a preset, hostile) is passed over like
     // a missing one, so the slot never names a preset that is not what it plays.
-    std::set<juce::String> failed;
     const auto isUsable = [this, &failed] (const juce::String& path)
     {
         return failed.count (path) == 0 && PresetActionRules::isUsablePreset (presetStore, path);
     };
 
-    const auto slot = processor.getActiveSlot();
-    const auto bypass = processor.getParameterState().getParameter (ID::bypassOn);
-    const auto bypassWasOn = bypass != nullptr && bypass->getValue() > 0.5f;
     std::vector<juce::String> listed;
 
     for (;;)
@@ -267,46 +285,55 @@ void WindowPresets::loadPresetById (const juce::String& presetPath)
 
         if (path.isEmpty())
         {
-            processor.notePresetLoaded (slot, PresetActionRules::fallbackPresetPath (isUsable, listedPresetIds()));
+            processor.notePresetLoaded (processor.getActiveSlot(), PresetActionRules::fallbackPresetPath (isUsable, listedPresetIds()));
             updatePresetNameDisplay();
             return;
         }
 
-        if (callouts.getPresetCallout() != nullptr)
-            callouts.closePresetBrowser();
+        if (tryLoadPreset (path))
+            return;
 
-        processor.suppressModifiedTracking (loadTrackingPauseMs);
-
-        if (! presetStore->loadPresetFile (presetStore->resolvePresetFile (path)))
-        {
-            failed.insert (path);
-            continue;
-        }
-
-        // The store keeps the live bypass; should a load ever change it, it goes back, as a
-        // gesture the host can see.
-        if (bypass != nullptr && (bypass->getValue() > 0.5f) != bypassWasOn)
-        {
-            bypass->beginChangeGesture();
-            bypass->setValueNotifyingHost (bypassWasOn ? 1.0f : 0.0f);
-            bypass->endChangeGesture();
-        }
-
-        presetFlashOverlay.setBounds (topBar.getPresetDisplay().getBounds());
-        presetFlashOverlay.toFront (false);
-        presetFlashOverlay.flash (PresetFlash::peakAlpha, PresetFlash::inMs, PresetFlash::outMs, 1);
-        if (restack != nullptr)
-            restack();
-
-        processor.notePresetLoaded (slot, path);
-
-        if (onLoaded != nullptr)
-            onLoaded();
-
-        topBar.getPresetDisplay().fadeOutHover();
-        updatePresetNameDisplay();
-        return;
+        failed.insert (path);
     }
+}
+
+bool WindowPresets::tryLoadPreset (const juce::String& path)
+{
+    const auto slot = processor.getActiveSlot();
+    const auto bypass = processor.getParameterState().getParameter (ID::bypassOn);
+    const auto bypassWasOn = bypass != nullptr && bypass->getValue() > 0.5f;
+
+    if (callouts.getPresetCallout() != nullptr)
+        callouts.closePresetBrowser();
+
+    processor.suppressModifiedTracking (loadTrackingPauseMs);
+
+    if (! presetStore->loadPresetFile (presetStore->resolvePresetFile (path)))
+        return false;
+
+    // The store keeps the live bypass; should a load ever change it, it goes back, as a
+    // gesture the host can see.
+    if (bypass != nullptr && (bypass->getValue() > 0.5f) != bypassWasOn)
+    {
+        bypass->beginChangeGesture();
+        bypass->setValueNotifyingHost (bypassWasOn ? 1.0f : 0.0f);
+        bypass->endChangeGesture();
+    }
+
+    presetFlashOverlay.setBounds (topBar.getPresetDisplay().getBounds());
+    presetFlashOverlay.toFront (false);
+    presetFlashOverlay.flash (PresetFlash::peakAlpha, PresetFlash::inMs, PresetFlash::outMs, 1);
+    if (restack != nullptr)
+        restack();
+
+    processor.notePresetLoaded (slot, path);
+
+    if (onLoaded != nullptr)
+        onLoaded();
+
+    topBar.getPresetDisplay().fadeOutHover();
+    updatePresetNameDisplay();
+    return true;
 }
 
 juce::String WindowPresets::findFallbackPresetId()
@@ -363,9 +390,7 @@ void WindowPresets::trySavePreset (int result, const juce::String& text)
 
     if (presetStore != nullptr && sanitisePresetName (text, cleanName, error))
     {
-        const auto file = presetStore->getUserFolder().getChildFile (cleanName + ".tov");
-
-        if (file.existsAsFile())
+        if (presetStore->userPresetFile (cleanName).existsAsFile())
         {
             TovDialog::showConfirmDialog (&window, "Overwrite Preset",
                                           "\"" + cleanName + "\" already exists. Overwrite it?",

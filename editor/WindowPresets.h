@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class OrvanelAudioProcessor;
@@ -56,7 +57,8 @@ public:
     void openPresetBrowser();
     bool isMenuReopenBlocked() const;
     void blockMenuReopen();
-    /** Loads the previous (-1) or next (+1) preset of the browser order, wrapping at the ends. */
+    /** Loads the previous (-1) or next (+1) preset of the browser order, wrapping at the ends
+        and passing over presets that do not load. */
     void stepPreset (int direction);
 
     //==============================================================================
@@ -73,6 +75,12 @@ public:
     void deletePreset (int result, const juce::String& askedPresetPath);
 
 private:
+    /** Loads the path or, when it does not load, the fallbacks of loadPresetById; paths in
+        failed are known not to load and are not read again. */
+    void loadWithFallbacks (const juce::String& presetPath, std::set<juce::String> failed);
+    /** Loads exactly this preset into the active slot and shows it; false, with nothing
+        loaded, when its file does not load. */
+    bool tryLoadPreset (const juce::String& presetPath);
     /** The listed preset ids in list order, refreshing the list first when it is not valid. */
     std::vector<juce::String> listedPresetIds();
     /** The active slot's preset path, trimmed. */

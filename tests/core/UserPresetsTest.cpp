@@ -44,6 +44,9 @@ TEST (PresetNames, CleaningTable)
         { "\"quoted\" <x|y> *z* \\w", "quoted x y z w" },
         { juce::String::repeatedString ("abcdefghij", 4), "abcdefghijabcdefghijabcdefghijabcdef" },
         { juce::String::repeatedString ("A", 33) + " . tail", thirtyThreeAs.toRawUTF8() },
+        // A long name is cut before ".." is judged: what is cut away never refuses it.
+        { "Big ambient pad for the intro section... really wide", "Big ambient pad for the intro sectio" },
+        { "Big ambient pad for the intro sect... really wide", "Big ambient pad for the intro sect" },
         { juce::String (juce::CharPointer_UTF8 ("Zo\xc3\xab Caf\xc3\xa9")), "Zo\xc3\xab Caf\xc3\xa9" },
     };
 
@@ -69,6 +72,10 @@ TEST (PresetNames, RejectionTable)
         { "a..b", cannotUse.toRawUTF8() },       { "..\\Factory\\X", cannotUse.toRawUTF8() },
         { "CON .x", cannotUse.toRawUTF8() },     { "nul  .tov.bak", cannotUse.toRawUTF8() },
         { "Aux .preset", cannotUse.toRawUTF8() },
+        { "Intro... wide", cannotUse.toRawUTF8() },
+        { "Big ambient pad for the in..tro section and more", cannotUse.toRawUTF8() },
+        { "CON.a name long enough to be cut somewhere", cannotUse.toRawUTF8() },
+        { "..................................... x", cannotUse.toRawUTF8() },
     };
 
     for (const auto& c : cases)
@@ -135,6 +142,25 @@ TEST_F (UserPresets, SavingUnderAnExistingNameReplacesIt)
     host.setRealValue ("sat", 0.0f);
     store->loadPresetFile (files[0]);
     EXPECT_FLOAT_EQ (host.realValue ("sat"), 0.8f);
+}
+
+TEST_F (UserPresets, UserPresetFileIsTheFileTheSaveWrites)
+{
+    // A leading "~" is a plain name on every system, never a home folder.
+    for (const juce::String name : { "~Tilde", "~", "~ x", "Plain" })
+    {
+        SCOPED_TRACE (name);
+        const juce::File expected (store->getUserFolder().getFullPathName() + "/" + name + ".tov");
+        EXPECT_EQ (store->userPresetFile (name), expected);
+
+        juce::String path;
+        ASSERT_EQ (save (name, path).code, 0);
+        EXPECT_EQ (path, "User/" + name);
+        EXPECT_TRUE (expected.existsAsFile());
+    }
+
+    EXPECT_EQ (store->getUserFolder().findChildFiles (juce::File::findFiles, false).size(), 4);
+    EXPECT_EQ (store->userPresetFile ("a..b"), juce::File());
 }
 
 TEST_F (UserPresets, RejectedNamesAndPathsSaveNothing)

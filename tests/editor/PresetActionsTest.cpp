@@ -152,6 +152,40 @@ TEST_F (PresetActions, SaveChecksTheNameAndAsksBeforeOverwriting)
     EXPECT_TRUE (std::any_of (entries.begin(), entries.end(), [] (auto& e) { return e.id == "User/Fresh Take"; }));
 }
 
+TEST_F (PresetActions, SavingAgainAsksBeforeOverwritingWhateverTheName)
+{
+    // A leading "~" is part of the name, not a home folder: the question must look for the very
+    // file the save writes.
+    for (const juce::String name : { "~Tilde", "~", "~ x", "Plain" })
+    {
+        SCOPED_TRACE (name);
+        const juce::File file (store().getUserFolder().getFullPathName() + "/" + name + ".tov");
+
+        setRealValue ("sat", 0.2f);
+        EditorInspector::presets (*editor).showSavePresetDialog();
+        saveAs (name);
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_EQ (activePath(), "User/" + name);
+        const auto before = file.loadFileAsString();
+
+        // Cancelled: the old bytes stay.
+        setRealValue ("sat", 0.7f);
+        EditorInspector::presets (*editor).showSavePresetDialog();
+        saveAs (name);
+        EXPECT_EQ (topDialogTexts(), "Overwrite Preset|\"" + name + "\" already exists. Overwrite it?");
+        answerTop (false);
+        EXPECT_EQ (file.loadFileAsString(), before);
+
+        // Confirmed: the file holds the live sound, which the slot then names.
+        EditorInspector::presets (*editor).showSavePresetDialog();
+        saveAs (name);
+        answerTop (true);
+        EXPECT_NE (file.loadFileAsString(), before);
+        EXPECT_EQ (activePath(), "User/" + name);
+        EXPECT_FLOAT_EQ (realValue ("sat"), 0.7f);
+    }
+}
+
 TEST_F (PresetActions, NamesThatCannotBeFilesAreRefusedBeforeAnythingIsWritten)
 {
     const auto filesBefore = store().getUserFolder().findChildFiles (juce::File::findFilesAndDirectories, true).size();
