@@ -61,6 +61,14 @@ void OrvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     chain->process (buffer, busChannelsOf (*this), getPlayHead());
 }
 
+// The host's own bypass: the input passes as JUCE passes it, and the chain, which does not run
+// meanwhile, keeps its output fades where the parameters are now.
+void OrvanelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::AudioProcessor::processBlockBypassed (buffer, midi);
+    chain->settleOutputFades();
+}
+
 void OrvanelAudioProcessor::reset()
 {
     chain->reset();

@@ -132,7 +132,7 @@ EngineControls::~EngineControls()
 
     for (auto& ref : sliders())
     {
-        ref.slider->closeInlineEditor();
+        ref.slider->closeInlineEditorWithWindow();
         ref.slider->setCaptionLabel (nullptr);
     }
 

@@ -71,7 +71,7 @@ GlobalControls::~GlobalControls()
 
     for (auto& ref : sliders())
     {
-        ref.slider->closeInlineEditor();
+        ref.slider->closeInlineEditorWithWindow();
         ref.slider->setCaptionLabel (nullptr);
         ref.slider->setLookAndFeel (nullptr);
     }

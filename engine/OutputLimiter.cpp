@@ -24,16 +24,18 @@ void OutputLimiter::prepare (float newSampleRate, int mode)
     sampleRate = juce::jmax (1.0f, newSampleRate);
     const int ramp = (int) std::floor (0.023 * sampleRate);
 
+    limiterRelease.reset (ramp);
+    limiterAmount.reset (ramp);
+    settle (mode);
+    limiterGain = 1.0f;
+}
+
+void OutputLimiter::settle (int mode) noexcept
+{
     limiterMode = mode;
     limiterSampleRate = sampleRate;
-
-    limiterRelease.reset (ramp);
     limiterRelease.setCurrentAndTargetValue (releaseCoefficient (mode, sampleRate));
-
-    limiterAmount.reset (ramp);
     limiterAmount.setCurrentAndTargetValue (mode != off ? 1.0f : 0.0f);
-
-    limiterGain = 1.0f;
 }
 
 float OutputLimiter::process (float* const* channels, int numChannels, int numSamples, int mode) noexcept

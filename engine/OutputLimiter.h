@@ -30,6 +30,10 @@ public:
     /** Sample rate in Hz (>= 1); the mode the limiter starts in, settled. */
     void prepare (float sampleRate, int mode);
 
+    /** Takes the mode at once, the blend and the release settled with no fade; for while
+        nothing the limiter would make is heard. Keeps the gain reduction in progress. */
+    void settle (int mode) noexcept;
+
     /** Forgets any gain reduction in progress. */
     void reset() noexcept { limiterGain = 1.0f; }
 

@@ -24,7 +24,7 @@ void SignalChain::prepare (double newSampleRate, int samplesPerBlock, BusChannel
     monoLayout.store (channels.inputs == 1 && channels.outputs == 1, std::memory_order_relaxed);
 
     bypassGain.reset ((double) sampleRate, bypassRampSeconds);
-    bypassGain.setCurrentAndTargetValue (global.bypassOn.get() ? 0.0f : 1.0f);
+    bypassGain.setCurrentAndTargetValue (bypassGainTarget());
 
     const auto workChannels = std::clamp (channels.outputs, 1, maxChannels);
     maxBlockSize = std::max (1, samplesPerBlock);

@@ -43,6 +43,13 @@ public:
         has no part in it. playHead may be null. */
     void process (juce::AudioBuffer<float>& buffer, BusChannels channels, juce::AudioPlayHead* playHead) noexcept;
 
+    /** For each block the host's own bypass passes by the chain: the chain does not run and
+        nothing of it is heard, so the fades behind the render (the bypass crossfade, the
+        limiter's blend and release) take their parameters' values at once. The chain then comes
+        back without replaying a fade against input it never saw, and the limiter's ceiling holds
+        from its first sample. No allocation. */
+    void settleOutputFades() noexcept;
+
     //==============================================================================
     /** Recomputes both engines' LFO-rate targets from their parameters and the host tempo; for
         wholesale parameter changes (state restore, slot switch, preset). Safe from any thread:
@@ -108,6 +115,7 @@ private:
     // Behind the render (SignalChainOutput.cpp)
     void applyOutputLevel (juce::dsp::AudioBlock<float>& view, const Frame& frame, int n) noexcept;
     int currentLimiterMode() const noexcept;
+    float bypassGainTarget() const noexcept;
     float applyOutputLimiter (juce::dsp::AudioBlock<float>& view, int count, int n) noexcept;
     void crossfadeAndMeasure (juce::dsp::AudioBlock<float>& view, Frame& frame, int n) noexcept;
 

@@ -57,7 +57,7 @@ SignalChain::Frame SignalChain::beginFrame (const juce::AudioBuffer<float>& buff
     frame.monoToStereo = frame.inputs == 1 && frame.outputs >= 2 && frame.numChannels >= 2;
     frame.count = std::min (frame.numChannels, 2);
 
-    bypassGain.setTargetValue (global.bypassOn.get() ? 0.0f : 1.0f);
+    bypassGain.setTargetValue (bypassGainTarget());
     frame.bypassActive = bypassGain.isSmoothing() || bypassGain.getCurrentValue() < bypassSettledGain
                          || bypassGain.getTargetValue() < bypassSettledGain;
     frame.dryChannels = bypassDryCopy.getNumChannels();

@@ -6,7 +6,8 @@
 #include <cmath>
 
 // Behind the render: the output level, the output limiter, and the bypass crossfade against
-// the untouched input with the output peaks.
+// the untouched input with the output peaks; and how the fades among them settle while the
+// host's own bypass keeps the chain from running.
 
 void SignalChain::applyOutputLevel (juce::dsp::AudioBlock<float>& view, const Frame& frame, int n) noexcept
 {
@@ -26,6 +27,17 @@ void SignalChain::applyOutputLevel (juce::dsp::AudioBlock<float>& view, const Fr
 int SignalChain::currentLimiterMode() const noexcept
 {
     return OutputLimiter::modeFromRaw (global.safeLimiterMode.raw());
+}
+
+float SignalChain::bypassGainTarget() const noexcept
+{
+    return global.bypassOn.get() ? 0.0f : 1.0f;
+}
+
+void SignalChain::settleOutputFades() noexcept
+{
+    bypassGain.setCurrentAndTargetValue (bypassGainTarget());
+    outputLimiter.settle (currentLimiterMode());
 }
 
 float SignalChain::applyOutputLimiter (juce::dsp::AudioBlock<float>& view, int count, int n) noexcept

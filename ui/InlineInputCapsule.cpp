@@ -94,6 +94,11 @@ void InlineInputCapsule::cancel()
         onCancel();
 }
 
+void InlineInputCapsule::giveFocusBack()
+{
+    focusReturn.giveBackFrom (*this);
+}
+
 void InlineInputCapsule::mouseDown (const juce::MouseEvent& e)
 {
     if (getScreenBounds().contains (e.getScreenPosition()))

@@ -47,6 +47,10 @@ public:
     /** Cancels the entry and starts the close fade (once). */
     void cancel();
 
+    /** Gives the keyboard focus back as close() and cancel() do, for an owner that gets rid of
+        the capsule early. */
+    void giveFocusBack();
+
     /** Also receives every click anywhere while the capsule is shown: a click outside commits. */
     void mouseDown (const juce::MouseEvent&) override;
 

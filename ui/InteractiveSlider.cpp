@@ -34,7 +34,7 @@ InteractiveSlider::InteractiveSlider()
 
 InteractiveSlider::~InteractiveSlider()
 {
-    closeInlineEditor();
+    closeInlineEditorWithWindow();
     stopTimer();
 }
 
@@ -239,7 +239,10 @@ void InteractiveSlider::mouseDown (const juce::MouseEvent& e)
 
     dragging = true;
     setMouseDragSensitivity (dragSensitivityFor (e.mods.isShiftDown()));
-    juce::Slider::mouseDown (e);
+    {
+        const juce::ScopedValueSetter<bool> byHand (changingByHand, true);
+        juce::Slider::mouseDown (e);
+    }
     stopTimer();
     insideFadeStarted = false;
 
@@ -254,12 +257,19 @@ void InteractiveSlider::mouseDrag (const juce::MouseEvent& e)
     setMouseDragSensitivity (dragSensitivityFor (e.mods.isShiftDown()));
 
     if (isEnabled())
+    {
+        const juce::ScopedValueSetter<bool> byHand (changingByHand, true);
         juce::Slider::mouseDrag (e);
+    }
 }
 
 void InteractiveSlider::mouseUp (const juce::MouseEvent& e)
 {
-    juce::Slider::mouseUp (e);
+    {
+        const juce::ScopedValueSetter<bool> byHand (changingByHand, true);
+        juce::Slider::mouseUp (e);
+    }
+
     dragging = false;
 
     if (dragEndHandler != nullptr)
@@ -286,7 +296,10 @@ void InteractiveSlider::mouseUp (const juce::MouseEvent& e)
 
 void InteractiveSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    juce::Slider::mouseWheelMove (e, wheel);
+    {
+        const juce::ScopedValueSetter<bool> byHand (changingByHand, true);
+        juce::Slider::mouseWheelMove (e, wheel);
+    }
 
     // A press in progress shows the value already; a disabled slider or one that ignores the
     // wheel has nothing to show.
@@ -321,6 +334,12 @@ void InteractiveSlider::showValueAfterWheel()
 void InteractiveSlider::valueChanged()
 {
     repaint();
+
+    // A value from outside the window while the edit label is open (automation, a restored
+    // project) stays when the entry closes without a typed value: it becomes what the entry
+    // returns to. Only the user's own moves meanwhile are undone.
+    if (editLabel != nullptr && ! changingByHand)
+        editStartValue = getValue();
 
     if (! editing && captionLabel != nullptr && valueAlpha > 0.0f)
         setCaptionText (getTextFromValue (getValue()));

@@ -51,8 +51,12 @@ public:
     void setOnDragEnd (std::function<void()> handler);
 
     /** Closes an open capsule or edit label at once, without running any of its callbacks,
-        and clears the value display. */
+        clears the value display and gives the keyboard focus back as the field's own closers
+        do (the window closes a field this way when the control under it changes). */
     void closeInlineEditor();
+
+    /** The same for a window that is closing: the focus is left where it is. */
+    void closeInlineEditorWithWindow();
 
     //==============================================================================
     // Appearance and behaviour the editor sets directly.
@@ -122,7 +126,8 @@ public:
     //==============================================================================
     /** The edit label used when there is no caption: an invisible label whose editor is
         the only visible part. Return commits through the slider; Escape, Tab and a loss of
-        focus leave the value as it was. */
+        focus return the value to where it was when the field opened, or to where the host or a
+        restored project has put it since: only what the user did meanwhile is undone. */
     class InlineEditLabel : public juce::Label
     {
     public:
@@ -180,6 +185,7 @@ private:
     static void removeEditLabel (juce::Component::SafePointer<InteractiveSlider> slider,
                                  juce::Component::SafePointer<juce::Label> label);
     void applyTypedValue (double newValue);
+    void closeFieldAtOnce (bool giveFocusBack);
 
     juce::Component::SafePointer<juce::Label> captionLabel;
     juce::String captionText;
@@ -189,8 +195,9 @@ private:
 
     float valueAlpha = 0.0f;
     bool editing = false;
-    double editStartValue = 0.0;
+    double editStartValue = 0.0;    // what an uncommitted edit label returns to
     bool editCommitted = false;
+    bool changingByHand = false;    // inside the user's own mouse move or typed value
     bool dragging = false;
     int displayState = 0;
     juce::uint32 displayStateStartMs = 0;

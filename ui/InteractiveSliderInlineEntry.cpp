@@ -84,6 +84,7 @@ void InteractiveSlider::applyTypedValue (double newValue)
 {
     // A typed value reaches the parameter as one complete change gesture, as with JUCE's own
     // slider text box.
+    const juce::ScopedValueSetter<bool> byHand (changingByHand, true);
     juce::Slider::ScopedDragNotification gesture (*this);
     setValue (newValue, juce::sendNotificationSync);
 }
@@ -213,12 +214,28 @@ void InteractiveSlider::removeEditLabel (juce::Component::SafePointer<Interactiv
 
 void InteractiveSlider::closeInlineEditor()
 {
+    closeFieldAtOnce (true);
+}
+
+void InteractiveSlider::closeInlineEditorWithWindow()
+{
+    closeFieldAtOnce (false);
+}
+
+void InteractiveSlider::closeFieldAtOnce (bool giveFocusBack)
+{
+    // A field deleted while it holds the focus gives it away to nothing, and the user's next
+    // keys would reach neither the window nor its shortcuts.
     if (auto* open = capsule.getComponent())
     {
         open->onCommit = nullptr;
         open->onCancel = nullptr;
         open->onClosed = nullptr;
         capsule = nullptr;
+
+        if (giveFocusBack)
+            open->giveFocusBack();
+
         delete open;
     }
 
@@ -227,6 +244,9 @@ void InteractiveSlider::closeInlineEditor()
         label->onEditorHide = nullptr;
         label->owner = nullptr;
         editLabel = nullptr;
+
+        if (giveFocusBack)
+            editLabelFocusReturn.giveBackFrom (*label);
 
         if (label->isBeingEdited())
             label->hideEditor (true);

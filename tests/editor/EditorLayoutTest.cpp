@@ -67,27 +67,16 @@ TEST_F (EditorLayout, ControlsAndCaptionsArePlacedAsTheirTables)
     // division parameter), every switch and choice of an engine its button, and every slider
     // but the two filter knobs its caption; each a visible child of the window.
     using ParameterTable::Kind;
-    std::multiset<std::string> expectedSliders, expectedButtons;
+    const auto expectedSliders = sliderIdsFromTable();
+    std::multiset<std::string> expectedButtons;
     size_t filterKnobs = 0;
     for (int engine = 0; engine < ID::numEngines; ++engine)
-    {
         for (int param = 0; param < ParameterTable::numEngineRows; ++param)
-        {
-            const auto p = (ID::EngineParam) param;
-            if (ParameterTable::engineRow (p).kind != Kind::number)
-                expectedButtons.insert (ID::engineId (p, engine));
-            else if (p != ID::EngineParam::rateBpm)
-                expectedSliders.insert (ID::engineId (p, engine));
-        }
-    }
+            if (ParameterTable::engineRow ((ID::EngineParam) param).kind != Kind::number)
+                expectedButtons.insert (ID::engineId ((ID::EngineParam) param, engine));
     for (const auto& row : ParameterTable::all)
-    {
         if (row.scope == ParameterTable::Scope::global && row.kind == Kind::number)
-        {
-            expectedSliders.insert (row.id);
             filterKnobs += row.knob.style == ParameterTable::KnobText::Style::filter ? 1 : 0;
-        }
-    }
 
     std::multiset<std::string> sliders, buttons;
     for (auto& s : EditorInspector::sliders (*editor))

@@ -3,10 +3,13 @@
 // Opens the real window on a real processor for editor tests, and reaches its children.
 
 #include "editor/OrvanelAudioProcessorEditor.h"
+#include "parameters/ParameterTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 /** Friend of the editor and of its sections: the tests' view of their children and fields. */
 struct EditorInspector
@@ -219,6 +222,30 @@ struct EditorInspector
     }
     static juce::String attachedRateId (Editor& e, int engine) { return e.engineControls[(size_t) engine].attachedRateId; }
 };
+
+/** The parameter of every slider the window must have, as the parameter table gives them: every
+    number parameter (an engine's rate knob serves both its hertz and its division parameter). */
+inline std::multiset<std::string> sliderIdsFromTable()
+{
+    using ParameterTable::Kind;
+    std::multiset<std::string> ids;
+
+    for (int engine = 0; engine < ID::numEngines; ++engine)
+    {
+        for (int param = 0; param < ParameterTable::numEngineRows; ++param)
+        {
+            const auto p = (ID::EngineParam) param;
+            if (ParameterTable::engineRow (p).kind == Kind::number && p != ID::EngineParam::rateBpm)
+                ids.insert (ID::engineId (p, engine));
+        }
+    }
+
+    for (const auto& row : ParameterTable::all)
+        if (row.scope == ParameterTable::Scope::global && row.kind == Kind::number)
+            ids.insert (row.id);
+
+    return ids;
+}
 
 /** Lets every running overlay fade run to its end without waiting for the timers. */
 inline void finishFades (std::initializer_list<EphemeralOverlay*> overlays)

@@ -93,13 +93,18 @@ TEST (EditorValueEntry, TypedTextReadsOnTheGroundItIsTypedOn)
     OrvanelAudioProcessor processor;
     OpenEditor editor (processor);
     auto& e = *editor;
-    int captioned = 0;
+    size_t captioned = 0, knobs = 0;
 
     for (auto& ref : I::sliders (e))
     {
         auto& slider = *ref.slider;
+        // A knob opens its field inside itself; every other slider over its caption.
+        EXPECT_EQ (slider.getCaptionLabel() == nullptr, slider.isRotary()) << ref.parameterId;
         if (slider.getCaptionLabel() == nullptr)
+        {
+            knobs += slider.isRotary() ? 1 : 0;
             continue;
+        }
 
         SCOPED_TRACE (ref.parameterId);
         ++captioned;
@@ -119,7 +124,7 @@ TEST (EditorValueEntry, TypedTextReadsOnTheGroundItIsTypedOn)
         slider.closeInlineEditor();
     }
 
-    EXPECT_EQ (captioned, 14) << "the twelve engine sliders, saturation and width";
+    EXPECT_EQ (captioned, sliderIdsFromTable().size() - knobs) << "every slider of the table but the knobs";
 }
 
 TEST (EditorValueEntry, TextThatDoesNotParseLeavesTheValueWithoutAGesture)

@@ -422,6 +422,42 @@ namespace
 }
 
 //==============================================================================
+// The host's own bypass: JUCE's client calls processBlockBypassed for the blocks it passes by,
+// on the audio thread like any other; the chain settles its output fades there.
+namespace
+{
+    TEST (RealtimeSafetyHostBypass, BlocksTheHostPassesByNeitherAllocateNorLock)
+    {
+        OrvanelAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (9);
+
+        for (int block = 0; block < 200; ++block)
+        {
+            setParameter (processor, "safeLimiterMode", (float) random.nextInt (3));
+            setParameter (processor, "bypassOn", (float) random.nextInt (2));
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * 2.0f);
+
+            Watch watch;
+
+            if (block % 3 != 2)
+                processor.processBlockBypassed (buffer, midi);
+            else
+                processor.processBlock (buffer, midi);
+
+            ASSERT_EQ (allocations.load(), 0) << "block " << block;
+            ASSERT_EQ (frees.load(), 0) << "block " << block;
+            ASSERT_EQ (locks.load(), 0) << "block " << block;
+        }
+    }
+}
+
+//==============================================================================
 // A host's audio thread keeps running while its message thread builds the window: the audio
 // path waits for nothing the window holds (it takes no lock at all) and allocates nothing
 // meanwhile, asking for the tail included.

@@ -191,6 +191,50 @@ TEST (HostAudio, SafeLimiterHoldsFullScaleNoiseAt24dBUnderTheClipLevel)
     }
 }
 
+// The host's own bypass (the parameter JUCE's VST 3 client adds) takes the plug-in out for a
+// while, and meanwhile the limiter is switched on and the plug-in's own bypass off. From the
+// block in which the host lets the plug-in run again, the limiter holds its ceiling.
+TEST (HostAudio, SafeLimiterHoldsItsCeilingFromTheReleaseOfTheHostsOwnBypass)
+{
+    auto instance = host::createInstance (sampleRate, blockSize);
+    ASSERT_NE (instance, nullptr);
+    auto* hostBypass = instance->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    NoiseSource noise;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    // Plays full-scale noise; returns the largest output sample.
+    const auto play = [&] (int blocks)
+    {
+        float largest = 0.0f;
+        for (int block = 0; block < blocks; ++block)
+        {
+            noise.fill (buffer);
+            instance->processBlock (buffer, midi);
+            largest = std::max ({ largest, buffer.getMagnitude (0, 0, blockSize), buffer.getMagnitude (1, 0, blockSize) });
+        }
+        return largest;
+    };
+
+    setParameter (*instance, "Level", 1.0f); // +24 dB
+    setParameter (*instance, "Limiter Mode", 0.0f);
+    setParameter (*instance, "Bypass", 1.0f);
+    play (10);
+
+    hostBypass->setValueNotifyingHost (1.0f);
+    play (2);
+    setParameter (*instance, "Limiter Mode", 0.5f); // Safe
+    setParameter (*instance, "Bypass", 0.0f);
+    play (1);
+    hostBypass->setValueNotifyingHost (0.0f);
+
+    EXPECT_LE (play (10), 0.99966f);
+    instance->releaseResources();
+}
+
 TEST (HostAudio, DryMixWithTheLimiterOffPasses1kHzUnchanged)
 {
     auto instance = host::createInstance (sampleRate, blockSize);

@@ -1,9 +1,12 @@
 // The shortcuts on a real display right after a text field of the window closes: whichever way
-// the field closed, the next key the user types is a shortcut again. Keys and clicks go through
-// the X server, and the window sits inside a frame that takes no keys, as a VST 3 host shows it.
+// the field closed, by the user or by the window itself, the next key the user types is a
+// shortcut again; and what a knob's field leaves of a value that changed while it was open. Keys
+// and clicks go through the X server, and the window sits inside a frame that takes no keys, as
+// a VST 3 host shows it.
 
 #include "../EditorTestSupport.h"
 #include "../HostGestureLog.h"
+#include "../../ui/MouseEvents.h"
 #include "RealKeyboard.h"
 #include "RealPointer.h"
 #include "ui/DialogContents.h"
@@ -12,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <typeinfo>
+#include <vector>
 
 // Before main: JUCE reads the window-manager atoms when its X11 layer starts.
 static const bool xReady = bare_x_server::prepare();
@@ -162,13 +167,17 @@ struct TextFieldsOnScreen : ::testing::Test
         return typing;
     }
 
+    static bool isClosed (InteractiveSlider& slider)
+    {
+        return ! slider.isEditing() && slider.getCapsule() == nullptr && slider.getEditLabel() == nullptr;
+    }
+
     bool isClosed (Field field)
     {
         if (field == Field::presetName)
             return editor->getTopModalDialog() == nullptr;
 
-        auto& slider = sliderOf (field);
-        return ! slider.isEditing() && slider.getCapsule() == nullptr && slider.getEditLabel() == nullptr;
+        return isClosed (sliderOf (field));
     }
 
     /** Gets rid of a field that the gesture left open, so that the next case starts clean. */
@@ -270,5 +279,205 @@ TEST_F (TextFieldsOnScreen, TheShortcutsWorkAtOnceAfterATextFieldCloses)
         EXPECT_EQ (host.eventsOf ("bypassOn"), (std::vector<juce::String> { "begin", "set", "end" }))
             << "B turns the bypass over in one gesture";
         EXPECT_NE (bypass(), bypassBefore);
+    }
+}
+
+namespace
+{
+/** What moves a knob's parameter while the knob's field is open. */
+enum class Meanwhile { setValueOnly, setValueNotifyingHost, projectRestore, userWheel };
+
+/** The wheel turned over a knob's open field: the field is modal, so a press on the knob would
+    close it first, but the wheel reaches the knob through the field. */
+void turnWheelOverField (InteractiveSlider& knob)
+{
+    if (auto* label = knob.getEditLabel())
+        real_pointer::moveTo (label->getScreenBounds().getCentre());
+
+    pump (20);
+    for (int notch = 0; notch < 3; ++notch)
+    {
+        real_pointer::wheelUp();
+        pump (20);
+    }
+}
+} // namespace
+
+TEST_F (TextFieldsOnScreen, AKnobsFieldClosedWithoutAValueKeepsWhatCameFromOutside)
+{
+    std::vector<SliderRef> knobs;
+    for (auto& ref : I::sliders (*editor))
+        if (ref.slider->getCaptionLabel() == nullptr)
+            knobs.push_back (ref);
+    ASSERT_FALSE (knobs.empty()) << "no knob opens its field inside itself";
+
+    struct Closer { const char* name; Gesture gesture; };
+    const Closer closers[] = { { "Escape", Gesture::escapeKey }, { "Return on the empty field", Gesture::returnKey },
+                               { "Tab", Gesture::tabKey }, { "a click elsewhere", Gesture::clickElsewhere } };
+
+    struct Change { const char* name; Meanwhile meanwhile; };
+    const Change changes[] = { { "the parameter's setValue alone", Meanwhile::setValueOnly },
+                               { "the host's automation", Meanwhile::setValueNotifyingHost },
+                               { "a restored project", Meanwhile::projectRestore },
+                               { "the user's own wheel", Meanwhile::userWheel } };
+
+    constexpr float tolerance = 1.0e-4f;
+
+    for (const auto& knob : knobs)
+    {
+        auto& slider = *knob.slider;
+        auto* parameter = processor.getParameterState().getParameter (knob.parameterId);
+        ASSERT_NE (parameter, nullptr) << knob.parameterId;
+        const auto shown = [&] { return parameter->convertTo0to1 ((float) slider.getValue()); };
+        // Where the field opens, and where a change from outside puts the knob: normalised values
+        // the parameter can take (a filter's stand on whole hertz).
+        const auto onTheKnob = [parameter] (float v) { return parameter->convertTo0to1 (parameter->convertFrom0to1 (v)); };
+        const auto opening = onTheKnob (0.25f), outside = onTheKnob (0.75f);
+
+        for (const auto& closer : closers)
+        {
+            for (const auto& change : changes)
+            {
+                SCOPED_TRACE (knob.parameterId + ", " + change.name + ", then " + closer.name);
+                juce::MemoryBlock project;
+                if (change.meanwhile == Meanwhile::projectRestore)
+                {
+                    parameter->setValueNotifyingHost (outside);
+                    processor.getStateInformation (project);
+                }
+
+                parameter->setValueNotifyingHost (opening);
+                ASSERT_TRUE (pumpUntilHolds ([&] { return std::abs (shown() - opening) < tolerance; }));
+
+                slider.mouseDoubleClick (testmouse::at (slider, testmouse::leftButton()));
+                auto* label = slider.getEditLabel();
+                ASSERT_NE (label, nullptr);
+                const juce::Component::SafePointer<juce::TextEditor> typing (label->getCurrentTextEditor());
+                ASSERT_TRUE (pumpUntilHolds ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
+                    << "the field did not take the focus; it went to " << describeFocus();
+
+                switch (change.meanwhile)
+                {
+                    case Meanwhile::setValueOnly:
+                        static_cast<juce::AudioProcessorParameter*> (parameter)->setValue (outside);
+                        break;
+                    case Meanwhile::setValueNotifyingHost:
+                        parameter->setValueNotifyingHost (outside);
+                        break;
+                    case Meanwhile::projectRestore:
+                        processor.setStateInformation (project.getData(), (int) project.getSize());
+                        break;
+                    case Meanwhile::userWheel:
+                        turnWheelOverField (slider);
+                        break;
+                }
+
+                const auto byTheUser = change.meanwhile == Meanwhile::userWheel;
+                if (byTheUser)
+                {
+                    ASSERT_GT (parameter->getValue(), opening + 0.01f) << "the wheel did not turn the knob";
+                }
+                else if (change.meanwhile != Meanwhile::setValueOnly)
+                {
+                    ASSERT_TRUE (pumpUntilHolds ([&] { return std::abs (shown() - outside) < tolerance; })) << "the knob did not follow";
+                }
+
+                pump (20);
+                ASSERT_TRUE (typing != nullptr && typing->hasKeyboardFocus (false)) << "the field closed before the user closed it";
+
+                host.clear();
+                close (closer.gesture, *typing);
+                if (! pumpUntilHolds ([&] { return isClosed (slider); }))
+                {
+                    ADD_FAILURE() << "the field did not close";
+                    slider.closeInlineEditor();
+                }
+                pump (20);
+
+                // The user's own move returns, as one gesture; what came from outside stays, and
+                // the host hears nothing from the window about it.
+                EXPECT_NEAR (parameter->getValue(), byTheUser ? opening : outside, tolerance);
+                EXPECT_EQ (host.eventsOf (knob.parameterId), byTheUser ? oneGesture : std::vector<juce::String>());
+            }
+        }
+    }
+}
+
+TEST_F (TextFieldsOnScreen, TheShortcutsWorkAfterTheWindowItselfClosesAField)
+{
+    auto* timeOne = processor.getParameterState().getParameter ("timeOne");
+    ASSERT_NE (timeOne, nullptr);
+    const auto flippedTimeOne = [timeOne] { return timeOne->getValue() > 0.5f ? 0.0f : 1.0f; };
+
+    struct Case
+    {
+        const char* name;
+        const char* slider;
+        std::function<void()> prepare, closeFromOutside;
+    };
+
+    juce::MemoryBlock project;
+    const Case cases[] = {
+        { "One's rate field, the host switches One between Hz and BPM", "rateOne", [] {},
+          [&] { timeOne->setValueNotifyingHost (flippedTimeOne()); } },
+        { "One's rate field, a restored project switches One between Hz and BPM", "rateOne",
+          [&]
+          {
+              const auto now = timeOne->getValue();
+              timeOne->setValueNotifyingHost (flippedTimeOne());
+              processor.getStateInformation (project);
+              timeOne->setValueNotifyingHost (now);
+          },
+          [&] { processor.setStateInformation (project.getData(), (int) project.getSize()); } },
+        { "W field, the mono cover appears", "width", [] {},
+          [&]
+          {
+              makeMono (processor);
+              editor->resized();
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& slider = I::slider (*editor, c.slider);
+        c.prepare();
+        pump (50);
+
+        doubleClick (slider);
+        auto* capsule = slider.getCapsule();
+        ASSERT_NE (capsule, nullptr) << "the field did not open";
+        const juce::Component::SafePointer<juce::TextEditor> typing (&capsule->getTextEditor());
+        ASSERT_TRUE (pumpUntilHolds ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
+            << "the field did not take the focus; it went to " << describeFocus();
+
+        c.closeFromOutside();
+        ASSERT_TRUE (pumpUntilHolds ([&] { return isClosed (slider); })) << "the window did not close the field";
+        EXPECT_TRUE (pumpUntilHolds ([&] { return editor->hasKeyboardFocus (true); }, 50))
+            << "the focus went to " << describeFocus();
+
+        // Each key does what it does, whichever comes first.
+        host.clear();
+        const auto bypassBefore = bypass();
+        real_keyboard::type ('b');
+        EXPECT_TRUE (pumpUntilHolds ([&] { return bypass() != bypassBefore; }, 100)) << "B";
+        EXPECT_EQ (host.eventsOf ("bypassOn"), oneGesture);
+
+        const auto slotBefore = processor.getActiveSlot();
+        real_keyboard::type ('a');
+        EXPECT_TRUE (pumpUntilHolds ([&] { return processor.getActiveSlot() != slotBefore; }, 100)) << "A";
+
+        host.clear();
+        real_keyboard::type ('n');
+        EXPECT_TRUE (pumpUntilHolds ([&] { return host.touchedIds().size() > 1; }, 100)) << "N";
+
+        const auto presetBefore = processor.getSlotPresetPath (processor.getActiveSlot());
+        real_keyboard::typeWithShift (real_keyboard::rightKey);
+        EXPECT_TRUE (pumpUntilHolds ([&] { return processor.getSlotPresetPath (processor.getActiveSlot()) != presetBefore; }, 100))
+            << "Shift+Right";
+
+        const auto advancedBefore = I::advancedPanel (*editor).isVisible();
+        real_keyboard::type ('g');
+        EXPECT_TRUE (pumpUntilHolds ([&] { return I::advancedPanel (*editor).isVisible() != advancedBefore; }, 100)) << "G";
     }
 }

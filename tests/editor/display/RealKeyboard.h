@@ -44,7 +44,7 @@ inline bool available()
 }
 
 // X key symbols of the keys the tests type.
-constexpr unsigned long tabKey = 0xff09, returnKey = 0xff0d, escapeKey = 0xff1b;
+constexpr unsigned long tabKey = 0xff09, returnKey = 0xff0d, escapeKey = 0xff1b, rightKey = 0xff53, shiftKey = 0xffe1;
 
 /** Presses and releases one key, given by its X key symbol (a lower-case letter or a digit is
     its own character code). */
@@ -58,6 +58,21 @@ inline void type (unsigned long keysym)
     const auto code = t.keysymToKeycode (c.display, keysym);
     t.fakeKey (c.display, code, 1, 0);
     t.fakeKey (c.display, code, 0, 0);
+    c.flush (c.display);
+}
+
+/** Presses and releases one key while Shift is held down. */
+inline void typeWithShift (unsigned long keysym)
+{
+    if (! available())
+        return;
+
+    auto& t = TestExtension::get();
+    auto& c = bare_x_server::Connection::get();
+    const auto shift = t.keysymToKeycode (c.display, shiftKey);
+    t.fakeKey (c.display, shift, 1, 0);
+    type (keysym);
+    t.fakeKey (c.display, shift, 0, 0);
     c.flush (c.display);
 }
 

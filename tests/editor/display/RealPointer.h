@@ -67,6 +67,18 @@ inline void focusWindow (void* nativeHandle)
     c.flush (c.display);
 }
 
+/** One notch of the scroll wheel away from the user (X buttons 4 and 5 are the wheel). */
+inline void wheelUp()
+{
+    if (! available())
+        return;
+
+    auto& c = bare_x_server::Connection::get();
+    TestExtension::get().button (c.display, 4, 1, 0);
+    TestExtension::get().button (c.display, 4, 0, 0);
+    c.flush (c.display);
+}
+
 inline void leftButton (bool down)
 {
     if (! available())
