@@ -156,12 +156,12 @@ private:
 
     //==============================================================================
     // Change messages to the editor: slot changes arrive on any thread and are delivered on
-    // the message thread.
+    // the message thread; so is a new bus layout, which the poller sees in the chain's flag.
     /** Called from code that only ever runs on the message thread. */
     void noteMessageThread() noexcept;
 
-    /** Delivers notifications raised off the message thread (the editor's, and a new tail for
-        the host), where posting a message would allocate and lock. */
+    /** Delivers notifications raised off the message thread (the editor's, a new bus layout,
+        and a new tail for the host), where posting a message would allocate and lock. */
     struct NotificationPoller : private juce::Timer
     {
         explicit NotificationPoller (OrvanelAudioProcessor& p) : owner (p) {}
@@ -169,6 +169,7 @@ private:
         void stop() { stopTimer(); }
         void timerCallback() override;
         OrvanelAudioProcessor& owner;
+        bool monoLayoutTold = false;   // the layout the editor last heard of; message thread only
     };
 
     std::atomic<bool> uiUpdatePending { false };

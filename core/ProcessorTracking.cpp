@@ -43,6 +43,16 @@ void OrvanelAudioProcessor::NotificationPoller::timerCallback()
     if (owner.uiUpdatePending.load())
         owner.triggerAsyncUpdate();
 
+    // The host changes the buses between releasing and preparing again, on a thread of its
+    // own; the chain's flag follows at prepare (and at every block), and the window hears of
+    // it here, from the message thread.
+    const auto mono = owner.isMonoLayout();
+    if (mono != monoLayoutTold)
+    {
+        monoLayoutTold = mono;
+        owner.sendChangeMessage();
+    }
+
     // Swirl reaches the tail from any thread (automation included); the host hears of a new
     // tail here, on the message thread. JUCE's VST 3 client reports it as a latency change
     // (cmake/patches), after which hosts read the tail again.

@@ -12,6 +12,13 @@ void OrvanelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     if (source != &processor || isClosing.load())
         return;
 
+    // A new bus layout arrives as a change message too: the W cover follows it at once.
+    if (globalControls.isWidthDimmed() != processor.isMonoLayout())
+    {
+        updateWidthControlState();
+        refreshOverlayOrder();
+    }
+
     // The live slot and both switches live in the processor's state, which a host restore
     // replaces; a slot switch from anywhere but "A" or "B" arrives here too.
     topBar.showActiveSlot();

@@ -78,7 +78,7 @@ private:
     ClickFlash& clickFlash;
 
     BarButton prevPresetButton { "<", montserratMediumFontStrict (18.0f) };
-    BarButton presetDisplay { "Default", montserratMediumFontStrict (17.0f) };
+    BarButton presetDisplay { "Default", montserratMediumFont (17.0f) };   // a preset name, in any script
     BarButton nextPresetButton { ">", montserratMediumFontStrict (18.0f) };
     BarButton slotAButton { "A", montserratMediumFontStrict (18.0f) };
     BarButton slotBButton { "B", montserratMediumFontStrict (18.0f) };

@@ -21,11 +21,12 @@ constexpr int buttonHeight = 32;
 constexpr int buttonGap = 20;
 constexpr int buttonBottomOffset = 54;
 
+// The message may quote a preset name and the field holds one: those two draw any script.
 juce::Font headerFont()  { return montserratBoldFontStrict (16.0f); }
 juce::Font titleFont()   { return montserratMediumFontStrict (16.0f); }
-juce::Font messageFont() { return montserratMediumFontStrict (15.0f); }
+juce::Font messageFont() { return montserratMediumFont (15.0f); }
 juce::Font buttonFont()  { return montserratMediumFontStrict (15.0f); }
-juce::Font fieldFont()   { return montserratMediumFontStrict (16.0f); }
+juce::Font fieldFont()   { return montserratMediumFont (16.0f); }
 
 int measureTextWidth (const juce::String& text, const juce::Font& font)
 {

@@ -1,4 +1,5 @@
 #include "ui/Typefaces.h"
+#include "ui/GlyphFallbackTypeface.h"
 
 #include <BinaryData.h>
 
@@ -35,7 +36,18 @@ namespace
         const juce::Typeface::Ptr montserratMedium = loadTypeface (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize);
         const juce::Typeface::Ptr jostBlack = loadTypeface (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize);
 
+        // The Montserrat faces once more with glyph fallback, for the texts that show what a user
+        // typed (preset names); the plain faces stay strict for the window's own texts.
+        const juce::Typeface::Ptr montserratBoldWithFallback = withFallback (montserratBold);
+        const juce::Typeface::Ptr montserratLightWithFallback = withFallback (montserratLight);
+        const juce::Typeface::Ptr montserratMediumWithFallback = withFallback (montserratMedium);
+
         ~EmbeddedFaces() override { instance() = nullptr; }
+
+        static juce::Typeface::Ptr withFallback (const juce::Typeface::Ptr& face)
+        {
+            return face != nullptr ? withGlyphFallback (face) : nullptr;
+        }
 
         static EmbeddedFaces*& instance()
         {
@@ -80,9 +92,9 @@ const juce::String& getJostFamilyName()
     return name;
 }
 
-juce::Font montserratBoldFont (float height)          { return makeFont (getMontserratBoldTypeface(), height); }
-juce::Font montserratLightFont (float height)         { return makeFont (getMontserratLightTypeface(), height); }
-juce::Font montserratMediumFont (float height)        { return makeFont (getMontserratMediumTypeface(), height); }
+juce::Font montserratBoldFont (float height)          { return makeFont (EmbeddedFaces::get().montserratBoldWithFallback, height); }
+juce::Font montserratLightFont (float height)         { return makeFont (EmbeddedFaces::get().montserratLightWithFallback, height); }
+juce::Font montserratMediumFont (float height)        { return makeFont (EmbeddedFaces::get().montserratMediumWithFallback, height); }
 juce::Font jostBlackFont (float height)               { return makeFont (getJostBlackTypeface(), height); }
 juce::Font montserratBoldFontStrict (float height)    { return makeFont (getMontserratBoldTypeface(), height); }
 juce::Font montserratMediumFontStrict (float height)  { return makeFont (getMontserratMediumTypeface(), height); }

@@ -13,8 +13,10 @@ const juce::String& getMontserratFamilyName();        // "Montserrat"
 const juce::String& getMontserratLightFamilyName();   // "Montserrat Light"
 const juce::String& getJostFamilyName();              // "Jost"
 
-/** Fonts of a given height in the embedded typefaces. Glyph fallback cannot be switched in
-    this JUCE version, so the strict and the plain makers give the same font. */
+/** Fonts of a given height in the embedded typefaces. The three Montserrat makers without
+    "Strict" draw a character their face lacks from an installed face that has it (a name in
+    any script reads); the strict ones and Jost draw only their own glyphs, a box for a missing
+    one. Both kinds draw every character their face has to the same pixels. */
 juce::Font montserratBoldFont (float height);
 juce::Font montserratLightFont (float height);
 juce::Font montserratMediumFont (float height);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ui/MouseEvents.h"
 #include "EditorTestSupport.h"
 #include "ShownState.h"
 #include "core/PresetStore.h"
@@ -74,6 +75,24 @@ namespace
         p.notePresetLoaded (p.getActiveSlot(), path);
     }
 
+    /** What a host does to change the bus layout: release, new buses in and out, prepare
+        again; on a thread of its own, as hosts may. */
+    void changeLayout (OrvanelAudioProcessor& p, const juce::AudioChannelSet& channels)
+    {
+        bool accepted = false;
+        std::thread host ([&p, &channels, &accepted]
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (channels);
+            layout.outputBuses.add (channels);
+            p.releaseResources();
+            accepted = p.setBusesLayout (layout);
+            p.prepareToPlay (48000.0, 256);
+        });
+        host.join();
+        ASSERT_TRUE (accepted);
+    }
+
     /** One test's processor, and a project saved along the way. */
     struct Scene
     {
@@ -83,12 +102,14 @@ namespace
 
     using Step = std::function<void (Scene&)>;
 
-    /** What leads up to a change (the window follows along), then the change itself. */
+    /** What leads up to a change (the window follows along), then the change itself; and
+        what is done before the window opens, when anything is. */
     struct Change
     {
         const char* name;
         Step leadUp;
         Step make;
+        Step beforeOpening = [] (Scene&) {};
     };
 
     const Change changes[] = {
@@ -183,7 +204,32 @@ namespace
               });
               automation.join();
           } },
+        { "a host's change of the buses to mono",
+          [] (Scene& s) { changeLayout (s.processor, juce::AudioChannelSet::stereo()); },
+          [] (Scene& s) { changeLayout (s.processor, juce::AudioChannelSet::mono()); } },
+        { "a host's change of the buses to stereo, in a window opened in mono",
+          [] (Scene&) {},
+          [] (Scene& s) { changeLayout (s.processor, juce::AudioChannelSet::stereo()); },
+          [] (Scene& s) { changeLayout (s.processor, juce::AudioChannelSet::mono()); } },
     };
+
+    /** A press on the middle of W and a drag upwards, delivered as the window's hit test routes
+        a pointer: to whichever control takes the mouse there. Tells whether the width moved. */
+    bool dragOnWidthMovesIt (OrvanelAudioProcessorEditor& window, OrvanelAudioProcessor& p)
+    {
+        auto& width = I::widthSlider (window);
+        const auto middle = window.getLocalPoint (&width, width.getLocalBounds().getCentre());
+        auto* target = window.getComponentAt (middle);
+        if (target == nullptr)
+            return false;
+
+        const auto at = [&] (int up) { return target->getLocalPoint (&window, middle - juce::Point<int> (0, up)).toFloat(); };
+        const auto before = p.getParameterState().getRawParameterValue ("width")->load();
+        target->mouseDown (testmouse::event (*target, at (0), testmouse::leftButton()));
+        target->mouseDrag (testmouse::event (*target, at (40), testmouse::leftButton(), true));
+        target->mouseUp (testmouse::event (*target, at (40), testmouse::leftButton(), true));
+        return p.getParameterState().getRawParameterValue ("width")->load() != before;
+    }
 }
 
 TEST (EditorFollowsProcessor, TheOpenWindowShowsWhatAFreshWindowShows)
@@ -193,6 +239,8 @@ TEST (EditorFollowsProcessor, TheOpenWindowShowsWhatAFreshWindowShows)
         SCOPED_TRACE (change.name);
         OrvanelAudioProcessor processor;
         processor.getSlots().setMillisecondClock (&movingClock);
+        Scene scene { processor, {} };
+        change.beforeOpening (scene);
         OpenEditor window (processor);
 
         // The engine mode buttons are the window's own: what a click made of them stays.
@@ -200,7 +248,6 @@ TEST (EditorFollowsProcessor, TheOpenWindowShowsWhatAFreshWindowShows)
         settle();
         ASSERT_EQ (I::bar (*window, "engineOneMode").getButtonText(), "ONE SOFT");
 
-        Scene scene { processor, {} };
         change.leadUp (scene);
         settle();
         const auto before = shownstate::of (*window);
@@ -220,5 +267,24 @@ TEST (EditorFollowsProcessor, TheOpenWindowShowsWhatAFreshWindowShows)
         EXPECT_EQ (I::bar (*freshWindow, "engineOneMode").getButtonText(), "ONE OFF");
     }
 
+    pump (100);
+}
+
+TEST (EditorFollowsProcessor, WidthTakesADragOnceTheBusesTurnStereo)
+{
+    OrvanelAudioProcessor processor;
+    changeLayout (processor, juce::AudioChannelSet::mono());
+    OpenEditor window (processor);
+    window->setVisible (true);   // as a host shows it: the hit test looks at visible components only
+    settle();
+    ASSERT_FALSE (dragOnWidthMovesIt (*window, processor)) << "W took a drag in mono";
+
+    changeLayout (processor, juce::AudioChannelSet::stereo());
+    settle();
+    EXPECT_TRUE (dragOnWidthMovesIt (*window, processor));
+
+    changeLayout (processor, juce::AudioChannelSet::mono());
+    settle();
+    EXPECT_FALSE (dragOnWidthMovesIt (*window, processor)) << "W took a drag in mono again";
     pump (100);
 }

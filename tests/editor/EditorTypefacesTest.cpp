@@ -1,5 +1,6 @@
 #include "PresetWorkflowSupport.h"
 #include "EditorTestSupport.h"
+#include "tests/support/MissingGlyphs.h"
 #include "tests/support/SamePixels.h"
 #include "tests/ui/MouseEvents.h"
 #include "tests/ui/SystemTypefaceProbe.h"
@@ -97,4 +98,73 @@ TEST_F (EditorTypefaces, ThePresetBrowsersNoticeIsMontserratMedium)
 
     EXPECT_TRUE (testsupport::samePixels (notice.createComponentSnapshot (notice.getLocalBounds(), true, 2.0f),
                              inMontserratMedium (notice)));
+}
+
+// A user's preset name may be in any script. Wherever the window shows one with a font of its
+// own (the top bar, the save dialog's field, the questions that quote it), the font draws every
+// character, none as the missing-glyph box.
+TEST_F (EditorTypefaces, APresetNameInAnyScriptDrawsWithoutMissingGlyphs)
+{
+    const auto name = testsupport::nameInAnyScript();
+    writeUserPreset (name, { { "sat", "0.3" } });
+    refreshList();
+    EditorInspector::presets (*editor).loadPresetById ("User/" + name);
+
+    struct Place { juce::String where; juce::Font font; juce::String text; };
+    std::vector<Place> places;
+    places.push_back ({ "top bar", presetDisplay().getFont(), displayText() });
+
+    EditorInspector::presets (*editor).showSavePresetDialog();
+    auto* nameDialog = topContent<TovDialog::PresetNameContent>();
+    ASSERT_NE (nameDialog, nullptr);
+    places.push_back ({ "save dialog's field", nameDialog->textEditor.getFont(), nameDialog->textEditor.getText() });
+
+    saveAs (name);
+    auto* overwrite = topContent<TovDialog::ConfirmContent>();
+    ASSERT_NE (overwrite, nullptr);
+    places.push_back ({ "overwrite question", overwrite->messageLabel.getFont(), overwrite->messageLabel.getText() });
+    answerTop (false);
+    pump();
+
+    EditorInspector::presets (*editor).confirmDeletePreset();
+    auto* remove = topContent<TovDialog::ConfirmContent>();
+    ASSERT_NE (remove, nullptr);
+    places.push_back ({ "delete question", remove->messageLabel.getFont(), remove->messageLabel.getText() });
+    answerTop (false);
+
+    for (const auto& place : places)
+    {
+        EXPECT_TRUE (place.text.contains (name)) << place.where << ": " << place.text;
+        EXPECT_EQ (testsupport::charactersDrawnAsMissingGlyph (place.font, place.text), juce::String())
+            << place.where << " (is fonts-droid-fallback installed? scripts/deps)";
+    }
+}
+
+// The browser draws its rows itself: a row of a name the font draws as boxes would look the same
+// with its two last characters swapped, a row that draws them does not.
+TEST_F (EditorTypefaces, ThePresetBrowsersRowsDrawANameInAnyScript)
+{
+    auto rowsWith = [this] (const juce::String& name)
+    {
+        emptyUserFolder();
+        writeUserPreset (name, { { "sat", "0.3" } });
+        refreshList();
+        EditorInspector::presets (*editor).loadPresetById ("User/" + name);   // its folder opens
+        EditorInspector::presets (*editor).openPresetBrowser();
+        auto* content = browserContent();
+        juce::Image rows;
+        if (content != nullptr)
+            rows = content->createComponentSnapshot (content->getLocalBounds(), true, 1.0f);
+        EditorInspector::callouts (*editor).closePresetBrowser();
+        pump();
+        return rows;
+    };
+
+    const auto name = testsupport::nameInAnyScript();
+    const auto swapped = name.dropLastCharacters (2) + juce::String::charToString (name.getLastCharacter())
+                         + juce::String::charToString (name[name.length() - 2]);
+
+    const auto drawn = rowsWith (name);
+    ASSERT_TRUE (drawn.isValid());
+    EXPECT_FALSE (testsupport::samePixels (drawn, rowsWith (swapped)));
 }

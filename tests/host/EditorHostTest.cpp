@@ -128,6 +128,47 @@ float shareShowingThePicture (const juce::Image& screen)
 }
 #endif
 
+#if JUCE_LINUX
+/** What the screen shows of the W control (its slider, the cover over it and its letter), in
+    the window's fixed layout. */
+juce::Image widthControlOnScreen (juce::AudioProcessorEditor& editor)
+{
+    return readScreen (juce::Rectangle<int> (424, 96, 80, 176) + editor.getScreenPosition());
+}
+
+/** Whether two pictures agree in every pixel, to a step or two of rounding. */
+bool samePicture (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                            std::abs (p.getBlue() - q.getBlue())) > 2)
+                return false;
+        }
+    }
+
+    return true;
+}
+
+/** A DAW's change of the bus layout: it releases the instance, gives it the new buses and
+    prepares it again. */
+void changeLayout (juce::AudioPluginInstance& instance, const juce::AudioChannelSet& channels)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (channels);
+    layout.outputBuses.add (channels);
+    instance.releaseResources();
+    ASSERT_TRUE (instance.setBusesLayout (layout));
+    instance.prepareToPlay (44100.0, 512);
+}
+#endif
+
 /** The host's window around the plug-in's view. */
 struct HostWindow
 {
@@ -217,5 +258,44 @@ TEST (HostEditor, ClosingAndReopeningTwentyTimesWorks)
     ASSERT_NE (last.editor, nullptr);
    #if JUCE_LINUX
     EXPECT_TRUE (pumpUntil ([&] { return shareShowingThePicture (readScreen (last.editor->getScreenBounds())) > 0.5f; }));
+   #endif
+}
+
+TEST (HostEditor, AnOpenWindowFollowsTheBusLayoutBothWays)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display: the host cannot show the plug-in's window";
+
+   #if JUCE_LINUX
+    auto instance = host::createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+    struct Case { const char* name; juce::AudioChannelSet from, to; };
+
+    for (const auto& c : { Case { "stereo to mono", stereo, mono }, Case { "mono to stereo", mono, stereo } })
+    {
+        SCOPED_TRACE (c.name);
+
+        // What a window opened in the new layout shows of W once its fades have run.
+        juce::Image fresh;
+        {
+            changeLayout (*instance, c.to);
+            HostWindow window (*instance);
+            ASSERT_TRUE (pumpUntil ([&] { return shareShowingThePicture (readScreen (window.editor->getScreenBounds())) > 0.5f; }));
+            host::pump (600);
+            fresh = widthControlOnScreen (*window.editor);
+        }
+
+        changeLayout (*instance, c.from);
+        HostWindow window (*instance);
+        ASSERT_TRUE (pumpUntil ([&] { return shareShowingThePicture (readScreen (window.editor->getScreenBounds())) > 0.5f; }));
+        host::pump (600);
+        ASSERT_FALSE (samePicture (widthControlOnScreen (*window.editor), fresh)) << "W looks the same in both layouts";
+
+        changeLayout (*instance, c.to);
+        EXPECT_TRUE (pumpUntil ([&] { return samePicture (widthControlOnScreen (*window.editor), fresh); }))
+            << "the open window's W never came to look as a fresh window's";
+    }
    #endif
 }

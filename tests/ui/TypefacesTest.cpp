@@ -3,6 +3,9 @@
 #include "ui/TovDialogLookAndFeel.h"
 #include "ui/Typefaces.h"
 
+#include "tests/support/MissingGlyphs.h"
+#include "tests/support/SamePixels.h"
+
 #include <gtest/gtest.h>
 #include <set>
 
@@ -45,23 +48,94 @@ TEST (Typefaces, FourDistinctEmbeddedFacesEachParsedOnce)
 TEST (Typefaces, FontMakersUseTheirFaceAndHeight)
 {
     const Faces f;
-    struct Row { const char* name; juce::Font font; juce::Typeface* face; };
+    // A font with fallback has a face of its own that draws the embedded face's glyphs.
+    struct Row { const char* name; juce::Font font; juce::Typeface* face; bool fallback; };
     const Row rows[] = {
-        { "montserratBoldFont", montserratBoldFont (17.0f), f.bold },
-        { "montserratLightFont", montserratLightFont (17.0f), f.light },
-        { "montserratMediumFont", montserratMediumFont (17.0f), f.medium },
-        { "jostBlackFont", jostBlackFont (17.0f), f.jost },
-        { "montserratBoldFontStrict", montserratBoldFontStrict (17.0f), f.bold },
-        { "montserratMediumFontStrict", montserratMediumFontStrict (17.0f), f.medium },
+        { "montserratBoldFont", montserratBoldFont (17.0f), f.bold, true },
+        { "montserratLightFont", montserratLightFont (17.0f), f.light, true },
+        { "montserratMediumFont", montserratMediumFont (17.0f), f.medium, true },
+        { "jostBlackFont", jostBlackFont (17.0f), f.jost, false },
+        { "montserratBoldFontStrict", montserratBoldFontStrict (17.0f), f.bold, false },
+        { "montserratMediumFontStrict", montserratMediumFontStrict (17.0f), f.medium, false },
     };
 
     for (const auto& r : rows)
     {
-        EXPECT_EQ (r.font.getTypefacePtr().get(), r.face) << r.name;
+        const auto face = r.font.getTypefacePtr();
+        ASSERT_NE (face, nullptr) << r.name;
+        EXPECT_EQ (face.get() == r.face, ! r.fallback) << r.name;
+        EXPECT_EQ (face->getName(), r.face->getName()) << r.name;
+        EXPECT_EQ (face->getStyle(), r.face->getStyle()) << r.name;
         EXPECT_FLOAT_EQ (r.font.getHeight(), 17.0f) << r.name;
     }
 
     EXPECT_FLOAT_EQ (jostBlackFont (9.5f).getHeight(), 9.5f);
+}
+
+// A preset name in any script: the three fonts with fallback draw the characters their face
+// lacks from an installed face that has them (scripts/deps installs one with CJK), while the
+// strict fonts and Jost keep their missing-glyph box.
+TEST (Typefaces, OnlyTheFontsWithFallbackDrawCharactersTheirFaceLacks)
+{
+    struct Row { const char* name; juce::Font font; bool fallback; };
+    const Row rows[] = {
+        { "montserratBoldFont", montserratBoldFont (17.0f), true },
+        { "montserratLightFont", montserratLightFont (17.0f), true },
+        { "montserratMediumFont", montserratMediumFont (17.0f), true },
+        { "jostBlackFont", jostBlackFont (17.0f), false },
+        { "montserratBoldFontStrict", montserratBoldFontStrict (17.0f), false },
+        { "montserratMediumFontStrict", montserratMediumFontStrict (17.0f), false },
+    };
+
+    const auto name = testsupport::nameInAnyScript();
+
+    for (const auto& r : rows)
+    {
+        EXPECT_EQ (testsupport::charactersDrawnAsMissingGlyph (r.font, name),
+                   r.fallback ? juce::String() : testsupport::charactersTheEmbeddedFacesLack())
+            << r.name << " (is fonts-droid-fallback installed? scripts/deps)";
+
+        // A code point no face has stays the face's own box, not an empty space.
+        EXPECT_EQ (testsupport::charactersDrawnAsMissingGlyph (r.font, juce::String::charToString ((juce::juce_wchar) 0x10ffff)),
+                   juce::String::charToString ((juce::juce_wchar) 0x10ffff)) << r.name;
+        EXPECT_GT (r.font.getStringWidthFloat (name), r.font.getStringWidthFloat ("F")) << r.name;
+    }
+
+    // The borrowed glyphs are the installed face's, at the font's size: wider than a full stop.
+    const auto medium = montserratMediumFont (17.0f);
+    EXPECT_FALSE (testsupport::glyphOutline (medium, name.getLastCharacter()).isEmpty());
+    EXPECT_GT (medium.getStringWidthFloat (testsupport::charactersTheEmbeddedFacesLack()),
+               2.0f * medium.getStringWidthFloat ("."));
+}
+
+// Fallback changes nothing of what the face has: the same text, every glyph from the embedded
+// face, draws to the same pixels and width with fallback and without.
+TEST (Typefaces, FontsWithFallbackDrawTheirFacesCharactersAsTheStrictOnes)
+{
+    struct Row { const char* name; juce::Font withFallback; juce::Font strict; };
+    const Row rows[] = {
+        { "bold", montserratBoldFont (17.0f), montserratBoldFontStrict (17.0f) },
+        { "light", montserratLightFont (17.0f), juce::Font (getMontserratLightTypeface()).withHeight (17.0f) },
+        { "medium", montserratMediumFont (17.0f), montserratMediumFontStrict (17.0f) },
+    };
+
+    const juce::String text = juce::CharPointer_UTF8 ("Airy Pad 42 * F\xc3\xbcr \xc3\x89lise \xe2\x80\x93 \xc5\x81\xc3\xb3" "d\xc5\xba");
+
+    auto render = [&text] (const juce::Font& font)
+    {
+        juce::Image image (juce::Image::ARGB, 260, 30, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        g.setFont (font);
+        g.drawText (text, 0, 0, 260, 30, juce::Justification::centredLeft, false);
+        return image;
+    };
+
+    for (const auto& r : rows)
+    {
+        EXPECT_TRUE (testsupport::samePixels (render (r.withFallback), render (r.strict))) << r.name;
+        EXPECT_FLOAT_EQ (r.withFallback.getStringWidthFloat (text), r.strict.getStringWidthFloat (text)) << r.name;
+    }
 }
 
 TEST (Typefaces, RuleMapsEveryNameToAnEmbeddedFace)

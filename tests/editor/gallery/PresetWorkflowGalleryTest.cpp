@@ -3,6 +3,7 @@
 
 #include "../../ui/Gallery.h"
 #include "../PresetWorkflowSupport.h"
+#include "tests/support/MissingGlyphs.h"
 
 #include "ui/TovUiTicker.h"
 #include "ui/UiClock.h"
@@ -73,6 +74,17 @@ TEST_F (PresetWorkflowGallery, BrowserWithAUserPresetCurrent)
     EditorInspector::presets (*editor).loadPresetById ("User/Mine");
     openBrowser();
     snapshot ("browser-user-current");
+}
+
+TEST_F (PresetWorkflowGallery, BrowserWithANameInAnyScript)
+{
+    writeUserPresets();
+    const auto name = testsupport::nameInAnyScript();
+    writeUserPreset (name, { { "sat", "0.3" } });
+    refreshList();
+    EditorInspector::presets (*editor).loadPresetById ("User/" + name);
+    openBrowser();
+    snapshot ("browser-any-script");
 }
 
 TEST_F (PresetWorkflowGallery, BrowserWithTheShippedPresetsNotice)
