@@ -148,11 +148,11 @@ TEST (EditorRateKnobs, FollowTheTimeSwitchFromTheHost)
         // A press shows the value in the caption; the switch arrives while it shows.
         slider.mouseDown (testmouse::at (slider, testmouse::leftButton()));
         slider.mouseUp (testmouse::at (slider, testmouse::leftButton()));
-        runMessageLoop (120);
-        ASSERT_GT (slider.getValueAlpha(), 0.0f);
+        ASSERT_TRUE (pumpUntilHolds ([&] { return slider.getValueAlpha() > 0.0f; }));
 
         std::thread automation ([&] { setParameter (processor, "time" + suffix, 1.0f); });
         automation.join();
+        pumpUntilHolds ([&] { return I::attachedRateId (*editor, engine) == "rateBpm" + suffix; });
         runMessageLoop (60);
 
         EXPECT_EQ (I::attachedRateId (*editor, engine), "rateBpm" + suffix);
@@ -168,6 +168,7 @@ TEST (EditorRateKnobs, FollowTheTimeSwitchFromTheHost)
         EXPECT_EQ (processor.getParameterState().getParameter ("rateBpm" + suffix)->getCurrentValueAsText(), "1/8");
 
         setParameter (processor, "time" + suffix, 0.0f);
+        pumpUntilHolds ([&] { return I::attachedRateId (*editor, engine) == "rate" + suffix; });
         runMessageLoop (60);
         EXPECT_EQ (I::attachedRateId (*editor, engine), "rate" + suffix);
         EXPECT_TRUE (slider.getTextFromValue (slider.getValue()).endsWith (" Hz"));
