@@ -2,6 +2,7 @@
 
 #include "bench/BenchSettings.h"
 #include "engine/LineLengths.h"
+#include "engine/OutputFilters.h"
 #include "engine/OutputLimiter.h"
 #include "engine/ToneStages.h"
 #include "engine/WeaveNetwork.h"
@@ -196,6 +197,24 @@ void outputLimiterSafe (benchmark::State& state)
     }
     setNsPerSample (state, benchBlock);
 }
+
+/** The fixed output high-pass and low-pass on both channels, at a rate where both run
+    (state.range (0) in Hz). */
+void outputFiltersStereo (benchmark::State& state)
+{
+    const juce::ScopedNoDenormals noDenormals; // as processBlock runs them
+    OutputFilters filters;
+    filters.prepare ((float) state.range (0));
+    auto left = benchNoise (benchBlock, 7), right = benchNoise (benchBlock, 8);
+
+    for (auto _ : state)
+    {
+        filters.processStereo (left.data(), right.data(), benchBlock);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    setNsPerSample (state, benchBlock);
+}
 } // namespace
 
 BENCHMARK (weaveNetworkFullReact);
@@ -205,3 +224,4 @@ BENCHMARK (toneStagesDefault);
 BENCHMARK (engineCoreStage)->Arg (0)->Arg (1);
 BENCHMARK (engineOutputStage)->Arg (0)->Arg (1);
 BENCHMARK (outputLimiterSafe);
+BENCHMARK (outputFiltersStereo)->Arg (48000)->Arg (768000);

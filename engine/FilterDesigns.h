@@ -13,6 +13,8 @@
     alike on every system. */
 namespace FilterDesigns
 {
+    constexpr double piDouble = 3.14159265358979323846;
+
     /** Angular frequency of a cut-off in radians per sample; below 2 Hz counts as 2 Hz. */
     inline float omega (double sampleRate, float frequency) noexcept
     {
@@ -38,6 +40,19 @@ namespace FilterDesigns
         const auto c1 = 1.0f / (1.0f + invQ * n + nSquared);
 
         return { { c1, c1 * 2.0f, c1, 1.0f, c1 * 2.0f * (1.0f - nSquared), c1 * (1.0f - invQ * n + nSquared) } };
+    }
+
+    /** highPass worked out in double precision, for a cut-off so small a fraction of the sample
+        rate (25 Hz in hundreds of kilohertz) that a float cannot tell its two poles apart: the
+        arithmetic of juce::dsp::IIR::ArrayCoefficients<double>::makeHighPass. */
+    inline std::array<double, 6> preciseHighPass (double sampleRate, double frequency, double q) noexcept
+    {
+        const auto n = SineKernel::tangentOfDouble (piDouble * frequency / sampleRate);
+        const auto nSquared = n * n;
+        const auto invQ = 1.0 / q;
+        const auto c1 = 1.0 / (1.0 + invQ * n + nSquared);
+
+        return { { c1, c1 * -2.0, c1, 1.0, c1 * 2.0 * (nSquared - 1.0), c1 * (1.0 - invQ * n + nSquared) } };
     }
 
     /** The terms both shelves are made of. */

@@ -55,4 +55,20 @@ namespace
                     expectSameDesign (FilterDesigns::lowPass (rate, hz, q), JuceDesigns::makeLowPass (rate, hz, q), "lowPass " + where);
                 }
     }
+
+    // At 25 Hz in hundreds of kilohertz the high-pass is worked out in double precision.
+    TEST (FilterDesigns, PreciseHighPassIsJucesDoubleDesign)
+    {
+        for (const auto rate : { 8000.0, 44100.0, 192000.0, 384000.0, 705600.0, 768000.0 })
+            for (const double hz : { 10.0, 25.0, 1000.0 })
+                for (const double q : { 0.5, 0.7071, 2.0 })
+                {
+                    const auto ours = FilterDesigns::preciseHighPass (rate, hz, q);
+                    const auto juces = juce::dsp::IIR::ArrayCoefficients<double>::makeHighPass (rate, hz, q);
+
+                    for (size_t c = 0; c < 6; ++c)
+                        ASSERT_NEAR (ours[c], juces[c], 1.0e-12 * std::max (1.0, std::abs (juces[c])))
+                            << hz << " Hz at " << rate << " Hz, q " << q << ", coefficient " << c;
+                }
+    }
 }

@@ -1,10 +1,12 @@
 // The processor's stages behind the engines, seen through processBlock: the meter values,
-// the limiter at the end of the chain and the width of the whole wet path.
+// the limiter at the end of the chain, the fixed output filters at every host rate and the
+// width of the whole wet path.
 
 #include <gtest/gtest.h>
 
 #include "tests/engine/ChainTestRig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -93,6 +95,44 @@ TEST (MeterValues, MonoOutputGivesEqualPeaks)
     EXPECT_GT (processor.outputPeakDb[0].load(), -100.0f);
     EXPECT_EQ (processor.outputPeakDb[0].load(), processor.outputPeakDb[1].load());
 }
+
+// With the engines off and the mix at dry, only the fixed output filters act on the signal: after
+// a noise burst they must fall silent as fast at every rate a host offers. 25 Hz is 1/30,000 of
+// 768 kHz, a cut-off a single-precision section cannot hold: its pole lands on the unit circle
+// and the output rings on for seconds.
+class OutputTail : public ::testing::TestWithParam<double> {};
+
+TEST_P (OutputTail, FallsBelowMinus100dBFSWithin300msAfterTheInputStops)
+{
+    const auto rate = GetParam();
+    constexpr int blockSize = 512;
+    auto processor = makeProcessor ({ { "powerOne", 0.0f }, { "powerTwo", 0.0f }, { "mix", 0.0f }, { "safeLimiterMode", 0.0f } },
+                                    rate, blockSize);
+
+    const auto burst = (int) (0.3 * rate), settle = (int) (0.3 * rate), watched = (int) (0.3 * rate);
+    juce::AudioBuffer<float> signal (2, burst + settle + watched);
+    signal.clear();
+    const auto noise = makeNoise (2, burst, 10);
+    for (int ch = 0; ch < 2; ++ch)
+        signal.copyFrom (ch, 0, noise, ch, 0, burst);
+
+    const auto out = processInBlocks (*processor, signal, { blockSize });
+    float burstPeak = 0.0f, tailPeak = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        burstPeak = std::max (burstPeak, out.getMagnitude (ch, 0, burst));
+        tailPeak = std::max (tailPeak, out.getMagnitude (ch, burst + settle, watched));
+    }
+
+    EXPECT_GT (burstPeak, 0.25f) << "the burst passes at " << rate << " Hz";
+    EXPECT_LT (juce::Decibels::gainToDecibels (tailPeak, -400.0f), -100.0f)
+        << "the tail 300 ms to 600 ms after the burst at " << rate << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P (HostRates, OutputTail,
+                          ::testing::Values (8000.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 480000.0, 640000.0,
+                                             705600.0, 768000.0),
+                          [] (const auto& testCase) { return std::to_string ((int) testCase.param) + "Hz"; });
 
 // Width 0 collapses the wet path to mono, as long as the vintage stage's modulated taps stay
 // out: those differ left and right and mix in whenever the engines' mean depth exceeds 0.4.
