@@ -58,21 +58,21 @@ namespace
         juce::String oldPath;
     };
 
-    /** Children of this process that have ended and not been reaped. */
-    int zombieChildren()
+    /** Children of this process: all of them, or only those that have ended and not been reaped. */
+    int childProcesses (bool zombiesOnly)
     {
-        int zombies = 0;
+        int count = 0;
 
         for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
         {
             // "pid (name) state ppid ...": the name may hold anything, so read after its last ')'.
             const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
             const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), false);
-            if (fields.size() >= 3 && fields[1] == "Z" && fields[2].getIntValue() == (int) getpid())
-                ++zombies;
+            if (fields.size() >= 3 && fields[2].getIntValue() == (int) getpid() && (! zombiesOnly || fields[1] == "Z"))
+                ++count;
         }
 
-        return zombies;
+        return count;
     }
 }
 
@@ -115,10 +115,13 @@ TEST (OpenWebAddress, HandsTheOpenerTheAddressAsOneArgumentAndLeavesNoZombie)
     EXPECT_EQ (lines[1], address.toString (true));
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
 
-    // The opener ends with its script; the message loop collects it.
-    for (int i = 0; i < 300 && zombieChildren() > 0; ++i)
+    // The opener ends with its script (it may still be running when the record appears); the
+    // message loop collects it. Wait for it to be gone altogether, not only for no zombie, or
+    // a script still running at the first look would end as a zombie after it.
+    for (int i = 0; i < 300 && childProcesses (false) > 0; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    EXPECT_EQ (zombieChildren(), 0);
+    EXPECT_EQ (childProcesses (true), 0);
+    EXPECT_EQ (childProcesses (false), 0);
 }
 
 TEST (DesktopOpener, NothingStartsWithoutTheFileOrWithoutAnOpener)
