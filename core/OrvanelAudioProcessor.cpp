@@ -66,6 +66,12 @@ void OrvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 void OrvanelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::AudioProcessor::processBlockBypassed (buffer, midi);
+
+    // JUCE's pass-through silences the outputs without an input of their own; a mono track
+    // through a stereo insert must stay in the middle, as it does under the plug-in's own bypass.
+    if (getMainBusNumInputChannels() == 1 && getMainBusNumOutputChannels() >= 2 && buffer.getNumChannels() >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+
     chain->settleOutputFades();
 }
 

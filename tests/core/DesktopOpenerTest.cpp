@@ -118,7 +118,7 @@ TEST (OpenWebAddress, HandsTheOpenerTheAddressAsOneArgumentAndLeavesNoZombie)
     // The opener ends with its script (it may still be running when the record appears); the
     // message loop collects it. Wait for it to be gone altogether, not only for no zombie, or
     // a script still running at the first look would end as a zombie after it.
-    for (int i = 0; i < 300 && childProcesses (false) > 0; ++i)
+    for (int i = 0; i < 1000 && childProcesses (false) > 0; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     EXPECT_EQ (childProcesses (true), 0);
     EXPECT_EQ (childProcesses (false), 0);

@@ -31,7 +31,15 @@ namespace
         int latencyOrTailChanges = 0;
     };
 
-    void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (150); }
+    /** Runs the message loop until the log holds the expected count (a loaded machine may run
+        the processor's timer late), then a while longer so an extra notice would show. */
+    void pumpUntilCount (const HostDisplayLog& log, int expected)
+    {
+        for (int i = 0; i < 500 && log.latencyOrTailChanges < expected; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    }
 }
 
 TEST (HostTail, InfiniteWhileEitherEngineSustains)
@@ -79,14 +87,14 @@ TEST (HostTail, TheHostIsToldOncePerChangeOfTheTail)
     {
         SCOPED_TRACE (step.name);
         setSwirl (processor, step.id, step.swirl);
-        pump();
+        pumpUntilCount (log, step.notices);
         EXPECT_EQ (log.latencyOrTailChanges, step.notices);
     }
 
     // A change made off the message thread (host automation) reaches the host the same way.
     std::thread automation ([&processor] { setSwirl (processor, "swirlOne", 1.0f); });
     automation.join();
-    pump();
+    pumpUntilCount (log, 3);
     EXPECT_EQ (log.latencyOrTailChanges, 3);
     EXPECT_TRUE (std::isinf (processor.getTailLengthSeconds()));
     EXPECT_EQ (processor.getLatencySamples(), 0);

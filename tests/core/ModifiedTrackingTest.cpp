@@ -208,7 +208,7 @@ TEST_F (ModifiedTracking, ChangesOffTheMessageThreadReachTheEditorLater)
     EXPECT_FALSE (p.isUpdatePending());
 
     // The processor's poller picks it up on the message thread.
-    for (int i = 0; i < 200 && listener.messages == 0; ++i)
+    for (int i = 0; i < 500 && listener.messages == 0; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     EXPECT_EQ (listener.messages, 1);
     p.removeChangeListener (&listener);

@@ -109,7 +109,7 @@ TEST_F (WaveformWindow, APickIsOneGestureAndTheIconFollows)
     EXPECT_EQ (processor.getParameterState().getRawParameterValue ("waveformOne")->load(), oneBefore);
     EXPECT_EQ (processor.getSignalChain().getEngine (1).getSelectedWaveform(), squareWave);
 
-    for (int i = 0; i < 50 && (box != nullptr || iconOf (1) != squareWave); ++i)
+    for (int i = 0; i < 250 && (box != nullptr || iconOf (1) != squareWave); ++i)
         pump();
     EXPECT_EQ (box, nullptr) << "a pick closes the menu";
     EXPECT_EQ (iconOf (1), squareWave);

@@ -9,6 +9,7 @@
 #include "engine/OutputLimiter.h"
 #include "tests/engine/ProcessorTestRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -190,5 +191,54 @@ namespace
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < blockSize; ++i)
                 ASSERT_EQ (out.getSample (ch, i), host.input.getSample (ch, i)) << "channel " << ch << " sample " << i;
+    }
+
+    // Whichever bypass takes the plug-in out, every output carries the input it comes from: a
+    // mono track through a stereo insert stays in the middle instead of falling to the left.
+    TEST (HostBypass, EachLayoutPassesItsInputToEveryOutput)
+    {
+        constexpr int blockSize = 256;
+        const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+        struct Layout { const char* name; juce::AudioChannelSet in, out; };
+        const Layout layouts[] { { "mono to mono", mono, mono }, { "mono to stereo", mono, stereo }, { "stereo", stereo, stereo } };
+
+        for (const auto& layout : layouts)
+            for (const bool hostBypass : { true, false })
+            {
+                SCOPED_TRACE (std::string (layout.name) + (hostBypass ? ", host's bypass" : ", own bypass"));
+                OrvanelAudioProcessor processor;
+                juce::AudioProcessor::BusesLayout buses;
+                buses.inputBuses.add (layout.in);
+                buses.outputBuses.add (layout.out);
+                ASSERT_TRUE (processor.setBusesLayout (buses));
+                setParameter (processor, "bypassOn", hostBypass ? 0.0f : 1.0f);
+                processor.prepareToPlay (hostRate, blockSize);
+
+                // What the host hands over: the input on the input's channels, leftovers elsewhere.
+                const auto channels = std::max (layout.in.size(), layout.out.size());
+                juce::AudioBuffer<float> buffer (channels, blockSize), input (channels, blockSize);
+                juce::MidiBuffer midi;
+                juce::Random random (3);
+
+                for (int b = 0; b < 4; ++b)
+                {
+                    for (int ch = 0; ch < channels; ++ch)
+                        for (int i = 0; i < blockSize; ++i)
+                            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+                    input.makeCopyOf (buffer, true);
+
+                    if (hostBypass)
+                        processor.processBlockBypassed (buffer, midi);
+                    else
+                        processor.processBlock (buffer, midi);
+                }
+
+                for (int ch = 0; ch < layout.out.size(); ++ch)
+                {
+                    const auto from = std::min (ch, layout.in.size() - 1);
+                    for (int i = 0; i < blockSize; ++i)
+                        ASSERT_EQ (buffer.getSample (ch, i), input.getSample (from, i)) << "output " << ch << " sample " << i;
+                }
+            }
     }
 }

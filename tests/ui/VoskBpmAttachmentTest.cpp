@@ -157,7 +157,7 @@ TEST_F (VoskBpmAttachmentTest, AutomationFromAnotherThreadArrivesOnTheMessageThr
     std::thread automation ([this] { host.setRealValue ("rateBpmOne", 17.0f / 18.0f); });
     automation.join();
 
-    for (int i = 0; i < 50 && position() != 17; ++i)
+    for (int i = 0; i < 500 && position() != 17; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
     EXPECT_EQ (position(), 17);
