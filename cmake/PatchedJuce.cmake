@@ -99,6 +99,58 @@ function(orvanel_use_patched_juce_source juce_target source_name)
     set_property(GLOBAL APPEND PROPERTY ORVANEL_PATCHED_JUCE_SOURCES "${mirror}/${source_name}")
 endfunction()
 
+# orvanel_use_patched_juce_header(<target> <JUCE target> <header> <patch files...>)
+# Gives the sources of <target> a patched copy of one header of the module of <JUCE target> (its
+# path in the module, for example format_types/juce_VST3Common.h), in
+# <build>/patched-juce-headers/<module>/<header>, searched ahead of Debian's modules. It is meant
+# for a header that the target's sources include only by its module path (<module>/<header>) and
+# that no other source of the program includes: everything else of the module stays the original.
+function(orvanel_use_patched_juce_header target juce_target header)
+    set(patches ${ARGN})
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
+
+    get_target_property(sources ${juce_target} INTERFACE_SOURCES)
+    list(GET sources 0 module_source)
+    get_filename_component(module_dir "${module_source}" DIRECTORY)
+    get_filename_component(module_name "${module_dir}" NAME)
+    if(NOT EXISTS "${module_dir}/${header}")
+        message(FATAL_ERROR "${header} not found in JUCE's ${module_name} in ${module_dir}")
+    endif()
+
+    set(overlay "${CMAKE_BINARY_DIR}/patched-juce-headers")
+    set(copy_dir "${overlay}/${module_name}")
+    set(key "header;${module_dir};${header}")
+    foreach(patch_file IN LISTS patches)
+        file(SHA256 "${patch_file}" patch_hash)
+        list(APPEND key "${patch_hash}")
+    endforeach()
+    string(SHA256 key "${key}")
+    string(MAKE_C_IDENTIFIER "${header}" header_id)
+    set(stamp "${copy_dir}/.applied-${header_id}-${key}")
+
+    if(NOT EXISTS "${stamp}")
+        file(GLOB old_stamps "${copy_dir}/.applied-${header_id}-*")
+        if(old_stamps)
+            file(REMOVE ${old_stamps})
+        endif()
+        file(REMOVE "${copy_dir}/${header}")
+        get_filename_component(header_dir "${copy_dir}/${header}" DIRECTORY)
+        file(MAKE_DIRECTORY "${header_dir}")
+        file(COPY_FILE "${module_dir}/${header}" "${copy_dir}/${header}")
+        foreach(patch_file IN LISTS patches)
+            execute_process(
+                COMMAND "${ORVANEL_PATCH_PROGRAM}" --binary --forward --batch -p1 -d "${copy_dir}" -i "${patch_file}"
+                RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+            if(NOT patch_result EQUAL 0)
+                message(FATAL_ERROR "Could not apply ${patch_file} to JUCE's ${module_name} in ${module_dir}:\n${patch_output}")
+            endif()
+        endforeach()
+        file(TOUCH "${stamp}")
+    endif()
+
+    target_include_directories(${target} BEFORE PRIVATE "${overlay}")
+endfunction()
+
 set(orvanel_juce_patches "${CMAKE_CURRENT_LIST_DIR}/patches")
 
 # The VST 3 client: a damaged state's private-data size, tail changes announced to the host, and
@@ -107,6 +159,9 @@ orvanel_use_patched_juce_source(juce_audio_plugin_client_VST3 juce_audio_plugin_
     "${orvanel_juce_patches}/juce-vst3-private-data-size.patch"
     "${orvanel_juce_patches}/juce-vst3-tail-change.patch"
     "${orvanel_juce_patches}/juce-vst3-oversize-blocks.patch")
+# The client's channel mapping, which copied a std::vector for every block.
+orvanel_use_patched_juce_header(orvanel_VST3 juce_audio_processors format_types/juce_VST3Common.h
+    "${orvanel_juce_patches}/juce-vst3-common-bus-mapping-by-reference.patch")
 
 # juce_core: child processes started without forking the host.
 orvanel_use_patched_juce_source(juce_core juce_core.cpp
