@@ -29,6 +29,31 @@ function(_orvanel_unlink_mirror_entry path original)
     endif()
 endfunction()
 
+# Sets <out_var> to the stamp key of a patched copy: what it is made from (<origin>, a list)
+# and the content of each patch, so the copy is made again when either changes.
+function(_orvanel_patch_key out_var origin)
+    set(key "${origin}")
+    foreach(patch_file IN LISTS ARGN)
+        file(SHA256 "${patch_file}" patch_hash)
+        list(APPEND key "${patch_hash}")
+    endforeach()
+    string(SHA256 key "${key}")
+    set(${out_var} "${key}" PARENT_SCOPE)
+endfunction()
+
+# Applies the patches, in order, to the copy in <dir> (-p1); a patch that does not apply stops
+# the configuration.
+function(_orvanel_apply_patches dir module_name module_dir)
+    foreach(patch_file IN LISTS ARGN)
+        execute_process(
+            COMMAND "${ORVANEL_PATCH_PROGRAM}" --binary --forward --batch -p1 -d "${dir}" -i "${patch_file}"
+            RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+        if(NOT patch_result EQUAL 0)
+            message(FATAL_ERROR "Could not apply ${patch_file} to JUCE's ${module_name} in ${module_dir}:\n${patch_output}")
+        endif()
+    endforeach()
+endfunction()
+
 # orvanel_use_patched_juce_source(<JUCE target> <module source file name> <patch files...>)
 # Compiles the module source of the target (for example juce_core.cpp of juce_core) from a
 # mirror of its module in <build>/patched-juce/<module> with the patches applied, in order.
@@ -48,12 +73,7 @@ function(orvanel_use_patched_juce_source juce_target source_name)
     get_filename_component(module_name "${module_dir}" NAME)
 
     set(mirror "${CMAKE_BINARY_DIR}/patched-juce/${module_name}")
-    set(key "mirror-of-links;${module_dir};${source_name}")
-    foreach(patch_file IN LISTS patches)
-        file(SHA256 "${patch_file}" patch_hash)
-        list(APPEND key "${patch_hash}")
-    endforeach()
-    string(SHA256 key "${key}")
+    _orvanel_patch_key(key "mirror-of-links;${module_dir};${source_name}" ${patches})
     set(stamp "${mirror}/.applied-${key}")
 
     if(NOT EXISTS "${stamp}")
@@ -82,14 +102,7 @@ function(orvanel_use_patched_juce_source juce_target source_name)
             endforeach()
         endforeach()
 
-        foreach(patch_file IN LISTS patches)
-            execute_process(
-                COMMAND "${ORVANEL_PATCH_PROGRAM}" --binary --forward --batch -p1 -d "${mirror}" -i "${patch_file}"
-                RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
-            if(NOT patch_result EQUAL 0)
-                message(FATAL_ERROR "Could not apply ${patch_file} to JUCE's ${module_name} in ${module_dir}:\n${patch_output}")
-            endif()
-        endforeach()
+        _orvanel_apply_patches("${mirror}" "${module_name}" "${module_dir}" ${patches})
         file(TOUCH "${stamp}")
     endif()
 
@@ -119,12 +132,7 @@ function(orvanel_use_patched_juce_header target juce_target header)
 
     set(overlay "${CMAKE_BINARY_DIR}/patched-juce-headers")
     set(copy_dir "${overlay}/${module_name}")
-    set(key "header;${module_dir};${header}")
-    foreach(patch_file IN LISTS patches)
-        file(SHA256 "${patch_file}" patch_hash)
-        list(APPEND key "${patch_hash}")
-    endforeach()
-    string(SHA256 key "${key}")
+    _orvanel_patch_key(key "header;${module_dir};${header}" ${patches})
     string(MAKE_C_IDENTIFIER "${header}" header_id)
     set(stamp "${copy_dir}/.applied-${header_id}-${key}")
 
@@ -137,14 +145,7 @@ function(orvanel_use_patched_juce_header target juce_target header)
         get_filename_component(header_dir "${copy_dir}/${header}" DIRECTORY)
         file(MAKE_DIRECTORY "${header_dir}")
         file(COPY_FILE "${module_dir}/${header}" "${copy_dir}/${header}")
-        foreach(patch_file IN LISTS patches)
-            execute_process(
-                COMMAND "${ORVANEL_PATCH_PROGRAM}" --binary --forward --batch -p1 -d "${copy_dir}" -i "${patch_file}"
-                RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
-            if(NOT patch_result EQUAL 0)
-                message(FATAL_ERROR "Could not apply ${patch_file} to JUCE's ${module_name} in ${module_dir}:\n${patch_output}")
-            endif()
-        endforeach()
+        _orvanel_apply_patches("${copy_dir}" "${module_name}" "${module_dir}" ${patches})
         file(TOUCH "${stamp}")
     endif()
 

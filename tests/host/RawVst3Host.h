@@ -211,6 +211,17 @@ namespace rawvst3
         return points;
     }
 
+    /** The blocks a host would send if it kept to `preparedSize`: each of `numBlocks` blocks of
+        `hostBlock` samples cut into pieces no longer than that. */
+    inline std::vector<int> piecesOf (int hostBlock, int numBlocks, int preparedSize)
+    {
+        std::vector<int> pieces;
+        for (int block = 0; block < numBlocks; ++block)
+            for (int done = 0; done < hostBlock; done += preparedSize)
+                pieces.push_back (std::min (preparedSize, hostBlock - done));
+        return pieces;
+    }
+
     inline juce::AudioBuffer<float> noise (int length)
     {
         juce::Random random (39);

@@ -91,10 +91,8 @@ namespace realtimehost
             const int numBlocks = std::max (6, 16384 / hostBlock);
             const auto input = noise (numBlocks * hostBlock);
 
-            std::vector<int> longBlocks ((size_t) numBlocks, hostBlock), pieces;
-            for (int block = 0; block < numBlocks; ++block)
-                for (int done = 0; done < hostBlock; done += preparedSize)
-                    pieces.push_back (std::min (preparedSize, hostBlock - done));
+            const std::vector<int> longBlocks ((size_t) numBlocks, hostBlock);
+            const auto pieces = piecesOf (hostBlock, numBlocks, preparedSize);
 
             for (const bool automated : { false, true })
             {
