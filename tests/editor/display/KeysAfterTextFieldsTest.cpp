@@ -64,7 +64,7 @@ struct TextFieldsOnScreen : ::testing::Test
         frame.addToDesktop (0);
         frame.setVisible (true);
         frame.toFront (true);
-        ASSERT_TRUE (pumpUntilHolds ([this] { return frame.getPeer() != nullptr && editor->isShowing(); }));
+        ASSERT_TRUE (waitFor ([this] { return frame.getPeer() != nullptr && editor->isShowing(); }));
         pump (100);
 
         // JUCE answers a window's first X focus-in by focusing the window itself, taking the
@@ -76,10 +76,10 @@ struct TextFieldsOnScreen : ::testing::Test
         editor->addAndMakeVisible (parking);
         parking.grabKeyboardFocus();
         real_pointer::focusWindow (frame.getPeer()->getNativeHandle());
-        pumpUntilHolds ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; });
+        waitFor ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; });
         editor->removeChildComponent (&parking);
         editor->grabKeyboardFocus();
-        ASSERT_TRUE (pumpUntilHolds ([this] { return editor->hasKeyboardFocus (false); }));
+        ASSERT_TRUE (waitFor ([this] { return editor->hasKeyboardFocus (false); }));
     }
 
     void TearDown() override
@@ -90,6 +90,25 @@ struct TextFieldsOnScreen : ::testing::Test
 
         for (const auto& f : processor.getPresetStore().getUserFolder().findChildFiles (juce::File::findFiles, false))
             f.deleteFile();
+    }
+
+    /** Runs the message loop until the condition holds, as pumpUntilHolds does, and now and then
+        wakes the window's X connection: an input event Xlib has already read into JUCE's queue
+        would otherwise wait for the next event to arrive, seconds on a quiet server. */
+    template <typename Condition>
+    bool waitFor (Condition condition, int rounds = 200)
+    {
+        constexpr int roundsBetweenWakes = 5;
+
+        for (int i = 0; i < rounds && ! condition(); ++i)
+        {
+            if (i % roundsBetweenWakes == roundsBetweenWakes - 1 && frame.getPeer() != nullptr)
+                bare_x_server::wakeWindow ((unsigned long) frame.getPeer()->getNativeHandle());
+
+            pump (10);
+        }
+
+        return condition();
     }
 
     void clickAt (juce::Point<int> screen)
@@ -108,7 +127,7 @@ struct TextFieldsOnScreen : ::testing::Test
         pump (juce::MouseEvent::getDoubleClickTimeout() + 50);
         const auto centre = c.getScreenBounds().getCentre();
         real_pointer::moveTo (centre);
-        pumpUntilHolds ([&] { return c.isMouseOver (true); });
+        waitFor ([&] { return c.isMouseOver (true); });
         for (int i = 0; i < 2; ++i)
         {
             real_pointer::leftButton (true);
@@ -155,7 +174,7 @@ struct TextFieldsOnScreen : ::testing::Test
         auto& slider = sliderOf (field);
         doubleClick (slider);
         juce::Component::SafePointer<juce::TextEditor> typing;
-        pumpUntilHolds ([&]
+        waitFor ([&]
         {
             if (auto* capsule = slider.getCapsule())
                 typing = &capsule->getTextEditor();
@@ -249,15 +268,15 @@ TEST_F (TextFieldsOnScreen, TheShortcutsWorkAtOnceAfterATextFieldCloses)
 
         const auto typing = open (c.field);
         ASSERT_NE (typing, nullptr) << "the field did not open";
-        ASSERT_TRUE (pumpUntilHolds ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
+        ASSERT_TRUE (waitFor ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
             << "the field did not take the focus; it went to " << describeFocus();
 
         real_keyboard::type ("60");
-        ASSERT_TRUE (pumpUntilHolds ([&] { return typing != nullptr && typing->getText() == "60"; }))
+        ASSERT_TRUE (waitFor ([&] { return typing != nullptr && typing->getText() == "60"; }))
             << "the field did not get the typing";
 
         close (c.gesture, *typing);
-        if (! pumpUntilHolds ([&] { return isClosed (c.field); }))
+        if (! waitFor ([&] { return isClosed (c.field); }))
         {
             ADD_FAILURE() << "the field did not close";
             forceClosed (c.field);
@@ -269,13 +288,13 @@ TEST_F (TextFieldsOnScreen, TheShortcutsWorkAtOnceAfterATextFieldCloses)
         else
             EXPECT_EQ (processor.getPresetStore().getUserFolder().getChildFile ("60.tov").existsAsFile(), c.keepsTyping);
 
-        EXPECT_TRUE (pumpUntilHolds ([&] { return editor->hasKeyboardFocus (true); }, 50))
+        EXPECT_TRUE (waitFor ([&] { return editor->hasKeyboardFocus (true); }, 50))
             << "the focus went to " << describeFocus();
 
         host.clear();
         const auto bypassBefore = bypass();
         real_keyboard::type ('b');
-        pumpUntilHolds ([&] { return host.eventsOf ("bypassOn").size() >= 3; }, 100);
+        waitFor ([&] { return host.eventsOf ("bypassOn").size() >= 3; }, 100);
         EXPECT_EQ (host.eventsOf ("bypassOn"), (std::vector<juce::String> { "begin", "set", "end" }))
             << "B turns the bypass over in one gesture";
         EXPECT_NE (bypass(), bypassBefore);
@@ -347,13 +366,13 @@ TEST_F (TextFieldsOnScreen, AKnobsFieldClosedWithoutAValueKeepsWhatCameFromOutsi
                 }
 
                 parameter->setValueNotifyingHost (opening);
-                ASSERT_TRUE (pumpUntilHolds ([&] { return std::abs (shown() - opening) < tolerance; }));
+                ASSERT_TRUE (waitFor ([&] { return std::abs (shown() - opening) < tolerance; }));
 
                 slider.mouseDoubleClick (testmouse::at (slider, testmouse::leftButton()));
                 auto* label = slider.getEditLabel();
                 ASSERT_NE (label, nullptr);
                 const juce::Component::SafePointer<juce::TextEditor> typing (label->getCurrentTextEditor());
-                ASSERT_TRUE (pumpUntilHolds ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
+                ASSERT_TRUE (waitFor ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
                     << "the field did not take the focus; it went to " << describeFocus();
 
                 switch (change.meanwhile)
@@ -375,12 +394,12 @@ TEST_F (TextFieldsOnScreen, AKnobsFieldClosedWithoutAValueKeepsWhatCameFromOutsi
                 const auto byTheUser = change.meanwhile == Meanwhile::userWheel;
                 if (byTheUser)
                 {
-                    ASSERT_TRUE (pumpUntilHolds ([&] { return parameter->getValue() > opening + 0.01f; }))
+                    ASSERT_TRUE (waitFor ([&] { return parameter->getValue() > opening + 0.01f; }))
                         << "the wheel did not turn the knob";
                 }
                 else if (change.meanwhile != Meanwhile::setValueOnly)
                 {
-                    ASSERT_TRUE (pumpUntilHolds ([&] { return std::abs (shown() - outside) < tolerance; })) << "the knob did not follow";
+                    ASSERT_TRUE (waitFor ([&] { return std::abs (shown() - outside) < tolerance; })) << "the knob did not follow";
                 }
 
                 pump (20);
@@ -389,7 +408,7 @@ TEST_F (TextFieldsOnScreen, AKnobsFieldClosedWithoutAValueKeepsWhatCameFromOutsi
                 host.clear();
                 close (closer.gesture, *typing);
                 // A loaded machine may hold an X event back for seconds.
-                if (! pumpUntilHolds ([&] { return isClosed (slider); }, 600))
+                if (! waitFor ([&] { return isClosed (slider); }, 600))
                 {
                     ADD_FAILURE() << "the field did not close";
                     slider.closeInlineEditor();
@@ -450,36 +469,36 @@ TEST_F (TextFieldsOnScreen, TheShortcutsWorkAfterTheWindowItselfClosesAField)
         auto* capsule = slider.getCapsule();
         ASSERT_NE (capsule, nullptr) << "the field did not open";
         const juce::Component::SafePointer<juce::TextEditor> typing (&capsule->getTextEditor());
-        ASSERT_TRUE (pumpUntilHolds ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
+        ASSERT_TRUE (waitFor ([&] { return typing != nullptr && typing->hasKeyboardFocus (false); }))
             << "the field did not take the focus; it went to " << describeFocus();
 
         c.closeFromOutside();
-        ASSERT_TRUE (pumpUntilHolds ([&] { return isClosed (slider); })) << "the window did not close the field";
-        EXPECT_TRUE (pumpUntilHolds ([&] { return editor->hasKeyboardFocus (true); }, 50))
+        ASSERT_TRUE (waitFor ([&] { return isClosed (slider); })) << "the window did not close the field";
+        EXPECT_TRUE (waitFor ([&] { return editor->hasKeyboardFocus (true); }, 50))
             << "the focus went to " << describeFocus();
 
         // Each key does what it does, whichever comes first.
         host.clear();
         const auto bypassBefore = bypass();
         real_keyboard::type ('b');
-        EXPECT_TRUE (pumpUntilHolds ([&] { return bypass() != bypassBefore; }, 100)) << "B";
+        EXPECT_TRUE (waitFor ([&] { return bypass() != bypassBefore; }, 100)) << "B";
         EXPECT_EQ (host.eventsOf ("bypassOn"), oneGesture);
 
         const auto slotBefore = processor.getActiveSlot();
         real_keyboard::type ('a');
-        EXPECT_TRUE (pumpUntilHolds ([&] { return processor.getActiveSlot() != slotBefore; }, 100)) << "A";
+        EXPECT_TRUE (waitFor ([&] { return processor.getActiveSlot() != slotBefore; }, 100)) << "A";
 
         host.clear();
         real_keyboard::type ('n');
-        EXPECT_TRUE (pumpUntilHolds ([&] { return host.touchedIds().size() > 1; }, 100)) << "N";
+        EXPECT_TRUE (waitFor ([&] { return host.touchedIds().size() > 1; }, 100)) << "N";
 
         const auto presetBefore = processor.getSlotPresetPath (processor.getActiveSlot());
         real_keyboard::typeWithShift (real_keyboard::rightKey);
-        EXPECT_TRUE (pumpUntilHolds ([&] { return processor.getSlotPresetPath (processor.getActiveSlot()) != presetBefore; }, 100))
+        EXPECT_TRUE (waitFor ([&] { return processor.getSlotPresetPath (processor.getActiveSlot()) != presetBefore; }, 100))
             << "Shift+Right";
 
         const auto advancedBefore = I::advancedPanel (*editor).isVisible();
         real_keyboard::type ('g');
-        EXPECT_TRUE (pumpUntilHolds ([&] { return I::advancedPanel (*editor).isVisible() != advancedBefore; }, 100)) << "G";
+        EXPECT_TRUE (waitFor ([&] { return I::advancedPanel (*editor).isVisible() != advancedBefore; }, 100)) << "G";
     }
 }

@@ -10,6 +10,11 @@
 // 2. Moving the real pointer with juce::Desktop::setMousePosition and reading it back makes
 //    Xlib pull the crossing events into JUCE's queue without waking JUCE's event loop, so the
 //    window never hears of them. movePointer warps through a connection of its own instead.
+// 3. The same happens to a real key or click when JUCE, between two turns of its loop, waits
+//    for the answer to some request of its own (a repaint, a pointer query): Xlib reads the input
+//    event into JUCE's queue, the connection has nothing left to read, and JUCE's loop, which
+//    wakes only on new data there, leaves the event until the next one arrives. On a quiet
+//    server that can take seconds. wakeWindow sends such data: a message no window acts on.
 //
 // libX11 is opened at run time, as JUCE does, so the tests need no extra link step. The
 // connection stays open for the life of the process: when its last client disconnects, the
@@ -28,6 +33,7 @@ struct Connection
     using WarpFn = int (*) (Display*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
     using FlushFn = int (*) (Display*);
     using RootFn = unsigned long (*) (Display*);
+    using SendFn = int (*) (Display*, unsigned long, int, long, void*);
 
     Connection()
     {
@@ -38,8 +44,9 @@ struct Connection
             warp = reinterpret_cast<WarpFn> (dlsym (lib, "XWarpPointer"));
             flush = reinterpret_cast<FlushFn> (dlsym (lib, "XFlush"));
             root = reinterpret_cast<RootFn> (dlsym (lib, "XDefaultRootWindow"));
+            send = reinterpret_cast<SendFn> (dlsym (lib, "XSendEvent"));
 
-            if (open != nullptr && intern != nullptr && warp != nullptr && flush != nullptr && root != nullptr)
+            if (open != nullptr && intern != nullptr && warp != nullptr && flush != nullptr && root != nullptr && send != nullptr)
                 display = open (nullptr);
         }
     }
@@ -55,6 +62,7 @@ struct Connection
     WarpFn warp = nullptr;
     FlushFn flush = nullptr;
     RootFn root = nullptr;
+    SendFn send = nullptr;
 };
 
 /** Interns the window-manager atoms; call before JUCE starts. False without an X server. */
@@ -81,6 +89,38 @@ inline bool movePointer (int x, int y)
         return false;
 
     c.warp (c.display, 0, c.root (c.display), 0, 0, 0, 0, x, y);
+    c.flush (c.display);
+    return true;
+}
+/** Sends the X window a client message of a type nobody acts on, so that the client that made the
+    window finds new data on its connection and reads what its queue holds (see 3 above). */
+inline bool wakeWindow (unsigned long window)
+{
+    auto& c = Connection::get();
+
+    if (c.display == nullptr || window == 0)
+        return false;
+
+    // Xlib's XClientMessageEvent, inside the 24 longs every XEvent takes.
+    struct ClientMessage
+    {
+        int type;
+        unsigned long serial;
+        int sendEvent;
+        void* display;
+        unsigned long window;
+        unsigned long messageType;
+        int format;
+        long data[5];
+    };
+    union { ClientMessage message; long pad[24]; } event {};
+    constexpr int clientMessageType = 33;
+
+    event.message.type = clientMessageType;
+    event.message.window = window;
+    event.message.messageType = c.intern (c.display, "ORVANEL_TEST_WAKE", 0);
+    event.message.format = 32;
+    c.send (c.display, window, 0, 0, &event);
     c.flush (c.display);
     return true;
 }
